@@ -1,0 +1,250 @@
+#include "cli.h"
+
+#include "render/utf8.h"
+
+#include <algorithm>
+#include <charconv>
+#include <map>
+#include <optional>
+#include <set>
+
+namespace masuwaku {
+
+namespace {
+
+struct badinput {
+    std::string message;
+};
+
+std::optional<int> wholenumber(const std::string& text) {
+    int value = 0;
+    const char* end = text.data() + text.size();
+    const auto r = std::from_chars(text.data(), end, value);
+    if (text.empty() || r.ec != std::errc() || r.ptr != end) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+int numberin(const std::string& option, const std::string& text, int low, int high) {
+    const std::optional<int> value = wholenumber(text);
+    if (!value || *value < low || *value > high) {
+        throw badinput{option + " accepts a whole number from " + std::to_string(low) + " to " +
+                       std::to_string(high) + ", not '" + text + "'"};
+    }
+    return *value;
+}
+
+template <typename T>
+T choice(const std::string& option, const std::string& text,
+         const std::vector<std::pair<std::string, T>>& choices) {
+    std::string names;
+    for (const auto& [name, value] : choices) {
+        if (name == text) {
+            return value;
+        }
+        names += (names.empty() ? "" : "|") + name;
+    }
+    throw badinput{option + " accepts " + names + ", not '" + text + "'"};
+}
+
+template <std::size_t n>
+std::array<std::string, n> cellsof(const std::string& option, const std::string& text) {
+    const auto chars = splitcodepoints(text);
+    if (!chars) {
+        throw badinput{option + " accepts UTF-8 text, and this is not"};
+    }
+    if (chars->size() > n) {
+        throw badinput{option + " accepts at most " + std::to_string(n) + " characters, not " +
+                       std::to_string(chars->size())};
+    }
+    std::array<std::string, n> cells{};
+    std::copy(chars->begin(), chars->end(), cells.begin());
+    return cells;
+}
+
+std::string lowercaseextension(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    const std::size_t dot = path.find_last_of('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) {
+        return {};
+    }
+    std::string ext = path.substr(dot + 1);
+    std::transform(ext.begin(), ext.end(), ext.begin(),
+                   [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
+    return ext;
+}
+
+const std::set<std::string> valueoptions{"--export", "--format", "--style", "--width",
+                                         "--color",  "--shift",  "--marks", "--title",
+                                         "--school", "--dpi",    "--layout", "--cell",
+                                         "--bind"};
+
+commandline parse(const std::vector<std::string>& args) {
+    commandline cmd;
+    if (args.empty()) {
+        return cmd;
+    }
+    std::map<std::string, std::string> given;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        std::string option = args[i];
+        std::optional<std::string> value;
+        if (const std::size_t eq = option.find('='); option.starts_with("--") &&
+                                                     eq != std::string::npos) {
+            value = option.substr(eq + 1);
+            option.resize(eq);
+        }
+        if (option == "--help" || option == "-h") {
+            cmd.action = cliaction::help;
+            return cmd;
+        }
+        if (option == "--version") {
+            cmd.action = cliaction::version;
+            return cmd;
+        }
+        if (!valueoptions.contains(option)) {
+            throw badinput{"unknown option '" + option + "'; see --help"};
+        }
+        if (!value) {
+            if (i + 1 >= args.size()) {
+                throw badinput{option + " needs a value"};
+            }
+            value = args[++i];
+        }
+        if (given.contains(option)) {
+            throw badinput{option + " is given twice"};
+        }
+        given[option] = *value;
+    }
+
+    const auto has = [&](const char* option) { return given.contains(option); };
+    if (!has("--export")) {
+        throw badinput{"--export FILE is needed to write a sheet; see --help"};
+    }
+    cmd.action = cliaction::exportsheet;
+    cmd.exportpath = given["--export"];
+    const std::string ext = lowercaseextension(cmd.exportpath);
+    if (ext != "pdf" && ext != "svg" && ext != "png") {
+        throw badinput{"--export accepts a file ending in .pdf, .svg or .png, not '" +
+                       cmd.exportpath + "'"};
+    }
+    if (cmd.exportpath.size() == ext.size() + 1 ||
+        cmd.exportpath[cmd.exportpath.size() - ext.size() - 2] == '/') {
+        throw badinput{"--export needs a file name before ." + ext};
+    }
+
+    sheetsettings& s = cmd.settings;
+    if (has("--layout")) {
+        s.layout = choice<layoutkind>("--layout", given["--layout"],
+                                      {{"fixed", layoutkind::fixed},
+                                       {"landscape", layoutkind::landscape},
+                                       {"a4", layoutkind::a4portrait},
+                                       {"b5", layoutkind::b5portrait}});
+    }
+    const bool fixed = s.layout == layoutkind::fixed;
+    const bool b4 = fixed || s.layout == layoutkind::landscape;
+    const bool portrait = !b4;
+
+    if (has("--format")) {
+        if (!fixed) {
+            throw badinput{"--format applies only to --layout fixed"};
+        }
+        s.fixedformat = static_cast<std::int16_t>(choice<int>(
+            "--format", given["--format"], {{"400", 400}, {"240", 240}, {"182", 182}, {"100", 100}}));
+    }
+    if (!fixed) {
+        s.fixedformat = 0; // the format group has no choice outside the fixed layout
+    }
+    if (has("--cell")) {
+        if (fixed) {
+            throw badinput{"--cell applies only to --layout landscape, a4 or b5"};
+        }
+        s.cellside = static_cast<std::int16_t>(numberin("--cell", given["--cell"], 5, 40));
+    }
+    if (has("--bind")) {
+        if (!portrait) {
+            throw badinput{"--bind applies only to --layout a4 or b5"};
+        }
+        s.bindshift = static_cast<std::int16_t>(choice<int>(
+            "--bind", given["--bind"], {{"standard", 0}, {"left", 8}, {"right", -8}}));
+    }
+    for (const char* option : {"--shift", "--marks", "--title", "--school"}) {
+        if (has(option) && !b4) {
+            throw badinput{std::string(option) + " applies only to --layout fixed or landscape"};
+        }
+    }
+    if (has("--style")) {
+        s.linestyle = choice<penstyle>("--style", given["--style"],
+                                       {{"dotted", penstyle::dotted}, {"solid", penstyle::solid}});
+    }
+    if (has("--width")) {
+        s.linewidth = static_cast<std::int16_t>(numberin("--width", given["--width"], 1, 10));
+        if (s.linewidth > 1 && s.linestyle == penstyle::dotted) {
+            throw badinput{"--width accepts only 1 with --style dotted; add --style solid"};
+        }
+    }
+    if (has("--color")) {
+        s.linecolor = static_cast<std::int16_t>(
+            choice<int>("--color", given["--color"],
+                        {{"black", 0}, {"grey", 8}, {"blue", 9}, {"green", 10}, {"cyan", 11},
+                         {"red", 12}, {"magenta", 13}, {"yellow", 14}}));
+    }
+    if (has("--shift")) {
+        s.shift = static_cast<std::int16_t>(numberin("--shift", given["--shift"], -20, 20));
+    }
+    if (has("--marks")) {
+        const int marks = choice<int>("--marks", given["--marks"],
+                                      {{"none", 0}, {"title", 1}, {"body", 2}, {"title,body", 3},
+                                       {"body,title", 3}});
+        s.marks = marks != 0;
+        s.titlemark = marks == 0 || (marks & 1) != 0;
+        s.bodymark = marks == 0 || (marks & 2) != 0;
+    }
+    if (has("--title")) {
+        s.middletext = cellsof<10>("--title", given["--title"]);
+    }
+    if (has("--school")) {
+        s.lowertext = cellsof<8>("--school", given["--school"]);
+    }
+    cmd.dpi = ext == "png" ? 200 : 600;
+    if (has("--dpi")) {
+        cmd.dpi = numberin("--dpi", given["--dpi"], 72, 1200);
+    }
+    return cmd;
+}
+
+} // namespace
+
+cliresult parsecommandline(const std::vector<std::string>& args) {
+    cliresult result;
+    try {
+        result.command = parse(args);
+    } catch (const badinput& bad) {
+        result.ok = false;
+        result.error = "masuwaku: " + bad.message;
+    }
+    return result;
+}
+
+std::string usage() {
+    return R"(Usage: masuwaku                       open the windows
+       masuwaku --export FILE [options]  write one sheet to FILE (.pdf, .svg or .png)
+
+Sheet options (each defaults to the program's start state):
+  --layout fixed|landscape|a4|b5   paper and kind of sheet (default fixed: B4, fixed format)
+  --format 400|240|182|100         characters of the fixed B4 format (fixed only; default 400)
+  --cell 5..40                     cell side in mm (landscape, a4, b5; default 10)
+  --bind standard|left|right       binding offset: 0, +8 mm, -8 mm (a4, b5; default standard)
+  --style dotted|solid             cell rules (default dotted)
+  --width 1..10                    rule width in device pixels; above 1 needs --style solid
+  --color black|grey|blue|green|cyan|red|magenta|yellow   (default black)
+  --shift -20..20                  move the sheet sideways in mm (fixed, landscape)
+  --marks none|title|body|title,body   stars where the title and the body begin
+  --title TEXT                     up to 10 characters down the centre column (fixed, landscape)
+  --school TEXT                    up to 8 characters down the centre column (fixed, landscape)
+  --dpi 72..1200                   device resolution (default 600; PNG 200)
+  --help, --version
+)";
+}
+
+} // namespace masuwaku

@@ -1,0 +1,83 @@
+// Masuwaku: blank Japanese manuscript paper, drawn and printed to the millimetre.
+
+#include "cli.h"
+#include "output/fonts.h"
+#include "output/sheetexport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QString>
+
+#include <cstdio>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+namespace {
+
+// Qt warns on stderr when XDG_RUNTIME_DIR is unset, as it is under cron or ssh; an export
+// has no use for it, so give it the private folder Qt would pick anyway.
+void quietruntimedir() {
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+        const QByteArray dir = QDir::tempPath().toLocal8Bit() + "/runtime-" +
+                               QByteArray::number(static_cast<qulonglong>(getuid()));
+        QDir().mkpath(QString::fromLocal8Bit(dir));
+        QFile::setPermissions(QString::fromLocal8Bit(dir), QFileDevice::ReadOwner |
+                                                               QFileDevice::WriteOwner |
+                                                               QFileDevice::ExeOwner);
+        qputenv("XDG_RUNTIME_DIR", dir);
+    }
+}
+
+int exportsheet(int argc, char** argv, const masuwaku::commandline& cmd) {
+    using namespace masuwaku;
+    const QString path = QString::fromLocal8Bit(cmd.exportpath.c_str());
+    const exportformat format = *exportformatfor(path);
+    // PDF and PNG need Qt's fonts, and so an application object, but no display.
+    std::unique_ptr<QGuiApplication> app;
+    if (format != exportformat::svg) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        }
+        quietruntimedir();
+        app = std::make_unique<QGuiApplication>(argc, argv);
+        installfontsubstitutes();
+    }
+    QString error;
+    if (!masuwaku::exportsheet(cmd.settings, path, format, cmd.dpi, &error)) {
+        std::cerr << "masuwaku: cannot write " << cmd.exportpath << ": " << error.toStdString()
+                  << "\n";
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    using namespace masuwaku;
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    const cliresult parsed = parsecommandline(args);
+    if (!parsed.ok) {
+        std::cerr << parsed.error << "\n";
+        return 2;
+    }
+    switch (parsed.command.action) {
+    case cliaction::help:
+        std::cout << usage();
+        return 0;
+    case cliaction::version:
+        std::cout << "masuwaku " << MASUWAKU_VERSION << "\n";
+        return 0;
+    case cliaction::exportsheet:
+        return exportsheet(argc, argv, parsed.command);
+    case cliaction::windows:
+        break;
+    }
+    std::cout << usage();
+    return 0;
+}

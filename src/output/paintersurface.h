@@ -1,0 +1,54 @@
+#pragma once
+// A drawsurface on a QPainter: the printer page, the preview canvas, PDF and PNG files.
+// Millimetres are mapped to device pixels here, once; the painter keeps an identity
+// transform so that pen widths stay in device pixels.
+
+#include "render/drawsurface.h"
+#include "render/repeatfilter.h"
+
+#include <QColor>
+#include <QFont>
+#include <QPainter>
+#include <QPen>
+
+namespace masuwaku {
+
+class paintersurface final : public drawsurface {
+public:
+    // dpi: device pixels per inch of the painter's device.
+    paintersurface(QPainter& painter, double dpi);
+
+    void setcolor(int index) override;
+    void setpen(int width, penstyle style) override;
+    void setfontname(std::string_view name) override;
+    void setfontsize(float points) override;
+    void setfontbold(bool bold) override;
+    void moveto(float x, float y) override;
+    void drawtext(std::string_view text) override;
+    void drawline(float x1, float y1, float x2, float y2, int color) override;
+
+private:
+    void usepen(const QPen& pen);
+
+    QPainter& painter;
+    double dpi;
+    double scale; // device pixels per millimetre
+    double fontscale; // device points per sheet point
+    QColor textcolor{Qt::black};
+    int penwidth = 1;
+    penstyle style = penstyle::solid;
+    std::string fontname;
+    float fontsize = 9;
+    bool fontbold = false;
+    bool fontdirty = true;
+    QFont font;
+    double ascent = 0;
+    QPointF position;
+    QPen linepen;
+    int linepencolor = -1;
+    bool linependirty = true;
+    QPen current;
+    repeatfilter repeats;
+};
+
+} // namespace masuwaku

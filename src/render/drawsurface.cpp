@@ -1,0 +1,33 @@
+#include "drawsurface.h"
+
+#include <array>
+#include <cstdio>
+
+namespace masuwaku {
+
+rgb palettecolor(int index) {
+    static constexpr std::array<rgb, 16> palette{{
+        {0x00, 0x00, 0x00}, {0x00, 0x00, 0x80}, {0x00, 0x80, 0x00}, {0x00, 0x80, 0x80},
+        {0x80, 0x00, 0x00}, {0x80, 0x00, 0x80}, {0x80, 0x80, 0x00}, {0xC0, 0xC0, 0xC0},
+        {0x80, 0x80, 0x80}, {0x00, 0x00, 0xFF}, {0x00, 0xFF, 0x00}, {0x00, 0xFF, 0xFF},
+        {0xFF, 0x00, 0x00}, {0xFF, 0x00, 0xFF}, {0xFF, 0xFF, 0x00}, {0xFF, 0xFF, 0xFF},
+    }};
+    if (index < 0 || index >= static_cast<int>(palette.size())) {
+        return palette[0];
+    }
+    return palette[static_cast<std::size_t>(index)];
+}
+
+std::string hexcolor(int index) {
+    const rgb c = palettecolor(index);
+    char buf[8];
+    std::snprintf(buf, sizeof buf, "#%02x%02x%02x", c.r, c.g, c.b);
+    return buf;
+}
+
+double fontascent(std::string_view) {
+    // IPAex Mincho and IPAex Gothic both rise 0.88 em above the baseline.
+    return 0.88;
+}
+
+} // namespace masuwaku

@@ -1,0 +1,51 @@
+#pragma once
+// What a sheet draws on: millimetres from the surface's top-left corner, y downwards.
+
+#include "settings.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace masuwaku {
+
+// Face names the sheets ask for; surfaces map them to installed faces.
+inline constexpr std::string_view fontmincho = "ＭＳ 明朝";
+inline constexpr std::string_view fontgothic = "ＭＳゴシック";
+inline constexpr std::string_view fontpgothic = "ＭＳ Ｐゴシック";
+
+class drawsurface {
+public:
+    virtual ~drawsurface() = default;
+    virtual void setcolor(int index) = 0;
+    virtual void setpen(int width, penstyle style) = 0; // width in device pixels
+    virtual void setfontname(std::string_view name) = 0;
+    virtual void setfontsize(float points) = 0;
+    virtual void setfontbold(bool bold) = 0;
+    virtual void moveto(float x, float y) = 0;
+    // Places the top-left corner of the text's line box at the text position.
+    virtual void drawtext(std::string_view text) = 0;
+    virtual void drawline(float x1, float y1, float x2, float y2, int color) = 0;
+};
+
+struct rgb {
+    std::uint8_t r = 0;
+    std::uint8_t g = 0;
+    std::uint8_t b = 0;
+    bool operator==(const rgb&) const = default;
+};
+
+// The fixed 16-colour palette; indices outside 0..15 give black.
+rgb palettecolor(int index);
+// "#rrggbb"
+std::string hexcolor(int index);
+
+// The dot pattern of dotted rules on paper, the same on every device.
+inline constexpr double dotlengthmm = 0.3;
+inline constexpr double dotgapmm = 0.6;
+
+// The share of the font size above the baseline, for the faces that stand in for the
+// ones the sheets name. Used where no font metrics are at hand (the SVG writer).
+double fontascent(std::string_view facename);
+
+} // namespace masuwaku

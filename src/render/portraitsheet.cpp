@@ -1,0 +1,83 @@
+#include "portraitsheet.h"
+
+#include <cmath>
+
+namespace masuwaku {
+
+namespace {
+constexpr double bandstart = 15;
+inline float f(double v) { return static_cast<float>(v); }
+} // namespace
+
+portraitgeometry makeportraitgeometry(const portraitparams& paper, double a, double p, double s) {
+    portraitgeometry geo;
+    geo.a = a;
+    geo.g = 0.4 * a;
+    geo.P = a + geo.g;
+    geo.R = static_cast<int>(std::floor(paper.H / a));
+    geo.C = static_cast<int>(std::floor(paper.W / geo.P));
+    geo.m = std::floor(paper.W - geo.C * geo.P) / 2;
+    geo.x0 = bandstart + geo.m + p + s;
+    geo.XR = geo.x0 + geo.C * geo.P;
+    geo.Yb = geo.Y0 + geo.R * a;
+    return geo;
+}
+
+void drawportraitsheet(const sheetsettings& settings, drawsurface& surface,
+                       const portraitparams& paper, penstyle gridstyle) {
+    const portraitgeometry geo =
+        makeportraitgeometry(paper, settings.cellside, settings.bindshift, settings.shift);
+    const int c = settings.linecolor;
+    const int w = settings.linewidth;
+    const double Y0 = geo.Y0;
+    const double Yb = geo.Yb;
+    const double x0 = geo.x0;
+    const double XR = geo.XR;
+    auto line = [&](double x1, double y1, double x2, double y2) {
+        surface.drawline(f(x1), f(y1), f(x2), f(y2), c);
+    };
+
+    // 1.
+    surface.setcolor(c);
+    surface.setpen(w, gridstyle);
+
+    // 2. cells; the last row's bottom edge may come from the inner frame alone
+    for (int k = 0; Y0 + k * geo.a <= paper.Lr; ++k) {
+        const double y = Y0 + k * geo.a;
+        for (int i = 0; i == 0 || bandstart + (i + 1) * geo.P <= bandstart + paper.W; ++i) {
+            const double xl = geo.xl(i);
+            const double xr = xl + geo.a;
+            line(xl, y, xr, y);
+            line(xl, Y0, xl, Yb);
+            line(xr, Y0, xr, Yb);
+        }
+    }
+
+    // 3, 4. number field
+    surface.setpen(w, penstyle::solid);
+    line(XR - 29, 28, XR - 9, 28);
+    surface.setfontsize(10);
+    surface.moveto(f(XR - 33), 25);
+    surface.drawtext("№");
+
+    // 5. inner frame
+    surface.setpen(w, penstyle::solid);
+    line(XR, Y0, XR, Yb);
+    line(x0, Y0, x0, Yb);
+    line(x0, Y0, XR, Y0);
+    line(x0, Yb, XR, Yb);
+
+    // 6. outer frame
+    surface.setpen(w + 3, penstyle::solid);
+    line(XR + 1, 30, XR + 1, Yb + 1);
+    line(x0 - 1, 30, x0 - 1, Yb + 1);
+    line(x0 - 1, 30, XR + 1, 30);
+    line(x0 - 1, Yb + 1, XR + 1, Yb + 1);
+
+    // 7. caption
+    surface.setfontsize(6);
+    surface.moveto(f(x0 + 5), f(Yb + 2));
+    surface.drawtext("Masuwaku");
+}
+
+} // namespace masuwaku

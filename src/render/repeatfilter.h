@@ -1,0 +1,50 @@
+#pragma once
+// Remembers the lines already drawn on a surface so that an exact repeat, with the same
+// pen and colour, can be left out. Every line of a sheet has one opaque colour, so the
+// picture is the union of its lines and a repeat adds nothing.
+
+#include "settings.h"
+
+#include <cstdint>
+#include <cstring>
+#include <unordered_set>
+
+namespace masuwaku {
+
+class repeatfilter {
+public:
+    // True the first time this line is seen with this pen and colour.
+    bool first(float x1, float y1, float x2, float y2, int width, penstyle style, int color) {
+        key k{};
+        k.coords[0] = x1;
+        k.coords[1] = y1;
+        k.coords[2] = x2;
+        k.coords[3] = y2;
+        k.pen = static_cast<std::uint32_t>(width) << 9 |
+                static_cast<std::uint32_t>(style == penstyle::dotted) << 8 |
+                static_cast<std::uint32_t>(color & 0xff);
+        return seen.insert(k).second;
+    }
+    void clear() { seen.clear(); }
+
+private:
+    struct key {
+        float coords[4];
+        std::uint32_t pen;
+        bool operator==(const key& o) const { return std::memcmp(this, &o, sizeof(key)) == 0; }
+    };
+    struct keyhash {
+        std::size_t operator()(const key& k) const {
+            std::uint64_t h = 1469598103934665603ULL;
+            unsigned char bytes[sizeof(key)];
+            std::memcpy(bytes, &k, sizeof bytes);
+            for (unsigned char b : bytes) {
+                h = (h ^ b) * 1099511628211ULL;
+            }
+            return static_cast<std::size_t>(h);
+        }
+    };
+    std::unordered_set<key, keyhash> seen;
+};
+
+} // namespace masuwaku

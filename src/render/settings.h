@@ -1,0 +1,42 @@
+#pragma once
+// The one record a sheet is drawn from, with the start values of a fresh run.
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace masuwaku {
+
+enum class layoutkind { fixed, b5portrait, a4portrait, landscape };
+
+// Pen style of the cell rules, and of any pen a surface is given.
+enum class penstyle { solid, dotted };
+
+// A blank cell of the centre column: the ideographic space U+3000.
+inline constexpr const char* blankcell = "\u3000";
+
+template <std::size_t n> std::array<std::string, n> blankcells() {
+    std::array<std::string, n> cells;
+    cells.fill(blankcell);
+    return cells;
+}
+
+struct sheetsettings {
+    layoutkind layout = layoutkind::fixed;
+    std::int16_t fixedformat = 400; // 400, 240, 182, 100; 0 when no format is chosen
+    penstyle linestyle = penstyle::dotted;
+    std::int16_t linewidth = 1;  // device pixels, 1..10; always 1 when dotted
+    std::int16_t linecolor = 0;  // palette index: 0, 8..14
+    std::int16_t shift = 0;      // mm, -20..20, B4 layouts only
+    std::int16_t bindshift = 0;  // mm, 0, +8 or -8, portrait layouts only
+    std::int16_t cellside = 10;  // mm, 5..40, custom layouts only
+    bool marks = false;
+    bool titlemark = true;
+    bool bodymark = true;
+    std::array<std::string, 8> lowertext = blankcells<8>();   // school name, top to bottom
+    std::array<std::string, 10> middletext = blankcells<10>(); // title, top to bottom
+
+    bool operator==(const sheetsettings&) const = default;
+};
+
+} // namespace masuwaku

@@ -1,0 +1,146 @@
+#include "svgsurface.h"
+
+#include <charconv>
+
+namespace masuwaku {
+
+namespace {
+
+void append(std::string& out, double v, int precision = -1) {
+    char buf[32];
+    const auto r = precision < 0
+                       ? std::to_chars(buf, buf + sizeof buf, v)
+                       : std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general,
+                                       precision);
+    out.append(buf, r.ptr);
+}
+
+// Single precision, written in its shortest exact form: 174.1, not 174.100006.
+void append(std::string& out, float v) {
+    char buf[32];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v);
+    out.append(buf, r.ptr);
+}
+
+void appendescaped(std::string& out, std::string_view text) {
+    for (char ch : text) {
+        switch (ch) {
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        default:
+            out += ch;
+        }
+    }
+}
+
+std::string_view fallbackfamilies(std::string_view facename) {
+    if (facename == fontmincho) {
+        return "IPAexMincho, IPAMincho, 'Noto Serif CJK JP', serif";
+    }
+    return "IPAexGothic, IPAGothic, 'Noto Sans CJK JP', sans-serif";
+}
+
+} // namespace
+
+svgsurface::svgsurface(double widthmm, double heightmm, double dpi) : dpi(dpi) {
+    out.reserve(256 * 1024);
+    out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" "
+           "width=\"";
+    append(out, widthmm);
+    out += "mm\" height=\"";
+    append(out, heightmm);
+    out += "mm\" viewBox=\"0 0 ";
+    append(out, widthmm);
+    out += ' ';
+    append(out, heightmm);
+    out += "\">\n<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n";
+}
+
+void svgsurface::setpen(int width, penstyle style) {
+    penwidth = width;
+    pen = style;
+}
+
+void svgsurface::closegroup() {
+    if (groupopen) {
+        out += "</g>\n";
+        groupopen = false;
+    }
+}
+
+void svgsurface::drawline(float x1, float y1, float x2, float y2, int color) {
+    if (!repeats.first(x1, y1, x2, y2, penwidth, pen, color)) {
+        return;
+    }
+    if (!groupopen || groupcolor != color || groupwidth != penwidth || groupstyle != pen) {
+        closegroup();
+        out += "<g stroke=\"";
+        out += hexcolor(color);
+        out += "\" stroke-width=\"";
+        append(out, penwidth * 25.4 / dpi, 6);
+        out += '"';
+        if (pen == penstyle::dotted) {
+            out += " stroke-dasharray=\"";
+            append(out, dotlengthmm);
+            out += ' ';
+            append(out, dotgapmm);
+            out += '"';
+        }
+        out += ">\n";
+        groupopen = true;
+        groupcolor = color;
+        groupwidth = penwidth;
+        groupstyle = pen;
+    }
+    out += "<line x1=\"";
+    append(out, x1);
+    out += "\" y1=\"";
+    append(out, y1);
+    out += "\" x2=\"";
+    append(out, x2);
+    out += "\" y2=\"";
+    append(out, y2);
+    out += "\"/>\n";
+}
+
+void svgsurface::drawtext(std::string_view text) {
+    if (text.empty()) {
+        return;
+    }
+    closegroup();
+    const double sizemm = fontsize * 25.4 / 72.0;
+    out += "<text x=\"";
+    append(out, posx);
+    out += "\" y=\"";
+    append(out, posy + fontascent(fontname) * sizemm, 7);
+    out += "\" font-family=\"'";
+    out += fontname;
+    out += "', ";
+    out += fallbackfamilies(fontname);
+    out += "\" font-size=\"";
+    append(out, sizemm, 7);
+    out += '"';
+    if (fontbold) {
+        out += " font-weight=\"bold\"";
+    }
+    out += " fill=\"";
+    out += hexcolor(textcolor);
+    out += "\" xml:space=\"preserve\">";
+    appendescaped(out, text);
+    out += "</text>\n";
+}
+
+std::string svgsurface::finish() {
+    closegroup();
+    out += "</svg>\n";
+    return std::move(out);
+}
+
+} // namespace masuwaku

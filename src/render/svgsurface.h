@@ -1,0 +1,51 @@
+#pragma once
+// Writes a sheet as SVG in millimetres: lines as <line>, texts as <text> at their baseline.
+
+#include "drawsurface.h"
+#include "repeatfilter.h"
+
+#include <string>
+
+namespace masuwaku {
+
+class svgsurface final : public drawsurface {
+public:
+    // dpi is the resolution the pen widths (device pixels) are counted at.
+    svgsurface(double widthmm, double heightmm, double dpi);
+
+    void setcolor(int index) override { textcolor = index; }
+    void setpen(int width, penstyle style) override;
+    void setfontname(std::string_view name) override { fontname = name; }
+    void setfontsize(float points) override { fontsize = points; }
+    void setfontbold(bool bold) override { fontbold = bold; }
+    void moveto(float x, float y) override {
+        posx = x;
+        posy = y;
+    }
+    void drawtext(std::string_view text) override;
+    void drawline(float x1, float y1, float x2, float y2, int color) override;
+
+    // The finished document.
+    std::string finish();
+
+private:
+    void closegroup();
+
+    std::string out;
+    double dpi;
+    int textcolor = 0;
+    int penwidth = 1;
+    penstyle pen = penstyle::solid;
+    std::string fontname{fontgothic};
+    float fontsize = 9;
+    bool fontbold = false;
+    float posx = 0;
+    float posy = 0;
+    bool groupopen = false;
+    int groupcolor = -1;
+    int groupwidth = -1;
+    penstyle groupstyle = penstyle::solid;
+    repeatfilter repeats;
+};
+
+} // namespace masuwaku

@@ -1,0 +1,131 @@
+#pragma once
+// A surface that keeps every operation, for assertions about what a sheet draws.
+
+#include "render/drawsurface.h"
+
+#include <string>
+#include <vector>
+
+namespace masuwaku::testing {
+
+enum class opkind { setcolor, setpen, setfontname, setfontsize, setfontbold, moveto, drawtext,
+                    drawline };
+
+struct op {
+    opkind kind;
+    float x1 = 0, y1 = 0, x2 = 0, y2 = 0; // moveto uses x1, y1
+    int value = 0;                        // colour, pen width, bold
+    penstyle style = penstyle::solid;
+    float size = 0;
+    std::string text;                     // drawtext, setfontname
+};
+
+// A line with the pen it was drawn with.
+struct recordedline {
+    float x1, y1, x2, y2;
+    int color;
+    int width;
+    penstyle style;
+    std::size_t index; // position in the operation list
+};
+
+// A text with the state it was drawn in.
+struct recordedtext {
+    std::string text;
+    float x, y;
+    std::string font;
+    float size;
+    bool bold;
+    int color;
+    std::size_t index;
+};
+
+class recordingsurface final : public drawsurface {
+public:
+    void setcolor(int index) override { ops.push_back({opkind::setcolor, 0, 0, 0, 0, index}); }
+    void setpen(int width, penstyle style) override {
+        op o{opkind::setpen};
+        o.value = width;
+        o.style = style;
+        ops.push_back(o);
+    }
+    void setfontname(std::string_view name) override {
+        op o{opkind::setfontname};
+        o.text = name;
+        ops.push_back(o);
+    }
+    void setfontsize(float points) override {
+        op o{opkind::setfontsize};
+        o.size = points;
+        ops.push_back(o);
+    }
+    void setfontbold(bool bold) override {
+        ops.push_back({opkind::setfontbold, 0, 0, 0, 0, bold ? 1 : 0});
+    }
+    void moveto(float x, float y) override { ops.push_back({opkind::moveto, x, y}); }
+    void drawtext(std::string_view text) override {
+        op o{opkind::drawtext};
+        o.text = text;
+        ops.push_back(o);
+    }
+    void drawline(float x1, float y1, float x2, float y2, int color) override {
+        ops.push_back({opkind::drawline, x1, y1, x2, y2, color});
+    }
+
+    // Replays the operations with the surface state a real device would hold.
+    std::vector<recordedline> lines() const {
+        std::vector<recordedline> out;
+        int width = 1;
+        penstyle style = penstyle::solid;
+        for (std::size_t i = 0; i < ops.size(); ++i) {
+            const op& o = ops[i];
+            if (o.kind == opkind::setpen) {
+                width = o.value;
+                style = o.style;
+            } else if (o.kind == opkind::drawline) {
+                out.push_back({o.x1, o.y1, o.x2, o.y2, o.value, width, style, i});
+            }
+        }
+        return out;
+    }
+
+    std::vector<recordedtext> texts(std::string startfont = std::string(fontgothic)) const {
+        std::vector<recordedtext> out;
+        std::string font = startfont;
+        float size = 9;
+        bool bold = false;
+        int color = 0;
+        float x = 0, y = 0;
+        for (std::size_t i = 0; i < ops.size(); ++i) {
+            const op& o = ops[i];
+            switch (o.kind) {
+            case opkind::setcolor:
+                color = o.value;
+                break;
+            case opkind::setfontname:
+                font = o.text;
+                break;
+            case opkind::setfontsize:
+                size = o.size;
+                break;
+            case opkind::setfontbold:
+                bold = o.value != 0;
+                break;
+            case opkind::moveto:
+                x = o.x1;
+                y = o.y1;
+                break;
+            case opkind::drawtext:
+                out.push_back({o.text, x, y, font, size, bold, color, i});
+                break;
+            default:
+                break;
+            }
+        }
+        return out;
+    }
+
+    std::vector<op> ops;
+};
+
+} // namespace masuwaku::testing
