@@ -25,9 +25,9 @@ std::string hexcolor(int index) {
     return buf;
 }
 
-double fontascent(std::string_view) {
-    // IPAex Mincho and IPAex Gothic both rise 0.88 em above the baseline.
-    return 0.88;
+double fontascent(std::string_view facename) {
+    // The line boxes of IPAex Mincho and IPAex Gothic, which stand in for the two faces.
+    return facename == fontmincho ? 0.916 : 0.88;
 }
 
 } // namespace masuwaku

@@ -1,1 +1,177 @@
+// The SVG file: the contract other tools read.
+
+#include "recordingsurface.h"
+#include "render/b4sheet.h"
+#include "render/renderertable.h"
+#include "render/svgsurface.h"
+#include "sheetchecks.h"
+
 #include <gtest/gtest.h>
+
+#include <map>
+#include <regex>
+
+using namespace masuwaku;
+using namespace masuwaku::testing;
+
+namespace {
+
+// One <line> or <text> with its own attributes merged over its enclosing <g>'s.
+struct element {
+    std::string name;
+    std::map<std::string, std::string> attrs;
+    std::string content;
+};
+
+std::map<std::string, std::string> attributes(const std::string& tag) {
+    static const std::regex attr(R"re(([\w:-]+)="([^"]*)")re");
+    std::map<std::string, std::string> out;
+    for (auto it = std::sregex_iterator(tag.begin(), tag.end(), attr); it != std::sregex_iterator();
+         ++it) {
+        out[(*it)[1]] = (*it)[2];
+    }
+    return out;
+}
+
+std::vector<element> elements(const std::string& svg) {
+    static const std::regex token(R"re(<(/?)(g|line|text|svg)\b([^>]*)>(?:([^<]*)</text>)?)re");
+    std::vector<element> out;
+    std::vector<std::map<std::string, std::string>> groups;
+    for (auto it = std::sregex_iterator(svg.begin(), svg.end(), token);
+         it != std::sregex_iterator(); ++it) {
+        const std::string name = (*it)[2];
+        if ((*it)[1] == "/") {
+            if (name == "g") {
+                groups.pop_back();
+            }
+            continue;
+        }
+        if (name == "g") {
+            groups.push_back(attributes((*it)[3]));
+            continue;
+        }
+        element e{name, {}, (*it)[4]};
+        for (const auto& g : groups) {
+            e.attrs.insert(g.begin(), g.end());
+        }
+        for (const auto& [k, v] : attributes((*it)[3])) {
+            e.attrs[k] = v;
+        }
+        out.push_back(e);
+    }
+    return out;
+}
+
+double num(const element& e, const std::string& name) {
+    EXPECT_TRUE(e.attrs.contains(name)) << e.name << " lacks " << name;
+    return e.attrs.contains(name) ? std::stod(e.attrs.at(name)) : -1;
+}
+
+} // namespace
+
+TEST(svgsurface, rootandpage) {
+    svgsurface surface(364, 257, 600);
+    const std::string svg = surface.finish();
+    EXPECT_NE(svg.find(R"(width="364mm" height="257mm" viewBox="0 0 364 257")"),
+              std::string::npos);
+}
+
+// Every line and text of a sheet appears in drawing order with its pen, colour and font.
+TEST(svgsurface, sheetcontract) {
+    struct svgcase {
+        sheetsettings settings;
+        double dpi;
+    };
+    sheetsettings dotted;
+    dotted.marks = true;
+    dotted.middletext[0] = "<&>";
+    dotted.middletext[1] = "";
+    sheetsettings solid;
+    solid.linestyle = penstyle::solid;
+    solid.linewidth = 4;
+    solid.linecolor = 13;
+    solid.shift = 5;
+    sheetsettings a4;
+    a4.layout = layoutkind::a4portrait;
+    a4.cellside = 7;
+    for (const svgcase& c : {svgcase{dotted, 600}, svgcase{solid, 300}, svgcase{a4, 1200}}) {
+        svgsurface svg(364, 257, c.dpi);
+        recordingsurface recorded;
+        drawsheet(c.settings, svg);
+        drawsheet(c.settings, recorded);
+        const std::vector<element> els = elements(svg.finish());
+        ASSERT_FALSE(els.empty());
+        EXPECT_EQ(els.front().name, "svg");
+
+        // The recorded operations, repeats and empty texts left out, in order.
+        const auto lines = distinctlines(recorded.lines());
+        std::vector<recordedtext> texts;
+        for (const recordedtext& t : recorded.texts()) {
+            if (!t.text.empty()) {
+                texts.push_back(t);
+            }
+        }
+        std::size_t li = 0, ti = 0;
+        for (std::size_t i = 1; i < els.size(); ++i) {
+            const element& e = els[i];
+            const bool linenext = li < lines.size() &&
+                                  (ti >= texts.size() || lines[li].index < texts[ti].index);
+            if (e.name == "line") {
+                ASSERT_TRUE(linenext) << "element " << i;
+                const recordedline& l = lines[li++];
+                EXPECT_FLOAT_EQ(static_cast<float>(num(e, "x1")), l.x1);
+                EXPECT_FLOAT_EQ(static_cast<float>(num(e, "y1")), l.y1);
+                EXPECT_FLOAT_EQ(static_cast<float>(num(e, "x2")), l.x2);
+                EXPECT_FLOAT_EQ(static_cast<float>(num(e, "y2")), l.y2);
+                EXPECT_EQ(e.attrs.at("stroke"), hexcolor(l.color));
+                EXPECT_NEAR(num(e, "stroke-width"), l.width * 25.4 / c.dpi, 1e-5);
+                EXPECT_EQ(e.attrs.contains("stroke-dasharray"), l.style == penstyle::dotted);
+            } else {
+                ASSERT_EQ(e.name, "text");
+                ASSERT_FALSE(linenext) << "element " << i;
+                const recordedtext& t = texts[ti++];
+                const double size = t.size * 25.4 / 72;
+                EXPECT_FLOAT_EQ(static_cast<float>(num(e, "x")), t.x);
+                EXPECT_NEAR(num(e, "y"), t.y + fontascent(t.font) * size, 1e-4);
+                EXPECT_NEAR(num(e, "font-size"), size, 1e-5);
+                EXPECT_EQ(e.attrs.contains("font-weight") && e.attrs.at("font-weight") == "bold",
+                          t.bold);
+                EXPECT_EQ(e.attrs.at("fill"), hexcolor(t.color));
+                std::string expected = t.text;
+                expected = std::regex_replace(expected, std::regex("&"), "&amp;");
+                expected = std::regex_replace(expected, std::regex("<"), "&lt;");
+                expected = std::regex_replace(expected, std::regex(">"), "&gt;");
+                EXPECT_EQ(e.content, expected);
+            }
+        }
+        EXPECT_EQ(li, lines.size());
+        EXPECT_EQ(ti, texts.size());
+    }
+}
+
+// A repeat is left out only when pen and colour are the same as well.
+TEST(svgsurface, repeatsleftout) {
+    svgsurface surface(100, 100, 600);
+    surface.setpen(1, penstyle::dotted);
+    surface.drawline(1, 2, 3, 4, 0);
+    surface.drawline(1, 2, 3, 4, 0);
+    surface.setpen(1, penstyle::solid);
+    surface.drawline(1, 2, 3, 4, 0);
+    surface.drawline(1, 2, 3, 4, 12);
+    surface.setpen(2, penstyle::solid);
+    surface.drawline(1, 2, 3, 4, 12);
+    const auto els = elements(surface.finish());
+    EXPECT_EQ(std::count_if(els.begin(), els.end(), [](const element& e) { return e.name == "line"; }),
+              4);
+}
+
+TEST(svgsurface, palette) {
+    EXPECT_EQ(hexcolor(0), "#000000");
+    EXPECT_EQ(hexcolor(8), "#808080");
+    EXPECT_EQ(hexcolor(9), "#0000ff");
+    EXPECT_EQ(hexcolor(10), "#00ff00");
+    EXPECT_EQ(hexcolor(11), "#00ffff");
+    EXPECT_EQ(hexcolor(12), "#ff0000");
+    EXPECT_EQ(hexcolor(13), "#ff00ff");
+    EXPECT_EQ(hexcolor(14), "#ffff00");
+}

@@ -12,7 +12,7 @@ enum class opkind { setcolor, setpen, setfontname, setfontsize, setfontbold, mov
                     drawline };
 
 struct op {
-    opkind kind;
+    opkind kind = opkind::setcolor;
     float x1 = 0, y1 = 0, x2 = 0, y2 = 0; // moveto uses x1, y1
     int value = 0;                        // colour, pen width, bold
     penstyle style = penstyle::solid;
@@ -42,34 +42,28 @@ struct recordedtext {
 
 class recordingsurface final : public drawsurface {
 public:
-    void setcolor(int index) override { ops.push_back({opkind::setcolor, 0, 0, 0, 0, index}); }
+    void setcolor(int index) override { add(opkind::setcolor).value = index; }
     void setpen(int width, penstyle style) override {
-        op o{opkind::setpen};
+        op& o = add(opkind::setpen);
         o.value = width;
         o.style = style;
-        ops.push_back(o);
     }
-    void setfontname(std::string_view name) override {
-        op o{opkind::setfontname};
-        o.text = name;
-        ops.push_back(o);
+    void setfontname(std::string_view name) override { add(opkind::setfontname).text = name; }
+    void setfontsize(float points) override { add(opkind::setfontsize).size = points; }
+    void setfontbold(bool bold) override { add(opkind::setfontbold).value = bold ? 1 : 0; }
+    void moveto(float x, float y) override {
+        op& o = add(opkind::moveto);
+        o.x1 = x;
+        o.y1 = y;
     }
-    void setfontsize(float points) override {
-        op o{opkind::setfontsize};
-        o.size = points;
-        ops.push_back(o);
-    }
-    void setfontbold(bool bold) override {
-        ops.push_back({opkind::setfontbold, 0, 0, 0, 0, bold ? 1 : 0});
-    }
-    void moveto(float x, float y) override { ops.push_back({opkind::moveto, x, y}); }
-    void drawtext(std::string_view text) override {
-        op o{opkind::drawtext};
-        o.text = text;
-        ops.push_back(o);
-    }
+    void drawtext(std::string_view text) override { add(opkind::drawtext).text = text; }
     void drawline(float x1, float y1, float x2, float y2, int color) override {
-        ops.push_back({opkind::drawline, x1, y1, x2, y2, color});
+        op& o = add(opkind::drawline);
+        o.x1 = x1;
+        o.y1 = y1;
+        o.x2 = x2;
+        o.y2 = y2;
+        o.value = color;
     }
 
     // Replays the operations with the surface state a real device would hold.
@@ -126,6 +120,13 @@ public:
     }
 
     std::vector<op> ops;
+
+private:
+    op& add(opkind kind) {
+        ops.push_back(op{});
+        ops.back().kind = kind;
+        return ops.back();
+    }
 };
 
 } // namespace masuwaku::testing
