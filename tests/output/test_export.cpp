@@ -1,1 +1,173 @@
+// Sheets written to PDF, PNG and SVG files, and the painter surface behind them.
+
+#include "output/fonts.h"
+#include "output/paintersurface.h"
+#include "output/sheetexport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFontInfo>
+#include <QFontMetricsF>
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
+
+using namespace masuwaku;
+
+namespace {
+
+QString runtool(const QString& tool, const QStringList& args) {
+    QProcess p;
+    p.start(tool, args);
+    p.waitForFinished(30000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+sheetsettings layout(layoutkind kind) {
+    sheetsettings s;
+    s.layout = kind;
+    if (kind != layoutkind::fixed) {
+        s.fixedformat = 0;
+    }
+    return s;
+}
+
+} // namespace
+
+// One vector page of the right paper, the sheet's texts in it, fonts embedded.
+TEST(exportsheet, pdf) {
+    QTemporaryDir dir;
+    struct pdfcase {
+        layoutkind layout;
+        double widthmm, heightmm;
+    };
+    const pdfcase cases[] = {
+        {layoutkind::fixed, 364, 257},
+        {layoutkind::landscape, 364, 257},
+        {layoutkind::a4portrait, 210, 297},
+        {layoutkind::b5portrait, 182, 257},
+    };
+    for (const pdfcase& c : cases) {
+        sheetsettings s = layout(c.layout);
+        s.middletext = {"原", "稿", "", "", "", "", "", "", "", ""};
+        const QString path = dir.filePath(QStringLiteral("sheet.pdf"));
+        QString error;
+        ASSERT_TRUE(exportsheet(s, path, exportformat::pdf, 600, &error)) << error.toStdString();
+        const QString info = runtool(QStringLiteral("pdfinfo"), {path});
+        EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n"))));
+        const QRegularExpressionMatch size =
+            QRegularExpression(QStringLiteral("Page size: +([0-9.]+) x ([0-9.]+) pts")).match(info);
+        ASSERT_TRUE(size.hasMatch()) << info.toStdString();
+        // The page box is kept in whole points.
+        EXPECT_NEAR(size.captured(1).toDouble(), c.widthmm * 72 / 25.4, 0.6);
+        EXPECT_NEAR(size.captured(2).toDouble(), c.heightmm * 72 / 25.4, 0.6);
+        const QString text = runtool(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
+        EXPECT_TRUE(text.contains(QStringLiteral("Masuwaku"))) << text.toStdString();
+        const QString fonts = runtool(QStringLiteral("pdffonts"), {path});
+        EXPECT_TRUE(fonts.contains(c.layout == layoutkind::fixed || c.layout == layoutkind::landscape
+                                       ? QStringLiteral("IPAexMincho")
+                                       : QStringLiteral("IPAexGothic")))
+            << fonts.toStdString();
+        for (const QString& line : fonts.split('\n').mid(2)) {
+            if (!line.trimmed().isEmpty()) {
+                EXPECT_TRUE(line.contains(QStringLiteral(" yes "))) << "not embedded: "
+                                                                     << line.toStdString();
+            }
+        }
+        if (c.layout == layoutkind::fixed) {
+            EXPECT_TRUE(text.contains(QStringLiteral("原"))) << text.toStdString();
+        }
+    }
+}
+
+// The PNG is the page at its resolution on white, with the rules where the millimetres say.
+TEST(exportsheet, png) {
+    QTemporaryDir dir;
+    sheetsettings s;
+    s.linestyle = penstyle::solid;
+    s.linecolor = 12;
+    const QString path = dir.filePath(QStringLiteral("sheet.png"));
+    ASSERT_TRUE(exportsheet(s, path, exportformat::png, 200, nullptr));
+    const QImage image(path);
+    ASSERT_EQ(image.width(), 2866); // 364 mm at 200 dpi
+    ASSERT_EQ(image.height(), 2024);
+    EXPECT_EQ(image.pixelColor(5, 5), QColor(Qt::white));
+    const double px = 200 / 25.4;
+    // The first column's left side at x = 33.5 mm, halfway down the grid, is red.
+    const int x = static_cast<int>(std::lround(33.5 * px));
+    const int y = static_cast<int>(std::lround(120 * px));
+    bool red = false;
+    for (int dx = -1; dx <= 1; ++dx) {
+        red = red || image.pixelColor(x + dx, y) == QColor(255, 0, 0);
+    }
+    EXPECT_TRUE(red);
+    // Inside a cell is paper.
+    EXPECT_EQ(image.pixelColor(static_cast<int>(38.5 * px), static_cast<int>(36 * px)),
+              QColor(Qt::white));
+}
+
+TEST(exportsheet, formatsbyextension) {
+    EXPECT_EQ(exportformatfor(QStringLiteral("a/b.PDF")), exportformat::pdf);
+    EXPECT_EQ(exportformatfor(QStringLiteral("b.svg")), exportformat::svg);
+    EXPECT_EQ(exportformatfor(QStringLiteral("b.png")), exportformat::png);
+    EXPECT_FALSE(exportformatfor(QStringLiteral("b.jpg")).has_value());
+}
+
+// A failed write leaves nothing behind, not even a temporary file.
+TEST(exportsheet, failedwrite) {
+    QTemporaryDir dir;
+    QString error;
+    EXPECT_FALSE(exportsheet({}, dir.filePath(QStringLiteral("sub/sheet.svg")), exportformat::svg,
+                             600, &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_FALSE(exportsheet({}, dir.path(), exportformat::pdf, 600, &error));
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+}
+
+// The SVG writer places texts by the same line box as the painter's real fonts.
+TEST(paintersurface, ascentmatchesthesvgwriter) {
+    QImage image(10, 10, QImage::Format_RGB32);
+    image.setDotsPerMeterX(static_cast<int>(600 / 0.0254));
+    image.setDotsPerMeterY(static_cast<int>(600 / 0.0254));
+    for (std::string_view face : {fontmincho, fontgothic}) {
+        const QFont font = sheetfont(face, 18, true);
+        const QFontInfo info(font);
+        EXPECT_TRUE(info.family().startsWith(QStringLiteral("IPA"))) << info.family().toStdString();
+        const double ascentmm = QFontMetricsF(font, &image).ascent() / (600 / 25.4);
+        EXPECT_NEAR(ascentmm, fontascent(face) * 18 * 25.4 / 72, 0.02) << face;
+    }
+}
+
+// Dotted rules are a visible pattern of dots on paper; solid rules are unbroken.
+TEST(paintersurface, dotpattern) {
+    for (double dpi : {96.0, 600.0}) {
+        QImage image(static_cast<int>(std::lround(30 * dpi / 25.4)),
+                     static_cast<int>(std::lround(2 * dpi / 25.4)), QImage::Format_RGB32);
+        image.fill(Qt::white);
+        {
+            QPainter painter(&image);
+            paintersurface surface(painter, dpi);
+            surface.setpen(1, penstyle::dotted);
+            surface.drawline(1, 1, 29, 1, 0);
+        }
+        int dark = 0, runs = 0;
+        bool last = false;
+        for (int x = 0; x < image.width(); ++x) {
+            bool on = false;
+            for (int y = 0; y < image.height(); ++y) {
+                on = on || image.pixelColor(x, y).lightness() < 128;
+            }
+            dark += on;
+            runs += on && !last;
+            last = on;
+        }
+        // Roughly a third of the length is ink, in one run per 0.9 mm.
+        const double inkmm = dark * 25.4 / dpi;
+        EXPECT_GT(inkmm, 5) << dpi;
+        EXPECT_LT(inkmm, 16) << dpi;
+        EXPECT_GT(runs, 20) << dpi;
+    }
+}
