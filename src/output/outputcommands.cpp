@@ -1,0 +1,101 @@
+#include "outputcommands.h"
+
+#include "previewwindow.h"
+#include "sheetexport.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QStandardPaths>
+
+namespace masuwaku {
+
+QString asksavefile(QWidget* parent, const QString& suggested) {
+    const QString pdf = QStringLiteral("PDF (*.pdf)");
+    const QString svg = QStringLiteral("SVG (*.svg)");
+    const QString png = QStringLiteral("PNG (*.png)");
+    QString filter = pdf;
+    if (const auto format = exportformatfor(suggested); format == exportformat::svg) {
+        filter = svg;
+    } else if (format == exportformat::png) {
+        filter = png;
+    }
+    QString path = QFileDialog::getSaveFileName(
+        parent, QStringLiteral("書き出し"), suggested,
+        pdf + QStringLiteral(";;") + svg + QStringLiteral(";;") + png, &filter);
+    // A name typed without its extension takes the one of the chosen type.
+    if (!path.isEmpty() && QFileInfo(path).suffix().isEmpty()) {
+        path += filter == svg   ? QStringLiteral(".svg")
+                : filter == png ? QStringLiteral(".png")
+                                : QStringLiteral(".pdf");
+    }
+    return path;
+}
+
+void showwarning(QWidget* parent, const QString& text) {
+    QMessageBox::warning(parent, QStringLiteral("書き出し"), text);
+}
+
+outputcommands::outputcommands(QWidget* window, std::function<sheetsettings()> readsettings,
+                               std::function<void(const QString&)> setstatus)
+    : window(window), readsettings(std::move(readsettings)), setstatus(std::move(setstatus)) {}
+
+outputcommands::~outputcommands() = default;
+
+QPrinter& outputcommands::printer() {
+    if (!device) {
+        device = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    }
+    return *device;
+}
+
+printjob outputcommands::job(QWidget* parent) const {
+    printjob job;
+    job.dialog = dialog;
+    job.readsettings = readsettings;
+    job.setstatus = setstatus;
+    job.parent = parent;
+    return job;
+}
+
+printoutcome outputcommands::print() {
+    return printsheet(job(window), printer());
+}
+
+void outputcommands::preview() {
+    openpreview(job(window), printer(), window);
+}
+
+bool outputcommands::exportsheet() {
+    if (lastexport.isEmpty()) {
+        QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        if (folder.isEmpty()) {
+            folder = QDir::homePath();
+        }
+        lastexport = QDir(folder).filePath(QStringLiteral("masuwaku.pdf"));
+    }
+    const QString path = savefile ? savefile(window, lastexport) : QString();
+    if (path.isEmpty()) {
+        return false;
+    }
+    const auto format = exportformatfor(path);
+    if (!format) {
+        warn(window, QStringLiteral("書き出せるのは PDF、SVG、PNG のファイルです。\n%1")
+                         .arg(QDir::toNativeSeparators(path)));
+        return false;
+    }
+    // The resolutions of the command line: pen widths count pixels at it.
+    const double dpi = *format == exportformat::png ? 200 : 600;
+    QString error;
+    const sheetsettings settings = readsettings ? readsettings() : sheetsettings{};
+    if (!masuwaku::exportsheet(settings, path, *format, dpi, &error)) {
+        warn(window, QStringLiteral("書き出せませんでした。\n%1\n%2")
+                         .arg(QDir::toNativeSeparators(path), error));
+        return false;
+    }
+    lastexport = path;
+    return true;
+}
+
+} // namespace masuwaku

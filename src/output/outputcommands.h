@@ -1,0 +1,56 @@
+#pragma once
+// The main window's print, preview and export commands, with the seams a test answers in
+// place of the user: the printer dialog, the file dialog and the message box.
+
+#include "printjob.h"
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class QWidget;
+
+namespace masuwaku {
+
+// The file dialog of the export command: the chosen path, or empty when cancelled.
+using savefiledialog = std::function<QString(QWidget* parent, const QString& suggested)>;
+// A warning in a modal message box.
+using warning = std::function<void(QWidget* parent, const QString& text)>;
+
+QString asksavefile(QWidget* parent, const QString& suggested);
+void showwarning(QWidget* parent, const QString& text);
+
+class outputcommands {
+public:
+    outputcommands(QWidget* window, std::function<sheetsettings()> readsettings,
+                   std::function<void(const QString&)> setstatus);
+    ~outputcommands();
+    outputcommands(const outputcommands&) = delete;
+    outputcommands& operator=(const outputcommands&) = delete;
+
+    printoutcome print();
+    // Opens the preview modally and returns when it is closed.
+    void preview();
+    // Saves the sheet as PDF, SVG or PNG, chosen by the file name; false when nothing
+    // was written.
+    bool exportsheet();
+
+    // The printer keeps its settings from one job to the next, as the dialog left them.
+    QPrinter& printer();
+
+    printdialog dialog = showprintdialog;
+    savefiledialog savefile = asksavefile;
+    warning warn = showwarning;
+
+private:
+    printjob job(QWidget* parent) const;
+
+    QWidget* window;
+    std::function<sheetsettings()> readsettings;
+    std::function<void(const QString&)> setstatus;
+    std::unique_ptr<QPrinter> device; // made on first use: finding the printers takes a moment
+    QString lastexport;
+};
+
+} // namespace masuwaku

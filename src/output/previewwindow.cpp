@@ -1,0 +1,276 @@
+#include "previewwindow.h"
+
+#include "paintersurface.h"
+#include "render/renderertable.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPixmap>
+#include <QPushButton>
+#include <QScrollBar>
+
+#include <algorithm>
+#include <cmath>
+
+namespace masuwaku {
+
+namespace {
+
+constexpr double twipsperinch = 1440;
+constexpr double mmperinch = 25.4;
+constexpr int margin = 120; // twips: the viewport in the window, the canvas in the viewport
+
+const previewdesign b4design{.name = "preb4",
+                             .caption = "ﾌﾟﾚﾋﾞｭｰ(B4)",
+                             .windowwidth = 11700,
+                             .windowheight = 7725,
+                             .viewportwidth = 11175,
+                             .viewportheight = 6615,
+                             .canvaswidthmm = 374,
+                             .canvasheightmm = 255,
+                             .printx = 4200,
+                             .backx = 6000,
+                             .buttony = 7200,
+                             .hscroll = true,
+                             .horizontal = {-100, 10300, 400, 6000, -100},
+                             .vertical = {-100, 8000, 400, 5000, -100},
+                             .verticalunit = 1.008462};
+const previewdesign a4design{.name = "prea4",
+                             .caption = "ﾌﾟﾚﾋﾞｭｰ(A4)",
+                             .windowwidth = 11700,
+                             .windowheight = 7725,
+                             .viewportwidth = 11175,
+                             .viewportheight = 6615,
+                             .canvaswidthmm = 208,
+                             .canvasheightmm = 292,
+                             .printx = 4320,
+                             .backx = 6000,
+                             .buttony = 7200,
+                             .hscroll = true,
+                             .horizontal = {-100, 900, 400, 6000, -100},
+                             .vertical = {-100, 11350, 400, 6000, -100},
+                             .verticalunit = 0.8979452};
+const previewdesign b5design{.name = "preb5",
+                             .caption = "ﾌﾟﾚﾋﾞｭｰ(B5)",
+                             .windowwidth = 10830,
+                             .windowheight = 7065,
+                             .viewportwidth = 10335,
+                             .viewportheight = 6375,
+                             .canvaswidthmm = 176,
+                             .canvasheightmm = 255,
+                             .printx = 3840,
+                             .backx = 5760,
+                             .buttony = 6600,
+                             .hscroll = false,
+                             .horizontal = {},
+                             .vertical = {-100, 7800, 400, 5000, -100},
+                             .verticalunit = 1.071};
+
+constexpr int buttonwidth = 1500; // twips; wider when the caption needs it
+
+void setrange(QScrollBar& bar, const scrollrange& range) {
+    bar.setRange(range.minimum, range.maximum);
+    bar.setSingleStep(range.smallstep);
+    bar.setPageStep(range.pagestep);
+    bar.setValue(range.start);
+}
+
+} // namespace
+
+previewkind previewfor(layoutkind layout) {
+    switch (layout) {
+    case layoutkind::b5portrait:
+        return previewkind::b5;
+    case layoutkind::a4portrait:
+        return previewkind::a4;
+    case layoutkind::fixed:
+    case layoutkind::landscape:
+        break;
+    }
+    return previewkind::b4;
+}
+
+const previewdesign& designfor(previewkind kind) {
+    switch (kind) {
+    case previewkind::a4:
+        return a4design;
+    case previewkind::b5:
+        return b5design;
+    case previewkind::b4:
+        break;
+    }
+    return b4design;
+}
+
+QIcon previewicon() {
+    QPixmap pixmap(32, 32);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(0x66, 0x66, 0x66), 1.5));
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(3.5, 1.5, 20, 27));
+    p.setPen(QPen(QColor(0xd2, 0x45, 0x3b), 1));
+    for (int x = 7; x <= 19; x += 6) {
+        p.drawLine(QPointF(x, 5), QPointF(x, 25));
+        p.drawLine(QPointF(x + 3, 5), QPointF(x + 3, 25));
+    }
+    p.setPen(QPen(QColor(0x1d, 0x4f, 0x91), 2.5));
+    p.setBrush(QColor(0xdf, 0xf1, 0xff, 200));
+    p.drawEllipse(QPointF(20, 19), 6.5, 6.5);
+    p.setPen(QPen(QColor(0x1d, 0x4f, 0x91), 4, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(25, 24), QPointF(29.5, 28.5));
+    p.end();
+    return QIcon(pixmap);
+}
+
+previewcanvas::previewcanvas(QSize size, double dpi, QWidget* parent) : QWidget(parent), dpi(dpi) {
+    setFixedSize(size);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+bool previewcanvas::draw(const sheetsettings& settings) {
+    // Drawn in device pixels, so that pen widths count screen pixels as they count printer
+    // dots on paper.
+    const qreal ratio = devicePixelRatioF();
+    kept = QImage(size() * ratio, QImage::Format_RGB32);
+    kept.fill(Qt::white);
+    bool drawn = false;
+    {
+        QPainter painter(&kept);
+        paintersurface surface(painter, dpi * ratio);
+        surface.setfontname(fontgothic);
+        drawn = drawsheet(settings, surface);
+    }
+    kept.setDevicePixelRatio(ratio);
+    update();
+    return drawn;
+}
+
+void previewcanvas::paintEvent(QPaintEvent* event) {
+    QPainter painter(this);
+    if (kept.isNull()) {
+        painter.fillRect(event->rect(), Qt::white);
+        return;
+    }
+    painter.drawImage(event->rect().topLeft(), kept,
+                      QRectF(QPointF(event->rect().topLeft()) * kept.devicePixelRatio(),
+                             QSizeF(event->rect().size()) * kept.devicePixelRatio()));
+}
+
+previewwindow::previewwindow(const sheetsettings& settings, const printjob& job, QPrinter& printer,
+                             QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      shown(previewfor(settings.layout)), design(designfor(shown)), job(job), printer(printer) {
+    setObjectName(QString::fromLatin1(design.name));
+    setWindowTitle(QString::fromUtf8(design.caption));
+    setWindowIcon(previewicon());
+    setModal(true);
+    screendpi = std::max(1, logicalDpiX());
+
+    viewport = new QWidget(this);
+    viewport->setObjectName(QStringLiteral("Picture2"));
+    viewport->setAutoFillBackground(true);
+    QPalette grey = viewport->palette();
+    grey.setColor(QPalette::Window, QColor(0x80, 0x80, 0x80));
+    viewport->setPalette(grey);
+    viewport->setFixedSize(pixels(design.viewportwidth), pixels(design.viewportheight));
+
+    const double pxpermm = screendpi / mmperinch;
+    canvas =
+        new previewcanvas(QSize(static_cast<int>(std::lround(design.canvaswidthmm * pxpermm)),
+                                static_cast<int>(std::lround(design.canvasheightmm * pxpermm))),
+                          screendpi, viewport);
+    canvas->setObjectName(QStringLiteral("Picture1"));
+    canvas->setToolTip(QStringLiteral("印刷されるイメージです。"));
+    canvas->move(pixels(margin), pixels(margin));
+
+    vbar = new QScrollBar(Qt::Vertical, this);
+    vbar->setObjectName(QStringLiteral("VScroll1"));
+    vbar->setFixedHeight(viewport->height());
+    setrange(*vbar, design.vertical);
+    connect(vbar, &QScrollBar::valueChanged, this, &previewwindow::VScroll1_valueChanged);
+    if (design.hscroll) {
+        hbar = new QScrollBar(Qt::Horizontal, this);
+        hbar->setObjectName(QStringLiteral("HScroll1"));
+        hbar->setFixedWidth(viewport->width());
+        setrange(*hbar, design.horizontal);
+        connect(hbar, &QScrollBar::valueChanged, this, &previewwindow::HScroll1_valueChanged);
+    }
+
+    auto* print = new QPushButton(QStringLiteral("印刷(&P)"), this);
+    print->setObjectName(QStringLiteral("Command3"));
+    print->setToolTip(QStringLiteral("用紙に印刷をします。"));
+    print->setAutoDefault(false);
+    connect(print, &QPushButton::clicked, this, &previewwindow::Command3_clicked);
+    auto* back = new QPushButton(QStringLiteral("戻る(&X)"), this);
+    back->setObjectName(QStringLiteral("Command1"));
+    back->setToolTip(QStringLiteral("メイン画面に戻ります。"));
+    back->setAutoDefault(false);
+    connect(back, &QPushButton::clicked, this, &QDialog::reject); // Esc does the same
+    const int width =
+        std::max({pixels(buttonwidth), print->sizeHint().width(), back->sizeHint().width()});
+    print->setFixedWidth(width);
+    back->setFixedWidth(width);
+
+    auto* grid = new QGridLayout(this);
+    grid->setSizeConstraint(QLayout::SetNoConstraint);
+    grid->setContentsMargins(pixels(margin), pixels(margin), 0, 0);
+    grid->setSpacing(0);
+    grid->addWidget(viewport, 0, 0, Qt::AlignLeft | Qt::AlignTop);
+    grid->addWidget(vbar, 0, 1, Qt::AlignLeft | Qt::AlignTop);
+    int below = pixels(margin + design.viewportheight);
+    if (hbar) {
+        grid->addWidget(hbar, 1, 0, Qt::AlignLeft | Qt::AlignTop);
+        below += hbar->sizeHint().height();
+    }
+    grid->setRowMinimumHeight(2, std::max(0, pixels(design.buttony) - below));
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(0);
+    buttons->addSpacing(pixels(design.printx - margin));
+    buttons->addWidget(print);
+    buttons->addSpacing(std::max(pixels(10), pixels(design.backx - design.printx) - width));
+    buttons->addWidget(back);
+    buttons->addStretch(1);
+    grid->addLayout(buttons, 3, 0, 1, 2);
+    grid->setRowStretch(4, 1);
+    grid->setColumnStretch(2, 1);
+
+    const QSize needed = grid->sizeHint();
+    setFixedSize(std::max(pixels(design.windowwidth), needed.width()),
+                 std::max(pixels(design.windowheight), needed.height()));
+
+    canvas->draw(settings);
+}
+
+int previewwindow::pixels(double twips) const {
+    return static_cast<int>(std::lround(twips * screendpi / twipsperinch));
+}
+
+void previewwindow::HScroll1_valueChanged(int value) {
+    canvas->move(pixels(-value), canvas->y());
+}
+
+void previewwindow::VScroll1_valueChanged(int value) {
+    canvas->move(canvas->x(), pixels(-value * design.verticalunit));
+}
+
+void previewwindow::Command3_clicked() {
+    printjob own = job;
+    own.parent = this;
+    printed = printsheet(own, printer);
+    if (printed == printoutcome::printed) {
+        accept();
+    }
+}
+
+void openpreview(const printjob& job, QPrinter& printer, QWidget* parent) {
+    const sheetsettings settings = job.readsettings ? job.readsettings() : sheetsettings{};
+    previewwindow window(settings, job, printer, parent);
+    window.exec();
+}
+
+} // namespace masuwaku

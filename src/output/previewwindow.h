@@ -1,0 +1,109 @@
+#pragma once
+// The preview windows preb4, prea4 and preb5: the sheet at its printed size, drawn once when
+// the window opens, on a white page in a grey scrollable viewport.
+
+#include "printjob.h"
+
+#include <QDialog>
+#include <QIcon>
+#include <QImage>
+#include <QWidget>
+
+class QPushButton;
+class QScrollBar;
+
+namespace masuwaku {
+
+enum class previewkind { b4, a4, b5 };
+
+previewkind previewfor(layoutkind layout);
+
+// The fixed design of one window; sizes in twips (1/1440 inch).
+struct scrollrange {
+    int minimum = 0;
+    int maximum = 0;
+    int smallstep = 0;
+    int pagestep = 0;
+    int start = 0;
+};
+
+struct previewdesign {
+    const char* name = "";
+    const char* caption = "";
+    int windowwidth = 0;
+    int windowheight = 0;
+    int viewportwidth = 0; // the viewport stands at 120,120, the canvas at 120,120 inside it
+    int viewportheight = 0;
+    double canvaswidthmm = 0;
+    double canvasheightmm = 0;
+    int printx = 0; // Command3
+    int backx = 0;  // Command1
+    int buttony = 0;
+    bool hscroll = true;
+    scrollrange horizontal;
+    scrollrange vertical;
+    double verticalunit = 1; // twips per unit of VScroll1
+};
+
+const previewdesign& designfor(previewkind kind);
+
+// Picture1: the white page, keeping its drawing in an image.
+class previewcanvas : public QWidget {
+    Q_OBJECT
+public:
+    previewcanvas(QSize size, double dpi, QWidget* parent);
+
+    // Draws the sheet into the kept image; false, with the page left blank, when no
+    // renderer matches the settings.
+    bool draw(const sheetsettings& settings);
+    const QImage& image() const { return kept; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QImage kept;
+    double dpi = 96;
+};
+
+class previewwindow : public QDialog {
+    Q_OBJECT
+public:
+    // Loads the window for the settings' layout and draws the sheet once. The job serves
+    // the window's own print command, with its own dialog.
+    previewwindow(const sheetsettings& settings, const printjob& job, QPrinter& printer,
+                  QWidget* parent = nullptr);
+
+    previewkind kind() const { return shown; }
+    // Device pixels per inch the canvas is drawn at, and the pixels of one twip.
+    double dpi() const { return screendpi; }
+    int pixels(double twips) const;
+
+    // The outcome of the last print from this window, if any.
+    printoutcome lastprint() const { return printed; }
+
+private:
+    void HScroll1_valueChanged(int value);
+    void VScroll1_valueChanged(int value);
+    void Command3_clicked();
+
+    previewkind shown;
+    previewdesign design;
+    printjob job;
+    QPrinter& printer;
+    double screendpi = 96;
+    QWidget* viewport = nullptr;
+    previewcanvas* canvas = nullptr;
+    QScrollBar* hbar = nullptr;
+    QScrollBar* vbar = nullptr;
+    printoutcome printed = printoutcome::cancelled;
+};
+
+// The preview command: reads the settings, opens the window for their layout modally, and
+// returns once it is closed.
+void openpreview(const printjob& job, QPrinter& printer, QWidget* parent);
+
+// The preview windows' own small icon.
+QIcon previewicon();
+
+} // namespace masuwaku

@@ -1,0 +1,62 @@
+#pragma once
+// The print job: one sheet on the paper of its layout, after the printer dialog, with the
+// preparing text in the main window's status bar while it runs.
+
+#include "render/settings.h"
+
+#include <QPrinter>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class QWidget;
+
+namespace masuwaku {
+
+// The printer dialog. True when the user accepted it; the printer then holds the printer,
+// copies and orientation chosen.
+using printdialog = std::function<bool(QPrinter& printer, QWidget* parent)>;
+
+// The real modal dialog: no printing to a file, no selection or page range (a job is one
+// sheet), copies and collation left to the printer driver.
+bool showprintdialog(QPrinter& printer, QWidget* parent);
+
+enum class printoutcome {
+    printed,   // the document has ended and gone to the printer
+    cancelled, // the dialog was cancelled: nothing printed, nothing changed
+    failed,    // the job stopped on an error; the status text stays as it was then
+};
+
+// What a job needs from the window that starts it.
+struct printjob {
+    printdialog dialog = showprintdialog; // empty: print on the printer as it stands
+    std::function<sheetsettings()> readsettings;
+    std::function<void(const QString&)> setstatus; // panel 2 of the main window's status bar
+    QWidget* parent = nullptr;                     // the dialog's owner
+};
+
+// "印刷準備中... (用紙サイズ：B4)" for the paper codes 9, 12 and 13; empty for any other.
+QString preparingtext(int papercode);
+// What the status panel shows once the document has ended: 32 blanks.
+QString statusblank();
+
+// Runs the whole job on the printer: dialog, copies and orientation as chosen, the paper of
+// the layout (B4 always landscape), the first matching sheet, the end of the document.
+printoutcome printsheet(const printjob& job, QPrinter& printer);
+
+// Scripted printing, without a dialog.
+struct unattendedprint {
+    QString printername; // empty: the default printer
+    int copies = 1;
+};
+
+// The printers there are, for messages.
+QStringList printernames();
+
+// Prints the sheet on the named or default printer. An unknown printer, no default printer or
+// no printer at all fails before anything is printed, with a message naming the printers.
+printoutcome printunattended(const sheetsettings& settings, const unattendedprint& request,
+                             QString* error);
+
+} // namespace masuwaku
