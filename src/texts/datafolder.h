@@ -1,0 +1,35 @@
+#pragma once
+// Where the two lists live. An installed program's own folder is not writable, so the lists
+// stay beside the program only when they are already there (a copy carried on a USB stick);
+// otherwise they live in a folder of the user's own, which gets starter lists the first time.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace masuwaku {
+
+struct datafolder {
+    std::filesystem::path folder;
+    bool seeded = false; // the starter lists were put there just now
+    std::string error;   // a folder given on the command line that cannot be used
+};
+
+// given: a folder named on the command line, used as it is when it exists.
+datafolder choosedatafolder(const std::optional<std::filesystem::path>& given,
+                            const std::filesystem::path& programdir,
+                            const std::filesystem::path& userdir);
+
+bool holdslists(const std::filesystem::path& folder);
+
+// Puts the starter daimei.csv and an empty koumei.csv into a folder that holds no list yet.
+// Never replaces a list that is there. True when both files are there afterwards.
+bool putstarterlists(const std::filesystem::path& folder);
+
+// The starter file shipped with the program; empty for a name it does not ship.
+std::string starterlist(const std::string& name);
+
+std::filesystem::path programfolder();
+std::filesystem::path userdatafolder();
+
+} // namespace masuwaku
