@@ -274,6 +274,25 @@ TEST(savelist, replaces_the_whole_file) {
                                         three.substr(second + 4, third - second - 4));
 }
 
+// The new file must not come out private (a temporary file is made for the owner alone), nor
+// replace a link that points the list to a shared place.
+TEST(savelist, keeps_the_permissions_and_a_link_to_the_list) {
+    namespace fs = std::filesystem;
+    tempfolder dir;
+    fs::create_directory(dir.path / "shared");
+    const fs::path real = dir.path / "shared" / "koumei.csv";
+    writebytes(real, "x");
+    const fs::perms mode = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read;
+    fs::permissions(real, mode);
+    fs::create_symlink("shared/koumei.csv", dir.path / "koumei.csv");
+    textlist list = listof(8, {{"中"}});
+    list.file = dir.path / "koumei.csv";
+    ASSERT_TRUE(savelist(list));
+    EXPECT_TRUE(fs::is_symlink(list.file));
+    EXPECT_EQ(readbytes(real), *writelist(list));
+    EXPECT_EQ(fs::status(real).permissions(), mode);
+}
+
 std::vector<std::string> filesin(const std::filesystem::path& folder) {
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
