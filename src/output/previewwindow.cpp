@@ -242,6 +242,7 @@ previewwindow::previewwindow(const sheetsettings& settings, const printjob& job,
     const QSize needed = grid->sizeHint();
     setFixedSize(std::max(pixels(design.windowwidth), needed.width()),
                  std::max(pixels(design.windowheight), needed.height()));
+    grid->activate();
 
     canvas->draw(settings);
 }

@@ -45,11 +45,23 @@ void status(const printjob& job, const QString& text) {
     }
 }
 
+// A printer that has gone, or was never there, fails before anything is prepared. Qt makes
+// such a printer a PDF writer without a file.
+bool ready(const QPrinter& printer) {
+    if (!printer.isValid()) {
+        return false;
+    }
+    if (printer.outputFormat() == QPrinter::PdfFormat) {
+        return !printer.outputFileName().isEmpty();
+    }
+    return !QPrinterInfo(printer).isNull();
+}
+
 printoutcome runjob(const printjob& job, QPrinter& printer) {
     if (job.dialog && !job.dialog(printer, job.parent)) {
         return printoutcome::cancelled;
     }
-    if (!printer.isValid()) {
+    if (!ready(printer)) {
         return printoutcome::failed;
     }
     // The window is modal while the job runs, so one reading serves the paper and the sheet.

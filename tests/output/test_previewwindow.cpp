@@ -1,0 +1,341 @@
+// The preview windows: which opens for which layout, their controls, the canvas at the
+// printed size drawn once, scrolling to the page's ends, Esc, and printing from them.
+
+#include "output/previewwindow.h"
+#include "output/sheetexport.h"
+
+#include "pdfsummary.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+using namespace masuwaku;
+using namespace masuwaku::testing;
+
+namespace {
+
+sheetsettings layout(layoutkind kind) {
+    sheetsettings s;
+    s.layout = kind;
+    if (kind != layoutkind::fixed) {
+        s.fixedformat = 0;
+    }
+    return s;
+}
+
+struct windowcase {
+    layoutkind layout;
+    const char* name;
+    const char* caption;
+    double widthmm, heightmm;
+    scrollrange horizontal; // all zero: no HScroll1
+    scrollrange vertical;
+    double verticalunit; // twips
+};
+
+const windowcase windows[] = {
+    {layoutkind::fixed,
+     "preb4",
+     "ﾌﾟﾚﾋﾞｭｰ(B4)",
+     374,
+     255,
+     {-100, 10300, 400, 6000, -100},
+     {-100, 8000, 400, 5000, -100},
+     1.008462},
+    {layoutkind::landscape,
+     "preb4",
+     "ﾌﾟﾚﾋﾞｭｰ(B4)",
+     374,
+     255,
+     {-100, 10300, 400, 6000, -100},
+     {-100, 8000, 400, 5000, -100},
+     1.008462},
+    {layoutkind::a4portrait,
+     "prea4",
+     "ﾌﾟﾚﾋﾞｭｰ(A4)",
+     208,
+     292,
+     {-100, 900, 400, 6000, -100},
+     {-100, 11350, 400, 6000, -100},
+     0.8979452},
+    {layoutkind::b5portrait,
+     "preb5",
+     "ﾌﾟﾚﾋﾞｭｰ(B5)",
+     176,
+     255,
+     {},
+     {-100, 7800, 400, 5000, -100},
+     1.071},
+};
+
+void expectrange(const QScrollBar& bar, const scrollrange& range) {
+    EXPECT_EQ(bar.minimum(), range.minimum);
+    EXPECT_EQ(bar.maximum(), range.maximum);
+    EXPECT_EQ(bar.singleStep(), range.smallstep);
+    EXPECT_EQ(bar.pageStep(), range.pagestep);
+    EXPECT_EQ(bar.value(), range.start);
+}
+
+bool allwhite(const QImage& image) {
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < rgb.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
+        for (int x = 0; x < rgb.width(); ++x) {
+            if ((line[x] & 0xffffff) != 0xffffff) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+void pressescape(QWidget& widget) {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(&widget, &press);
+}
+
+class previewtest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(output());
+    }
+
+    QString output() const { return dir.filePath(QStringLiteral("sheet.pdf")); }
+
+    printjob job(const sheetsettings& settings, bool accept = true) {
+        printjob j;
+        j.dialog = [this, accept](QPrinter&, QWidget* parent) {
+            dialogparents.push_back(parent);
+            return accept;
+        };
+        j.readsettings = [this, settings] {
+            ++reads;
+            return settings;
+        };
+        j.setstatus = [this](const QString& text) { statuses.push_back(text); };
+        return j;
+    }
+
+    QTemporaryDir dir;
+    QPrinter printer{QPrinter::HighResolution};
+    std::vector<QWidget*> dialogparents;
+    std::vector<QString> statuses;
+    int reads = 0;
+};
+
+} // namespace
+
+// Which window, its caption, controls, sizes and scroll bars.
+TEST_F(previewtest, windowsforlayouts) {
+    for (const windowcase& c : windows) {
+        SCOPED_TRACE(c.name);
+        const sheetsettings settings = layout(c.layout);
+        previewwindow window(settings, job(settings), printer);
+        EXPECT_EQ(window.objectName(), QString::fromLatin1(c.name));
+        EXPECT_EQ(window.windowTitle(), QString::fromUtf8(c.caption));
+        EXPECT_TRUE(window.isModal());
+        EXPECT_FALSE(window.windowIcon().isNull());
+        EXPECT_FALSE(window.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+        EXPECT_FALSE(window.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+        EXPECT_EQ(window.minimumSize(), window.maximumSize()); // fixed border
+
+        auto* viewport = window.findChild<QWidget*>(QStringLiteral("Picture2"));
+        auto* canvas = window.findChild<previewcanvas*>(QStringLiteral("Picture1"));
+        ASSERT_TRUE(viewport && canvas);
+        EXPECT_EQ(canvas->parentWidget(), viewport);
+        EXPECT_EQ(viewport->palette().color(QPalette::Window), QColor(0x80, 0x80, 0x80));
+        EXPECT_EQ(canvas->toolTip(), QStringLiteral("印刷されるイメージです。"));
+        const double pxpermm = window.dpi() / 25.4;
+        EXPECT_EQ(canvas->width(), std::lround(c.widthmm * pxpermm));
+        EXPECT_EQ(canvas->height(), std::lround(c.heightmm * pxpermm));
+        EXPECT_EQ(canvas->pos(), QPoint(window.pixels(120), window.pixels(120)));
+        EXPECT_EQ(viewport->mapTo(&window, QPoint(0, 0)),
+                  QPoint(window.pixels(120), window.pixels(120)));
+
+        auto* print = window.findChild<QPushButton*>(QStringLiteral("Command3"));
+        auto* back = window.findChild<QPushButton*>(QStringLiteral("Command1"));
+        ASSERT_TRUE(print && back);
+        EXPECT_EQ(print->text(), QStringLiteral("印刷(&P)"));
+        EXPECT_EQ(print->toolTip(), QStringLiteral("用紙に印刷をします。"));
+        EXPECT_EQ(back->text(), QStringLiteral("戻る(&X)"));
+        EXPECT_EQ(back->toolTip(), QStringLiteral("メイン画面に戻ります。"));
+
+        auto* vbar = window.findChild<QScrollBar*>(QStringLiteral("VScroll1"));
+        auto* hbar = window.findChild<QScrollBar*>(QStringLiteral("HScroll1"));
+        ASSERT_TRUE(vbar);
+        expectrange(*vbar, c.vertical);
+        EXPECT_EQ(hbar != nullptr, c.horizontal.maximum != 0);
+        if (hbar) {
+            expectrange(*hbar, c.horizontal);
+        }
+    }
+}
+
+// The bars move the canvas by their units; at the ends the page's far edges show inside
+// the viewport, and back at the start the margin is a little narrower than at opening.
+TEST_F(previewtest, scrollingreachesthewholepage) {
+    for (const windowcase& c : windows) {
+        SCOPED_TRACE(c.name);
+        const sheetsettings settings = layout(c.layout);
+        previewwindow window(settings, job(settings), printer);
+        auto* viewport = window.findChild<QWidget*>(QStringLiteral("Picture2"));
+        auto* canvas = window.findChild<QWidget*>(QStringLiteral("Picture1"));
+        auto* vbar = window.findChild<QScrollBar*>(QStringLiteral("VScroll1"));
+        auto* hbar = window.findChild<QScrollBar*>(QStringLiteral("HScroll1"));
+        const int start = window.pixels(120);
+
+        vbar->setValue(vbar->minimum() + vbar->singleStep());
+        EXPECT_EQ(canvas->y(), -window.pixels(300 * c.verticalunit));
+        vbar->setValue(vbar->maximum());
+        EXPECT_EQ(canvas->y(), -window.pixels(vbar->maximum() * c.verticalunit));
+        EXPECT_LE(canvas->geometry().bottom(), viewport->height() - 1);
+        EXPECT_EQ(canvas->x(), start);
+        vbar->setValue(-100);
+        EXPECT_EQ(canvas->y(), window.pixels(100 * c.verticalunit));
+        EXPECT_LT(canvas->y(), start);
+
+        if (hbar) {
+            hbar->setValue(hbar->maximum());
+            EXPECT_EQ(canvas->x(), -window.pixels(hbar->maximum()));
+            EXPECT_LE(canvas->geometry().right(), viewport->width() - 1);
+            hbar->setValue(-100);
+            EXPECT_EQ(canvas->x(), window.pixels(100));
+        } else {
+            EXPECT_LE(canvas->geometry().right(), viewport->width() - 1);
+        }
+    }
+}
+
+// The sheet is drawn once, at its printed size, exactly as the same rows draw it for a file,
+// and kept: scrolling and repainting do not draw it again.
+TEST_F(previewtest, drawnonceattheprintedsize) {
+    for (const windowcase& c : windows) {
+        SCOPED_TRACE(c.name);
+        const sheetsettings settings = layout(c.layout);
+        previewwindow window(settings, job(settings), printer);
+        auto* canvas = window.findChild<previewcanvas*>(QStringLiteral("Picture1"));
+        const QImage drawn = canvas->image();
+        ASSERT_FALSE(drawn.isNull());
+        EXPECT_FALSE(allwhite(drawn));
+
+        // The PNG export of the same sheet at the screen's resolution, pixel for pixel.
+        const QString png = dir.filePath(QStringLiteral("sheet.png"));
+        QString error;
+        ASSERT_TRUE(exportsheet(settings, png, exportformat::png, window.dpi(), &error))
+            << error.toStdString();
+        const QImage file = QImage(png).convertToFormat(QImage::Format_RGB32);
+        const QRect common = QRect(QPoint(0, 0), drawn.size()).intersected(file.rect());
+        EXPECT_EQ(drawn.copy(common), file.copy(common));
+
+        window.show();
+        window.findChild<QScrollBar*>(QStringLiteral("VScroll1"))->setValue(2000);
+        window.repaint();
+        EXPECT_EQ(canvas->image().cacheKey(), drawn.cacheKey());
+        EXPECT_EQ(reads, 0); // the window draws from the settings it was opened with
+    }
+}
+
+TEST_F(previewtest, blankwhennorenderermatches) {
+    sheetsettings none = layout(layoutkind::fixed);
+    none.fixedformat = 0;
+    previewwindow window(none, job(none), printer);
+    EXPECT_EQ(window.objectName(), QStringLiteral("preb4"));
+    EXPECT_TRUE(allwhite(window.findChild<previewcanvas*>(QStringLiteral("Picture1"))->image()));
+}
+
+TEST_F(previewtest, escapeandbackclose) {
+    const sheetsettings settings = layout(layoutkind::a4portrait);
+    {
+        previewwindow window(settings, job(settings), printer);
+        window.show();
+        pressescape(window);
+        EXPECT_FALSE(window.isVisible());
+        EXPECT_EQ(window.result(), QDialog::Rejected);
+    }
+    {
+        previewwindow window(settings, job(settings), printer);
+        window.show();
+        window.findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+        EXPECT_FALSE(window.isVisible());
+    }
+    EXPECT_TRUE(statuses.empty());
+    EXPECT_FALSE(QFile::exists(output()));
+}
+
+// Printing uses the window's own dialog, over the window, and closes the window only once
+// the document has ended.
+TEST_F(previewtest, printclosesonlyafterthedocumentended) {
+    const sheetsettings settings = layout(layoutkind::b5portrait);
+    {
+        SCOPED_TRACE("printed");
+        previewwindow window(settings, job(settings), printer);
+        window.show();
+        window.findChild<QPushButton*>(QStringLiteral("Command3"))->click();
+        EXPECT_FALSE(window.isVisible());
+        EXPECT_EQ(window.result(), QDialog::Accepted);
+        EXPECT_EQ(window.lastprint(), printoutcome::printed);
+        EXPECT_EQ(dialogparents, std::vector<QWidget*>{&window});
+        EXPECT_EQ(statuses, (std::vector<QString>{preparingtext(13), statusblank()}));
+        EXPECT_EQ(reads, 1);
+        EXPECT_EQ(summarisepdf(output()).pages, 1);
+    }
+    {
+        SCOPED_TRACE("cancelled");
+        statuses.clear();
+        previewwindow window(settings, job(settings, false), printer);
+        window.show();
+        window.findChild<QPushButton*>(QStringLiteral("Command3"))->click();
+        EXPECT_TRUE(window.isVisible());
+        EXPECT_EQ(window.lastprint(), printoutcome::cancelled);
+        EXPECT_TRUE(statuses.empty());
+    }
+    {
+        SCOPED_TRACE("failed");
+        statuses.clear();
+        printer.setOutputFileName(dir.filePath(QStringLiteral("missing/sheet.pdf")));
+        previewwindow window(settings, job(settings), printer);
+        window.show();
+        window.findChild<QPushButton*>(QStringLiteral("Command3"))->click();
+        EXPECT_TRUE(window.isVisible());
+        EXPECT_EQ(window.lastprint(), printoutcome::failed);
+        EXPECT_EQ(statuses, std::vector<QString>{preparingtext(13)});
+    }
+}
+
+// The preview command reads the settings once and opens the window of their layout,
+// modally over the window that asked; Esc brings the user back.
+TEST_F(previewtest, previewcommandopensthewindowofthelayout) {
+    QWidget main;
+    main.show();
+    for (const windowcase& c : windows) {
+        SCOPED_TRACE(c.name);
+        reads = 0;
+        QString opened;
+        QWidget* parent = nullptr;
+        QTimer::singleShot(0, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (modal) {
+                opened = modal->objectName();
+                parent = modal->parentWidget();
+                pressescape(*modal);
+            }
+        });
+        openpreview(job(layout(c.layout)), printer, &main);
+        EXPECT_EQ(opened, QString::fromLatin1(c.name));
+        EXPECT_EQ(parent, &main);
+        EXPECT_EQ(reads, 1);
+    }
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}

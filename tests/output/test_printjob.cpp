@@ -1,0 +1,231 @@
+// The print job with its dialog answered in place of the user, printing to a PDF file:
+// paper and orientation, copies, Cancel, another paper, failures and the status texts.
+
+#include "output/printjob.h"
+
+#include "pdfsummary.h"
+
+#include <QAbstractPrintDialog>
+#include <QApplication>
+#include <QFile>
+#include <QPrintDialog>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+using namespace masuwaku;
+using namespace masuwaku::testing;
+
+namespace {
+
+sheetsettings layout(layoutkind kind) {
+    sheetsettings s;
+    s.layout = kind;
+    if (kind != layoutkind::fixed) {
+        s.fixedformat = 0;
+    }
+    return s;
+}
+
+// Sets the printer to write a PDF file, and records what the job asked of its window.
+class printjobtest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        topdf(printer);
+    }
+
+    void topdf(QPrinter& p) const {
+        p.setOutputFormat(QPrinter::PdfFormat);
+        p.setOutputFileName(output());
+    }
+
+    QString output() const { return dir.filePath(QStringLiteral("sheet.pdf")); }
+
+    // A job whose dialog answers with the given copies and orientation.
+    printjob job(const sheetsettings& settings, int copies = 1,
+                 QPageLayout::Orientation chosen = QPageLayout::Portrait, bool accept = true) {
+        printjob j;
+        j.dialog = [this, copies, chosen, accept](QPrinter& p, QWidget*) {
+            events.push_back("dialog");
+            p.setCopyCount(copies);
+            p.setPageOrientation(chosen);
+            return accept;
+        };
+        j.readsettings = [this, settings] {
+            events.push_back("readsettings");
+            return settings;
+        };
+        j.setstatus = [this](const QString& text) {
+            events.push_back("status");
+            statuses.push_back(text);
+        };
+        return j;
+    }
+
+    QTemporaryDir dir;
+    QPrinter printer{QPrinter::HighResolution};
+    std::vector<std::string> events;
+    std::vector<QString> statuses;
+};
+
+// A printer without the paper asked for: it takes US Letter instead.
+class letterprinter : public QPrinter {
+public:
+    letterprinter() : QPrinter(QPrinter::HighResolution) {}
+    bool setPageSize(const QPageSize&) override {
+        return QPrinter::setPageSize(QPageSize(QPageSize::Letter));
+    }
+};
+
+} // namespace
+
+TEST(printstatus, texts) {
+    EXPECT_EQ(preparingtext(9), QStringLiteral("印刷準備中... (用紙サイズ：A4)"));
+    EXPECT_EQ(preparingtext(12), QStringLiteral("印刷準備中... (用紙サイズ：B4)"));
+    EXPECT_EQ(preparingtext(13), QStringLiteral("印刷準備中... (用紙サイズ：B5)"));
+    for (const int other : {0, 1, 8, 10, 11, 14}) {
+        EXPECT_TRUE(preparingtext(other).isEmpty()) << other;
+    }
+    EXPECT_EQ(statusblank(), QStringLiteral("                                "));
+    EXPECT_EQ(statusblank().size(), 32);
+}
+
+// The paper follows the layout; B4 is landscape whatever the dialog said, the portrait
+// layouts keep the dialog's orientation. The settings are read once, after the dialog.
+TEST_F(printjobtest, paperandorientation) {
+    struct papercase {
+        layoutkind layout;
+        QPageLayout::Orientation chosen;
+        QPageSize::PageSizeId paper;
+        QPageLayout::Orientation printed;
+        double widthmm, heightmm;
+        const char* status;
+    };
+    const papercase cases[] = {
+        {layoutkind::fixed, QPageLayout::Portrait, QPageSize::JisB4, QPageLayout::Landscape, 364,
+         257, "印刷準備中... (用紙サイズ：B4)"},
+        {layoutkind::landscape, QPageLayout::Portrait, QPageSize::JisB4, QPageLayout::Landscape,
+         364, 257, "印刷準備中... (用紙サイズ：B4)"},
+        {layoutkind::a4portrait, QPageLayout::Portrait, QPageSize::A4, QPageLayout::Portrait, 210,
+         297, "印刷準備中... (用紙サイズ：A4)"},
+        {layoutkind::a4portrait, QPageLayout::Landscape, QPageSize::A4, QPageLayout::Landscape, 297,
+         210, "印刷準備中... (用紙サイズ：A4)"},
+        {layoutkind::b5portrait, QPageLayout::Landscape, QPageSize::JisB5, QPageLayout::Landscape,
+         257, 182, "印刷準備中... (用紙サイズ：B5)"},
+        {layoutkind::b5portrait, QPageLayout::Portrait, QPageSize::JisB5, QPageLayout::Portrait,
+         182, 257, "印刷準備中... (用紙サイズ：B5)"},
+    };
+    for (const papercase& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.layout) * 10 + c.chosen);
+        events.clear();
+        statuses.clear();
+        QFile::remove(output());
+        ASSERT_EQ(printsheet(job(layout(c.layout), 1, c.chosen), printer), printoutcome::printed);
+        EXPECT_EQ(printer.pageLayout().pageSize().id(), c.paper);
+        EXPECT_EQ(printer.pageLayout().orientation(), c.printed);
+        EXPECT_EQ(events, (std::vector<std::string>{"dialog", "readsettings", "status", "status"}));
+        EXPECT_EQ(statuses, (std::vector<QString>{QString::fromUtf8(c.status), statusblank()}));
+
+        const pdfsummary pdf = summarisepdf(output());
+        ASSERT_TRUE(pdf.read);
+        EXPECT_EQ(pdf.pages, 1);
+        EXPECT_NEAR(pdf.widthpt, c.widthmm * 72 / 25.4, 1.5) << pdf.info.toStdString();
+        EXPECT_NEAR(pdf.heightpt, c.heightmm * 72 / 25.4, 1.5) << pdf.info.toStdString();
+        EXPECT_TRUE(pdf.text.contains(QStringLiteral("№"))) << pdf.text.toStdString();
+    }
+}
+
+// Copies are the driver's: the job draws its one sheet once and leaves the count on the
+// printer for the driver.
+TEST_F(printjobtest, copiesgotothedriver) {
+    ASSERT_EQ(printsheet(job(layout(layoutkind::fixed), 3), printer), printoutcome::printed);
+    EXPECT_EQ(printer.copyCount(), 3);
+    EXPECT_EQ(summarisepdf(output()).pages, 1);
+}
+
+TEST_F(printjobtest, cancelprintsnothing) {
+    const QPageLayout before = printer.pageLayout();
+    EXPECT_EQ(printsheet(job(layout(layoutkind::fixed), 1, QPageLayout::Portrait, false), printer),
+              printoutcome::cancelled);
+    EXPECT_EQ(events, std::vector<std::string>{"dialog"});
+    EXPECT_TRUE(statuses.empty());
+    EXPECT_FALSE(QFile::exists(output()));
+    EXPECT_TRUE(printer.pageLayout().pageSize().isEquivalentTo(before.pageSize()));
+}
+
+// A printer that reports another paper gets no preparing text, and still prints and blanks.
+TEST_F(printjobtest, anotherpaperhasnopreparingtext) {
+    letterprinter letter;
+    topdf(letter);
+    ASSERT_EQ(printsheet(job(layout(layoutkind::a4portrait)), letter), printoutcome::printed);
+    EXPECT_EQ(statuses, std::vector<QString>{statusblank()});
+    const pdfsummary pdf = summarisepdf(output());
+    EXPECT_EQ(pdf.pages, 1);
+    EXPECT_TRUE(pdf.paperis(215.9, 279.4)) << pdf.info.toStdString();
+}
+
+// No row of the renderer table matches: nothing drawn, the document still ends.
+TEST_F(printjobtest, norendererstillendsthedocument) {
+    sheetsettings none = layout(layoutkind::fixed);
+    none.fixedformat = 0;
+    ASSERT_EQ(printsheet(job(none), printer), printoutcome::printed);
+    EXPECT_EQ(statuses.back(), statusblank());
+    const pdfsummary pdf = summarisepdf(output());
+    EXPECT_EQ(pdf.pages, 1);
+    EXPECT_TRUE(pdf.text.trimmed().isEmpty()) << pdf.text.toStdString();
+}
+
+// A failure ends the job silently; the status panel keeps what it showed at that moment.
+TEST_F(printjobtest, failuresleavethestatusasitwas) {
+    {
+        SCOPED_TRACE("the document cannot be written");
+        printer.setOutputFileName(dir.filePath(QStringLiteral("missing/sheet.pdf")));
+        EXPECT_EQ(printsheet(job(layout(layoutkind::b5portrait)), printer), printoutcome::failed);
+        EXPECT_EQ(statuses, std::vector<QString>{preparingtext(13)});
+    }
+    {
+        SCOPED_TRACE("no such printer");
+        statuses.clear();
+        QPrinter unknown(QPrinter::HighResolution);
+        unknown.setPrinterName(QStringLiteral("masuwaku-no-such-printer"));
+        EXPECT_EQ(printsheet(job(layout(layoutkind::fixed)), unknown), printoutcome::failed);
+        EXPECT_TRUE(statuses.empty());
+    }
+    {
+        SCOPED_TRACE("an error while the settings are read");
+        statuses.clear();
+        topdf(printer);
+        printjob throwing = job(layout(layoutkind::fixed));
+        throwing.readsettings = []() -> sheetsettings { throw std::runtime_error("no settings"); };
+        EXPECT_EQ(printsheet(throwing, printer), printoutcome::failed);
+        EXPECT_TRUE(statuses.empty());
+        EXPECT_FALSE(QFile::exists(output()));
+    }
+}
+
+// The real dialog: no printing to a file, no selection or page range, copies for the driver.
+TEST(printdialog, options) {
+    QPrinter printer(QPrinter::HighResolution);
+    QAbstractPrintDialog::PrintDialogOptions seen;
+    bool found = false;
+    QTimer::singleShot(0, [&] {
+        if (auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget())) {
+            found = true;
+            seen = dialog->options();
+            dialog->reject();
+        }
+    });
+    EXPECT_FALSE(showprintdialog(printer, nullptr));
+    ASSERT_TRUE(found);
+    EXPECT_FALSE(seen.testFlag(QAbstractPrintDialog::PrintToFile));
+    EXPECT_FALSE(seen.testFlag(QAbstractPrintDialog::PrintSelection));
+    EXPECT_FALSE(seen.testFlag(QAbstractPrintDialog::PrintPageRange));
+    EXPECT_FALSE(seen.testFlag(QAbstractPrintDialog::PrintCurrentPage));
+    EXPECT_TRUE(seen.testFlag(QAbstractPrintDialog::PrintCollateCopies));
+}
