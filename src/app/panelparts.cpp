@@ -1,0 +1,221 @@
+#include "panelparts.h"
+
+#include "render/drawsurface.h"
+#include "render/settings.h"
+
+#include <QAbstractButton>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace masuwaku {
+
+qsizetype charcount(const QString& text) {
+    qsizetype count = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            ++i;
+        }
+        ++count;
+    }
+    return count;
+}
+
+void deselectall(QButtonGroup& group) {
+    const bool exclusive = group.exclusive();
+    group.setExclusive(false);
+    for (QAbstractButton* button : group.buttons()) {
+        button->setChecked(false);
+    }
+    group.setExclusive(exclusive);
+}
+
+QFont charbox::boxfont() {
+    QFont font(QString::fromUtf8(fontpgothic.data(), static_cast<qsizetype>(fontpgothic.size())));
+    font.setPointSizeF(11.25);
+    return font;
+}
+
+int charbox::side() {
+    return QFontMetrics(boxfont()).height() + 6;
+}
+
+charbox::charbox(const QString& name, QWidget* parent) : QLineEdit(parent) {
+    setObjectName(name);
+    setFrame(false);
+    setFont(boxfont());
+    QPalette grey = palette();
+    grey.setColor(QPalette::Base, QColor(0xE0, 0xE0, 0xE0));
+    setPalette(grey);
+    setAlignment(Qt::AlignCenter);
+    setToolTip(QStringLiteral("１字ずつ入力して下さい。"));
+    setFixedSize(side(), side());
+    setText(QString::fromUtf8(blankcell));
+    shown = text();
+    // textEdited comes before textChanged, so keepshort still sees the text before the edit.
+    // After keepshort has cut an edit, textChanged still carries the uncut text: read the box.
+    connect(this, &QLineEdit::textEdited, this, &charbox::keepshort);
+    connect(this, &QLineEdit::textChanged, this, [this] { shown = text(); });
+}
+
+void charbox::keepshort(const QString& edited) {
+    qsizetype excess = charcount(edited) - std::max<qsizetype>(1, charcount(shown));
+    if (excess <= 0) {
+        return;
+    }
+    // What was just typed or pasted stands before the cursor: drop its tail, as maxLength does.
+    QString kept = edited;
+    qsizetype cursor = cursorPosition();
+    while (excess > 0 && cursor > 0) {
+        qsizetype from = cursor - 1;
+        if (from > 0 && kept[from].isLowSurrogate() && kept[from - 1].isHighSurrogate()) {
+            --from;
+        }
+        kept.remove(from, cursor - from);
+        cursor = from;
+        --excess;
+    }
+    if (excess > 0) {
+        kept = shown;
+        cursor = kept.size();
+    }
+    setText(kept);
+    setCursorPosition(static_cast<int>(cursor));
+}
+
+headedbox::headedbox(const QString& name, const QString& heading, const QColor& colour,
+                     QWidget* parent)
+    : QFrame(parent), colour(colour) {
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    label = new QLabel(heading, this);
+    label->setObjectName(name);
+    label->setAutoFillBackground(true);
+    QPalette white = label->palette();
+    white.setColor(QPalette::Window, colour);
+    white.setColor(QPalette::WindowText, Qt::white);
+    label->setPalette(white);
+    label->setMargin(2);
+    outer->addWidget(label, 0, Qt::AlignLeft | Qt::AlignTop);
+    inner = new QVBoxLayout;
+    inner->setContentsMargins(10, 4, 10, 10);
+    outer->addLayout(inner);
+}
+
+void headedbox::paintEvent(QPaintEvent* event) {
+    QFrame::paintEvent(event);
+    QPainter painter(this);
+    painter.setPen(QPen(colour, 2));
+    painter.drawRect(rect().adjusted(1, 1, -1, -1));
+}
+
+paperpicture::paperpicture(const QString& name, QSize paper, const QString& top,
+                           const QString& bottom, QWidget* parent)
+    : QWidget(parent), paper(paper), top(top), bottom(bottom) {
+    setObjectName(name);
+    setFixedSize(paper + QSize(4, 4));
+}
+
+void paperpicture::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    const QRect sheet(QPoint(0, 0), paper - QSize(1, 1));
+    painter.fillRect(sheet.translated(3, 3), QColor(0x80, 0x80, 0x80));
+    painter.fillRect(sheet, Qt::white);
+    painter.setPen(QColor(0x40, 0x40, 0x40));
+    painter.drawRect(sheet);
+    QFont small = font();
+    small.setPointSizeF(std::max(6.0, small.pointSizeF() * 0.8));
+    painter.setFont(small);
+    painter.setPen(Qt::black);
+    painter.drawText(sheet, Qt::AlignCenter, bottom.isEmpty() ? top : top + '\n' + bottom);
+}
+
+rulepicture::rulepicture(const QString& name, bool dotted, QWidget* parent)
+    : QWidget(parent), dotted(dotted) {
+    setObjectName(name);
+    setFixedSize(66, 44);
+}
+
+void rulepicture::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), Qt::white);
+    painter.setPen(QPen(Qt::black, 1, dotted ? Qt::DotLine : Qt::SolidLine));
+    // Three columns of three cells, each column followed by its narrow gap.
+    const int cell = 12;
+    const int gap = 5;
+    const int left = (width() - 3 * cell - 2 * gap) / 2;
+    const int topedge = (height() - 3 * cell) / 2;
+    for (int column = 0; column < 3; ++column) {
+        const int x = left + column * (cell + gap);
+        for (int row = 0; row < 3; ++row) {
+            painter.drawRect(x, topedge + row * cell, cell, cell);
+        }
+    }
+}
+
+columnpicture::columnpicture(int boxside, QWidget* parent) : QWidget(parent), boxside(boxside) {
+    setAutoFillBackground(true);
+    QPalette white = palette();
+    white.setColor(QPalette::Window, Qt::white);
+    setPalette(white);
+}
+
+void columnpicture::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setPen(QPen(QColor(0x00, 0xA0, 0x00), 1));
+    const int half = boxside / 2 + 5;
+    const int middle = width() / 2;
+    painter.drawLine(middle - half, 0, middle - half, height());
+    painter.drawLine(middle + half, 0, middle + half, height());
+    painter.drawLine(middle - half, 3, middle + half, 3);
+    painter.drawLine(middle - half, height() - 4, middle + half, height() - 4);
+}
+
+QRadioButton* makeoption(const QString& name, const QString& caption, QButtonGroup* group) {
+    auto* option = new QRadioButton(caption);
+    option->setObjectName(name);
+    group->addButton(option);
+    return option;
+}
+
+QLabel* makelabel(const QString& name, const QString& text) {
+    auto* label = new QLabel(text);
+    label->setObjectName(name);
+    return label;
+}
+
+QGroupBox* makeframe(const QString& name, const QString& caption) {
+    auto* frame = new QGroupBox(caption);
+    frame->setObjectName(name);
+    return frame;
+}
+
+QPushButton* makebutton(const QString& name, const QString& caption, const QString& tip) {
+    auto* button = new QPushButton(caption);
+    button->setObjectName(name);
+    button->setToolTip(tip);
+    button->setAutoDefault(false);
+    return button;
+}
+
+QLineEdit* echobox(const QString& name, Qt::Alignment alignment, int maxlength, const QString& tip,
+                   QWidget* parent) {
+    auto* box = new QLineEdit(parent);
+    box->setObjectName(name);
+    box->setReadOnly(true);
+    box->setAlignment(alignment);
+    if (maxlength > 0) {
+        box->setMaxLength(maxlength);
+    }
+    box->setToolTip(tip);
+    return box;
+}
+
+} // namespace masuwaku
