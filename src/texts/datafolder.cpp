@@ -79,6 +79,10 @@ datafolder choosedatafolder(const std::optional<std::filesystem::path>& given,
     return chosen;
 }
 
+datafolder choosedatafolder(const std::optional<std::filesystem::path>& given) {
+    return choosedatafolder(given, programfolder(), userdatafolder());
+}
+
 std::filesystem::path programfolder() {
     if (QCoreApplication::instance() != nullptr) {
         return stdpath(QCoreApplication::applicationDirPath());

@@ -20,6 +20,9 @@ datafolder choosedatafolder(const std::optional<std::filesystem::path>& given,
                             const std::filesystem::path& programdir,
                             const std::filesystem::path& userdir);
 
+// The same, from the program's own folder and the user's data folder of this run.
+datafolder choosedatafolder(const std::optional<std::filesystem::path>& given);
+
 bool holdslists(const std::filesystem::path& folder);
 
 // Puts the starter daimei.csv and an empty koumei.csv into a folder that holds no list yet.
