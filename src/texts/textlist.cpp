@@ -27,7 +27,7 @@ public:
             return std::nullopt;
         }
         iconv(cd, nullptr, nullptr, nullptr, nullptr);
-        // At most 3 bytes of UTF-8 per byte of code page 932, and 2 bytes of it per UTF-8 byte.
+        // Room enough either way: one byte of code page 932 becomes at most 3 bytes of UTF-8.
         std::string out(in.size() * 3 + 4, '\0');
         char* inp = const_cast<char*>(in.data());
         std::size_t inleft = in.size();
