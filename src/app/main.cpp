@@ -3,6 +3,7 @@
 #include "cli.h"
 #include "output/fonts.h"
 #include "output/sheetexport.h"
+#include "windows.h"
 
 #include <QDir>
 #include <QFile>
@@ -76,8 +77,7 @@ int main(int argc, char** argv) {
     case cliaction::exportsheet:
         return exportsheet(argc, argv, parsed.command);
     case cliaction::windows:
-        break;
+        return runwindows(argc, argv);
     }
-    std::cout << usage();
     return 0;
 }

@@ -1,0 +1,78 @@
+#pragma once
+// The main window genmain: menu, tool bar, the settings panel, the picture buttons and the
+// status bar. It lives for the whole run and holds every setting in its controls.
+
+#include "texts/asker.h"
+
+#include <QMainWindow>
+#include <QString>
+
+class QPushButton;
+class QToolButton;
+
+namespace masuwaku {
+
+class helpwindow;
+class settingspanel;
+class singlecopy;
+class statusbar;
+
+class genmain : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit genmain(QWidget* parent = nullptr);
+
+    // Every message box of the window goes through this; tests answer in its place.
+    void setasker(asker ask);
+    QMessageBox::StandardButton ask(const messagerequest& request);
+
+    // Runs before the window is first shown. Refuses a second copy (false: the program is to
+    // end), else sets the start state.
+    bool Form_Load(singlecopy& lock);
+
+    settingspanel* panel() const { return SSTab1; }
+
+    // Status panel 2, where the print job says what it is doing.
+    void setstatustext(const QString& text);
+    QString statustext() const;
+
+    // The help page the help command shows, by its bare file name.
+    const QString& helpfilename() const { return helpfile; }
+
+    void previewcommand();
+    void printcommand();
+    void exitcommand();
+    void helpcommand();
+    void aboutcommand();
+
+signals:
+    // The program is to end now: confirmed exit, or the window closed by its title bar.
+    void ended();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    QMenu* createPopupMenu() override { return nullptr; }
+
+private:
+    void buildmenu();
+    void buildtoolbar();
+    QWidget* buildbuttons();
+    void centre();
+
+    void Toolbar1_ButtonClick(int index);
+    void Command7_clicked();
+    void Command8_clicked();
+    void Command9_clicked();
+    void Command2_clicked();
+    void insatsu_clicked();
+    void Command4_clicked();
+
+    settingspanel* SSTab1 = nullptr;
+    statusbar* StatusBar1 = nullptr;
+    QPushButton* Command4 = nullptr;
+    helpwindow* help = nullptr;
+    asker asking = askuser;
+    QString helpfile;
+};
+
+} // namespace masuwaku

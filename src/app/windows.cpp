@@ -1,0 +1,122 @@
+#include "windows.h"
+
+#include "appresources.h"
+#include "genmain.h"
+#include "opening.h"
+#include "singlecopy.h"
+
+#include "output/fonts.h"
+#include "render/drawsurface.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLibraryInfo>
+#include <QTranslator>
+#include <QTimer>
+
+#include <iostream>
+#include <utility>
+
+#include <unistd.h>
+
+namespace masuwaku {
+
+startup::startup(const QString& lockfolder, asker ask)
+    : asking(std::move(ask)), lock(std::make_unique<singlecopy>(lockfolder)) {}
+
+startup::~startup() = default;
+
+void startup::start() {
+    splashwindow = std::make_unique<opening>();
+    connect(splashwindow.get(), &opening::timeup, this, &startup::Timer1_Timer);
+    splashwindow->show();
+    // The main window's controls are made while the splash is up, so that its second is
+    // not lost; the window is loaded and shown only when the second is over.
+    QTimer::singleShot(0, this, &startup::build);
+}
+
+void startup::build() {
+    if (main) {
+        return;
+    }
+    main = std::make_unique<genmain>();
+    main->setasker(asking);
+    connect(main.get(), &genmain::ended, this, [this] { emit ended(0); });
+}
+
+void startup::Timer1_Timer() {
+    build();
+    // Loading the main window takes the splash away first, its timer with it.
+    if (splashwindow) {
+        splashwindow->unload();
+        // Its own timer is what brought us here: let Qt delete it once that is over.
+        splashwindow.release()->deleteLater();
+    }
+    if (!main->Form_Load(*lock)) {
+        emit ended(0);
+        return;
+    }
+    main->show();
+}
+
+bool displayavailable() {
+    return !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") ||
+           !qEnvironmentVariableIsEmpty("DISPLAY") ||
+           !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
+
+void setupapplication(QApplication& app) {
+    loadresources();
+    installfontsubstitutes();
+    app.setWindowIcon(programicon());
+    // The program speaks Japanese whatever the locale: so do Qt's own buttons and dialogs.
+    auto* translator = new QTranslator(&app);
+    if (translator->load(QStringLiteral("qtbase_ja"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QCoreApplication::installTranslator(translator);
+    }
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.masuwaku.Masuwaku"));
+    QFont font;
+    font.setFamilies(facesfor(fontpgothic));
+    font.setPointSize(9);
+    QApplication::setFont(font);
+    // The program ends when the main window says so, not when the splash goes.
+    QApplication::setQuitOnLastWindowClosed(false);
+}
+
+namespace {
+
+// Without XDG_RUNTIME_DIR (cron, ssh, su) Qt picks a private folder of its own and complains
+// about it; pick the same folder quietly. The single-copy lock lives there.
+void quietruntimedir() {
+    if (!qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+        return;
+    }
+    const QString dir =
+        QDir::tempPath() + QStringLiteral("/runtime-%1").arg(static_cast<qulonglong>(getuid()));
+    QDir().mkpath(dir);
+    QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                   QFileDevice::ExeOwner);
+    qputenv("XDG_RUNTIME_DIR", dir.toLocal8Bit());
+}
+
+} // namespace
+
+int runwindows(int argc, char** argv) {
+    if (!displayavailable()) {
+        std::cerr << "masuwaku: no display to open the windows on; to write a sheet to a file "
+                     "without one, use --export FILE (see --help)\n";
+        return 1;
+    }
+    quietruntimedir();
+    QApplication app(argc, argv);
+    setupapplication(app);
+    startup windows(singlecopy::userfolder(), askuser);
+    QObject::connect(&windows, &startup::ended, &app,
+                     [](int status) { QCoreApplication::exit(status); });
+    windows.start();
+    return QApplication::exec();
+}
+
+} // namespace masuwaku

@@ -1,0 +1,56 @@
+#pragma once
+// Start-up of the windows: the splash for a second, then the main window, or the refusal when
+// another copy already runs.
+
+#include "texts/asker.h"
+
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+class QApplication;
+
+namespace masuwaku {
+
+class genmain;
+class opening;
+class singlecopy;
+
+class startup : public QObject {
+    Q_OBJECT
+public:
+    // lockfolder holds the single-copy lock; ask answers the main window's message boxes.
+    startup(const QString& lockfolder, asker ask);
+    ~startup() override;
+
+    // Shows the splash; its timer brings up the main window.
+    void start();
+
+    opening* splash() const { return splashwindow.get(); }
+    genmain* mainwindow() const { return main.get(); }
+
+signals:
+    // The program is to end with this exit status.
+    void ended(int status);
+
+private:
+    void build();
+    void Timer1_Timer();
+
+    asker asking;
+    std::unique_ptr<singlecopy> lock;
+    std::unique_ptr<opening> splashwindow;
+    std::unique_ptr<genmain> main;
+};
+
+// True when there is a display to open windows on, or Qt has been told of a platform.
+bool displayavailable();
+
+// Fonts, icon and names that every window of the program expects.
+void setupapplication(QApplication& app);
+
+// The windows, from the splash to the end; returns the exit status.
+int runwindows(int argc, char** argv);
+
+} // namespace masuwaku

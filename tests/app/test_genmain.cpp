@@ -1,0 +1,352 @@
+// The main window genmain: start state, menu, tool bar, picture buttons, status bar, and the
+// exit, help and about commands. Offscreen, controls found by name.
+
+#include "shellsupport.h"
+
+#include "app/aboutbox.h"
+#include "app/helpwindow.h"
+#include "app/settingspanel.h"
+#include "app/statusbar.h"
+
+#include <QAction>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPrinterInfo>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QStatusBar>
+#include <QTest>
+#include <QTextBrowser>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace masuwaku;
+using masuwaku::testing::loadedwindow;
+
+namespace {
+
+QString paneltext(const genmain& window, int panel) {
+    return window.findChild<statusbar*>(QStringLiteral("StatusBar1"))->text(panel);
+}
+
+QAction* action(const genmain& window, const char* name) {
+    return window.findChild<QAction*>(QString::fromLatin1(name));
+}
+
+// Runs a modal window's command and, once the window is up, does something to it.
+int withmodal(const std::function<void()>& command,
+              const std::function<void(QWidget*)>& todo) {
+    int seen = 0;
+    QTimer::singleShot(0, [&] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            ++seen;
+            todo(modal);
+        }
+    });
+    command();
+    return seen;
+}
+
+} // namespace
+
+TEST(genmain, loadsintothestartstate) {
+    loadedwindow w;
+    ASSERT_TRUE(w.loaded);
+    EXPECT_TRUE(w.answers.asked.empty());
+    const genmain& window = *w.window;
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("原稿用紙自動作成  Masuwaku"));
+    EXPECT_FALSE(window.windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_TRUE(window.windowFlags() & Qt::WindowMinimizeButtonHint);
+
+    auto* panel = window.findChild<settingspanel*>(QStringLiteral("SSTab1"));
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel, window.panel());
+    EXPECT_EQ(panel->currentIndex(), 0);
+
+    EXPECT_EQ(window.helpfilename(), QStringLiteral("masuwaku.html"));
+
+    EXPECT_EQ(paneltext(window, 1),
+              printerpanel(QPrinterInfo::defaultPrinterName(),
+                           !QPrinterInfo::availablePrinterNames().isEmpty()));
+    EXPECT_TRUE(paneltext(window, 2).isEmpty());
+    EXPECT_EQ(paneltext(window, 3), QDate::currentDate().toString(QStringLiteral("yyyy/MM/dd")));
+    EXPECT_TRUE(
+        QRegularExpression(QStringLiteral("^\\d{1,2}:\\d\\d$")).match(paneltext(window, 4)).hasMatch());
+    EXPECT_EQ(window.findChild<QStatusBar*>(QStringLiteral("StatusBar1"))->findChildren<QLabel*>().size(),
+              4);
+}
+
+TEST(genmain, printerpanelsayswhatthereis) {
+    struct testcase {
+        QString name;
+        bool any;
+        QString text;
+    };
+    const testcase cases[] = {
+        {QStringLiteral("Office_Laser"), true, QStringLiteral("通常使うプリンタ ： Office_Laser")},
+        {QString(), false, QStringLiteral("プリンタがインストールされていません")},
+        {QString(), true, QStringLiteral("通常使うプリンタ ： （設定されていません）")},
+    };
+    for (const testcase& c : cases) {
+        EXPECT_EQ(printerpanel(c.name, c.any), c.text) << c.name.toStdString();
+    }
+}
+
+TEST(genmain, menuholdsitsitemsinorder) {
+    loadedwindow w;
+    const QList<QAction*> menus = w.window->menuBar()->actions();
+    ASSERT_EQ(menus.size(), 2);
+    struct item {
+        const char* name;
+        const char* text; // empty for a separator
+    };
+    const std::vector<std::pair<QString, std::vector<item>>> expected = {
+        {QStringLiteral("ﾌｧｲﾙ(&F)"),
+         {{"preme", "ﾌﾟﾚﾋﾞｭｰ(&V)"}, {"insatsume", "印刷(&P)"}, {"sen", ""}, {"endme", "終了(&X)"}}},
+        {QStringLiteral("ﾍﾙﾌﾟ(&H)"),
+         {{"helpme", "ﾍﾙﾌﾟ(&H)"}, {"sen2", ""}, {"verme", "ﾊﾞｰｼﾞｮﾝ情報(&A)"}}},
+    };
+    for (std::size_t m = 0; m < expected.size(); ++m) {
+        EXPECT_EQ(menus[static_cast<qsizetype>(m)]->text(), expected[m].first);
+        const QList<QAction*> items = menus[static_cast<qsizetype>(m)]->menu()->actions();
+        ASSERT_EQ(items.size(), static_cast<qsizetype>(expected[m].second.size()));
+        for (std::size_t i = 0; i < expected[m].second.size(); ++i) {
+            const item& e = expected[m].second[i];
+            const QAction* a = items[static_cast<qsizetype>(i)];
+            EXPECT_EQ(a->objectName(), QString::fromLatin1(e.name));
+            EXPECT_EQ(a->isSeparator(), *e.text == '\0') << e.name;
+            if (!a->isSeparator()) {
+                EXPECT_EQ(a->text(), QString::fromUtf8(e.text));
+            }
+        }
+    }
+}
+
+TEST(genmain, toolbarhasfourbuttonsaroundaseparator) {
+    loadedwindow w;
+    auto* bar = w.window->findChild<QToolBar*>(QStringLiteral("Toolbar1"));
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->iconSize(), QSize(16, 16));
+    const QList<QAction*> buttons = bar->actions();
+    const char* tips[] = {"[ﾌｧｲﾙ]-[ﾌﾟﾚﾋﾞｭｰ]", "[ﾌｧｲﾙ]-[印刷]", nullptr, "[ﾌｧｲﾙ]-[終了]",
+                          "[ﾍﾙﾌﾟ]-[ﾍﾙﾌﾟ]"};
+    ASSERT_EQ(buttons.size(), 5);
+    for (int i = 0; i < 5; ++i) {
+        const QAction* b = buttons[i];
+        EXPECT_EQ(b->objectName(), QStringLiteral("Button%1").arg(i + 1));
+        if (tips[i] == nullptr) {
+            EXPECT_TRUE(b->isSeparator());
+            continue;
+        }
+        EXPECT_EQ(b->toolTip(), QString::fromUtf8(tips[i]));
+        EXPECT_FALSE(b->icon().pixmap(16, 16).isNull()) << i + 1;
+    }
+}
+
+TEST(genmain, picturebuttonsstandintheirframeswithcaptionsandtips) {
+    loadedwindow w;
+    struct button {
+        const char* name;
+        const char* frame;
+        const char* caption;
+        const char* tip;
+    };
+    const button buttons[] = {
+        {"Command7", "Frame12", "基本設定(&B)", "基本設定の画面を表示します。"},
+        {"Command8", "Frame12", "中央部分(&C)", "Ｂ４版中央部設定の画面を表示します。"},
+        {"Command9", "Frame12", "ﾏｰｸの設定(&M)", "Ｂ４版中央部設定の画面を表示します。"},
+        {"Command2", "Frame13", "ﾌﾟﾚﾋﾞｭｰ(&V)", "印刷のイメージを表示します。"},
+        {"insatsu", "Frame13", "印刷(&P)", "用紙に印刷をします。"},
+    };
+    for (const button& b : buttons) {
+        auto* found = w.window->findChild<QToolButton*>(QString::fromLatin1(b.name));
+        ASSERT_NE(found, nullptr) << b.name;
+        EXPECT_EQ(found->parentWidget()->objectName(), QString::fromLatin1(b.frame)) << b.name;
+        EXPECT_EQ(found->text(), QString::fromUtf8(b.caption)) << b.name;
+        EXPECT_EQ(found->toolTip(), QString::fromUtf8(b.tip)) << b.name;
+        EXPECT_EQ(found->toolButtonStyle(), Qt::ToolButtonTextUnderIcon) << b.name;
+        EXPECT_FALSE(found->icon().isNull()) << b.name;
+    }
+}
+
+TEST(genmain, tabbuttonsshowtheirtabs) {
+    loadedwindow w;
+    w.window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.window.get()));
+    settingspanel* panel = w.window->panel();
+    ASSERT_EQ(panel->count(), 3);
+    // Each from another tab, so that a button that did nothing would show.
+    const std::pair<const char*, int> buttons[] = {
+        {"Command9", 2}, {"Command7", 0}, {"Command8", 1}, {"Command7", 0}, {"Command9", 2}};
+    for (const auto& [name, tab] : buttons) {
+        auto* button = w.window->findChild<QToolButton*>(QString::fromLatin1(name));
+        QTest::mouseClick(button, Qt::LeftButton);
+        EXPECT_EQ(panel->currentIndex(), tab) << name;
+    }
+}
+
+TEST(genmain, exitasksandendsonlyonyes) {
+    const std::pair<const char*, std::function<void(genmain&)>> triggers[] = {
+        {"endme", [](genmain& g) { action(g, "endme")->trigger(); }},
+        {"tool-bar button 4", [](genmain& g) { action(g, "Button4")->trigger(); }},
+        {"Command4", [](genmain& g) { g.findChild<QPushButton*>(QStringLiteral("Command4"))->click(); }},
+        {"Esc", [](genmain& g) {
+             // From deep inside the panel, as a user would press it.
+             g.panel()->findChild<QRadioButton*>()->setFocus();
+             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+         }},
+    };
+    for (const auto& [name, trigger] : triggers) {
+        for (const QMessageBox::StandardButton answer : {QMessageBox::No, QMessageBox::Yes}) {
+            SCOPED_TRACE(std::string(name) + (answer == QMessageBox::Yes ? " Yes" : " No"));
+            loadedwindow w;
+            w.answers.answer = answer;
+            w.window->show();
+            w.window->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(w.window.get()));
+            w.window->panel()->setCurrentIndex(2);
+            QSignalSpy ended(w.window.get(), &genmain::ended);
+
+            trigger(*w.window);
+
+            ASSERT_EQ(w.answers.asked.size(), 1u);
+            const messagerequest& asked = w.answers.asked.front();
+            EXPECT_EQ(asked.text, QStringLiteral("終了しますか？\r"));
+            EXPECT_EQ(asked.title, QStringLiteral("終了"));
+            EXPECT_EQ(asked.icon, QMessageBox::Question);
+            EXPECT_EQ(asked.buttons, QMessageBox::Yes | QMessageBox::No);
+            EXPECT_EQ(ended.count(), answer == QMessageBox::Yes ? 1 : 0);
+            if (answer == QMessageBox::No) {
+                EXPECT_TRUE(w.window->isVisible());
+                EXPECT_EQ(w.window->panel()->currentIndex(), 2);
+            }
+        }
+    }
+}
+
+TEST(genmain, closingbythetitlebarendswithoutaquestion) {
+    loadedwindow w;
+    w.window->show();
+    QSignalSpy ended(w.window.get(), &genmain::ended);
+    EXPECT_TRUE(w.window->close());
+    EXPECT_TRUE(w.answers.asked.empty());
+    EXPECT_EQ(ended.count(), 1);
+}
+
+TEST(genmain, toolbarseparatorandpreviewandprintaskandendnothing) {
+    loadedwindow w;
+    w.window->show();
+    QSignalSpy ended(w.window.get(), &genmain::ended);
+    for (const char* name : {"Button1", "Button2", "Button3", "preme", "insatsume"}) {
+        action(*w.window, name)->trigger();
+    }
+    for (const char* name : {"Command2", "insatsu"}) {
+        w.window->findChild<QToolButton*>(QString::fromLatin1(name))->click();
+    }
+    EXPECT_TRUE(w.answers.asked.empty());
+    EXPECT_EQ(ended.count(), 0);
+    EXPECT_EQ(w.window->findChild<helpwindow*>(), nullptr);
+}
+
+TEST(genmain, helpopensthenamedpageinonewindowownedbythemainwindow) {
+    loadedwindow w;
+    w.window->show();
+    action(*w.window, "Button5")->trigger();
+    auto* help = w.window->findChild<helpwindow*>(QStringLiteral("helpwindow"));
+    ASSERT_NE(help, nullptr);
+    EXPECT_TRUE(help->isVisible());
+    EXPECT_TRUE(help->isWindow());
+    EXPECT_EQ(help->parentWidget(), w.window.get());
+    EXPECT_EQ(help->page(), w.window->helpfilename());
+    help->close();
+
+    action(*w.window, "helpme")->trigger();
+    EXPECT_EQ(w.window->findChildren<helpwindow*>().size(), 1);
+    EXPECT_TRUE(help->isVisible());
+    EXPECT_TRUE(w.answers.asked.empty());
+}
+
+TEST(genmain, helppagecoverseverysettingandthelists) {
+    helpwindow help(nullptr);
+    ASSERT_TRUE(help.showpage(QStringLiteral("masuwaku.html")));
+    const QString text = help.findChild<QTextBrowser*>()->toPlainText();
+    for (const char* topic :
+         {"用紙を選ぶ", "B4/A4定型", "B5縦", "A4縦", "B4/A4横", "400字（20×20）", "マスの１辺",
+          "点線", "実線", "太さ", "罫線の色", "位置の微調整", "左綴じ/右寄り", "右綴じ/左寄り",
+          "マークをつける", "中段", "下段", "開く", "保存", "閉じる", "daimei.csv", "koumei.csv",
+          "/新規"}) {
+        EXPECT_TRUE(text.contains(QString::fromUtf8(topic))) << topic;
+    }
+    EXPECT_EQ(help.windowTitle(), QStringLiteral("原稿用紙自動作成  Masuwaku ヘルプ"));
+    // Only bare names of our own pages.
+    for (const char* name : {"nosuchpage.html", "", "../help/masuwaku.html", "/etc/passwd"}) {
+        EXPECT_FALSE(help.showpage(QString::fromLatin1(name))) << name;
+    }
+    EXPECT_EQ(help.page(), QStringLiteral("masuwaku.html"));
+}
+
+TEST(genmain, aboutboxshowsnameandversionandclosesonescandok) {
+    loadedwindow w;
+    w.window->show();
+    std::vector<QString> texts;
+    bool closedbyesc = false;
+    const int seen = withmodal([&] { action(*w.window, "verme")->trigger(); },
+                               [&](QWidget* modal) {
+                                   EXPECT_EQ(modal->objectName(), QStringLiteral("copy"));
+                                   EXPECT_EQ(modal->windowTitle(), QStringLiteral("ﾊﾞｰｼﾞｮﾝ情報"));
+                                   EXPECT_EQ(modal->parentWidget(), w.window.get());
+                                   for (const QLabel* label : modal->findChildren<QLabel*>()) {
+                                       texts.push_back(label->text());
+                                   }
+                                   QTest::keyClick(modal, Qt::Key_Escape);
+                                   closedbyesc = !modal->isVisible();
+                               });
+    EXPECT_EQ(seen, 1);
+    EXPECT_TRUE(closedbyesc);
+    for (const char* text : {"原稿用紙自動作成", "Masuwaku", "Ver.1.30"}) {
+        EXPECT_NE(std::find(texts.begin(), texts.end(), QString::fromUtf8(text)), texts.end())
+            << text;
+    }
+
+    aboutbox copy(w.window.get());
+    QTimer::singleShot(0, [&] {
+        QTest::mouseClick(copy.findChild<QPushButton*>(QStringLiteral("Command1")),
+                          Qt::LeftButton);
+    });
+    EXPECT_EQ(copy.exec(), QDialog::Accepted);
+    EXPECT_TRUE(w.answers.asked.empty());
+}
+
+TEST(genmain, onlytoolbarandstatusbarfollowthewidth) {
+    loadedwindow w;
+    w.window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.window.get()));
+    QWidget* frame = w.window->findChild<QGroupBox*>(QStringLiteral("Frame12"));
+    const QRect panel = w.window->panel()->geometry();
+    const QRect buttons = frame->geometry();
+    w.window->resize(w.window->width() + 300, w.window->height() + 200);
+    QApplication::processEvents();
+    EXPECT_EQ(w.window->panel()->geometry(), panel);
+    EXPECT_EQ(frame->geometry(), buttons);
+    EXPECT_EQ(w.window->findChild<QToolBar*>()->width(), w.window->width());
+    EXPECT_EQ(w.window->statusBar()->width(), w.window->width());
+}
+
+TEST(genmain, statuspaneltwotakesthejobstext) {
+    loadedwindow w;
+    w.window->setstatustext(QStringLiteral("印刷準備中... (用紙サイズ：B4)"));
+    EXPECT_EQ(paneltext(*w.window, 2), QStringLiteral("印刷準備中... (用紙サイズ：B4)"));
+    EXPECT_EQ(w.window->statustext(), QStringLiteral("印刷準備中... (用紙サイズ：B4)"));
+    w.window->setstatustext(QString(32, QLatin1Char(' ')));
+    EXPECT_EQ(paneltext(*w.window, 2), QString(32, QLatin1Char(' ')));
+    EXPECT_NE(paneltext(*w.window, 1), QString(32, QLatin1Char(' ')));
+}
