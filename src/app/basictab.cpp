@@ -64,10 +64,8 @@ QWidget* settingspanel::basictab() {
     left->addWidget(fixedbox);
 
     left->addWidget(customframes());
-    left->addStretch(1);
 
     right->addWidget(ruleframes());
-    right->addStretch(1);
     return page;
 }
 
@@ -169,8 +167,8 @@ QWidget* settingspanel::ruleframes() {
     HScroll2 = scrollbar(QStringLiteral("HScroll2"), 1, 10, 1, 1);
     Label5 = makelabel(QStringLiteral("Label5"), QStringLiteral("太い"));
     auto* styles = new QGridLayout;
-    styles->addWidget(new rulepicture(QStringLiteral("Picture1"), true), 0, 0, Qt::AlignHCenter);
-    styles->addWidget(new rulepicture(QStringLiteral("Picture3"), false), 0, 1, Qt::AlignHCenter);
+    styles->addWidget(new rulepicture(QStringLiteral("Picture1"), true), 0, 0);
+    styles->addWidget(new rulepicture(QStringLiteral("Picture3"), false), 0, 1);
     styles->addWidget(Option9, 1, 0, Qt::AlignHCenter);
     styles->addWidget(Option10, 1, 1, Qt::AlignHCenter);
     auto* width = new QHBoxLayout;
@@ -181,12 +179,12 @@ QWidget* settingspanel::ruleframes() {
     width->addWidget(HScroll2, 1);
     width->addWidget(Label5);
     auto* rules = new QVBoxLayout(Frame6);
-    rules->addLayout(styles);
+    rules->addLayout(styles, 1);
     rules->addLayout(width);
     connect(Option9, &QRadioButton::clicked, this, &settingspanel::Option9_clicked);
     connect(Option10, &QRadioButton::clicked, this, &settingspanel::Option10_clicked);
     connect(HScroll2, &QScrollBar::valueChanged, this, &settingspanel::HScroll2_change);
-    box->body()->addWidget(Frame6);
+    box->body()->addWidget(Frame6, 1); // the tall one, as the pictures want room
 
     Frame2 = makeframe(QStringLiteral("Frame2"), QStringLiteral("位置の微調整(Ｂ４用紙)"));
     Label14 = makelabel(QStringLiteral("Label14"), QStringLiteral("左へ"));

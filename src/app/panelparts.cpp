@@ -106,7 +106,7 @@ headedbox::headedbox(const QString& name, const QString& heading, const QColor& 
     outer->addWidget(label, 0, Qt::AlignLeft | Qt::AlignTop);
     inner = new QVBoxLayout;
     inner->setContentsMargins(10, 4, 10, 10);
-    outer->addLayout(inner);
+    outer->addLayout(inner, 1);
 }
 
 void headedbox::paintEvent(QPaintEvent* event) {
@@ -140,21 +140,28 @@ void paperpicture::paintEvent(QPaintEvent*) {
 rulepicture::rulepicture(const QString& name, bool dotted, QWidget* parent)
     : QWidget(parent), dotted(dotted) {
     setObjectName(name);
-    setFixedSize(66, 44);
+    setMinimumSize(66, 44);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
 }
 
 void rulepicture::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.fillRect(rect(), Qt::white);
+    // A corner of a sheet: three columns of four cells, each column followed by its gap of
+    // 0.4 cell, as large as the picture allows.
+    const int columns = 3;
+    const int rows = 4;
+    const double fit = std::min((width() - 8) / (columns + 0.4 * (columns - 1)),
+                                (height() - 8) / static_cast<double>(rows));
+    const int cell = std::clamp(static_cast<int>(fit), 6, 18);
+    const int gap = std::max(2, cell * 2 / 5);
+    const int wide = columns * cell + (columns - 1) * gap;
+    const int left = (width() - wide) / 2;
+    const int topedge = (height() - rows * cell) / 2;
+    painter.fillRect(QRect(left - 4, topedge - 4, wide + 8, rows * cell + 8), Qt::white);
     painter.setPen(QPen(Qt::black, 1, dotted ? Qt::DotLine : Qt::SolidLine));
-    // Three columns of three cells, each column followed by its narrow gap.
-    const int cell = 12;
-    const int gap = 5;
-    const int left = (width() - 3 * cell - 2 * gap) / 2;
-    const int topedge = (height() - 3 * cell) / 2;
-    for (int column = 0; column < 3; ++column) {
+    for (int column = 0; column < columns; ++column) {
         const int x = left + column * (cell + gap);
-        for (int row = 0; row < 3; ++row) {
+        for (int row = 0; row < rows; ++row) {
             painter.drawRect(x, topedge + row * cell, cell, cell);
         }
     }
