@@ -69,6 +69,8 @@ aboutbox::aboutbox(QWidget* owner)
     connect(ok, &QPushButton::clicked, this, &aboutbox::Command1_clicked);
 }
 
-void aboutbox::Command1_clicked() { accept(); }
+void aboutbox::Command1_clicked() {
+    accept();
+}
 
 } // namespace masuwaku

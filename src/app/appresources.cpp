@@ -3,7 +3,9 @@
 #include <mutex>
 
 // The resources sit in a static library, where nothing would otherwise pull them in.
-static void registerresources() { Q_INIT_RESOURCE(masuwaku); }
+static void registerresources() {
+    Q_INIT_RESOURCE(masuwaku);
+}
 
 namespace masuwaku {
 
@@ -17,6 +19,8 @@ QIcon ownicon(const QString& name) {
     return QIcon(QStringLiteral(":/icons/") + name);
 }
 
-QIcon programicon() { return ownicon(QStringLiteral("masuwaku.svg")); }
+QIcon programicon() {
+    return ownicon(QStringLiteral("masuwaku.svg"));
+}
 
 } // namespace masuwaku

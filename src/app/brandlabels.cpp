@@ -6,7 +6,9 @@
 
 namespace masuwaku {
 
-QString versiontext() { return QStringLiteral("Ver." MASUWAKU_VERSION); }
+QString versiontext() {
+    return QStringLiteral("Ver." MASUWAKU_VERSION);
+}
 
 QFont romanfont(double points, bool italic) {
     QFont font;
@@ -25,8 +27,7 @@ QFont japanesefont(std::string_view face, double points) {
     return font;
 }
 
-QLabel* brandlabel(const QString& text, const QFont& font, const QColor& colour,
-                   QWidget* parent) {
+QLabel* brandlabel(const QString& text, const QFont& font, const QColor& colour, QWidget* parent) {
     auto* label = new QLabel(text, parent);
     label->setFont(font);
     label->setAlignment(Qt::AlignCenter);

@@ -15,7 +15,8 @@ QString versiontext();
 // Times New Roman, or the installed face that stands in for it.
 QFont romanfont(double points, bool italic = false);
 
-// A face the windows name in Japanese ("ＭＳ Ｐゴシック", "ＭＳ ゴシック"), mapped to an installed one.
+// A face the windows name in Japanese ("ＭＳ Ｐゴシック", "ＭＳ ゴシック"), mapped to an installed
+// one.
 QFont japanesefont(std::string_view face, double points);
 
 // A label with its text in one colour and font.

@@ -126,8 +126,8 @@ void genmain::buildtoolbar() {
         if (b.index == 4) {
             bar->addSeparator()->setObjectName(QStringLiteral("Button3"));
         }
-        QAction* action = bar->addAction(ownicon(QString::fromLatin1(b.icon)),
-                                         QString::fromUtf8(b.caption));
+        QAction* action =
+            bar->addAction(ownicon(QString::fromLatin1(b.icon)), QString::fromUtf8(b.caption));
         action->setObjectName(QStringLiteral("Button%1").arg(b.index));
         action->setToolTip(QString::fromUtf8(b.tip));
         const int index = b.index;
@@ -172,9 +172,9 @@ QWidget* genmain::buildbuttons() {
     auto* Command2 = picturebutton("Command2", QStringLiteral("ﾌﾟﾚﾋﾞｭｰ(&V)"),
                                    QStringLiteral("印刷のイメージを表示します。"),
                                    QStringLiteral("preview32.svg"), lower);
-    auto* insatsu = picturebutton("insatsu", QStringLiteral("印刷(&P)"),
-                                  QStringLiteral("用紙に印刷をします。"),
-                                  QStringLiteral("print32.svg"), lower);
+    auto* insatsu =
+        picturebutton("insatsu", QStringLiteral("印刷(&P)"), QStringLiteral("用紙に印刷をします。"),
+                      QStringLiteral("print32.svg"), lower);
     inlower->addWidget(Command2);
     inlower->addWidget(insatsu);
     connect(Command2, &QToolButton::clicked, this, &genmain::Command2_clicked);
@@ -186,7 +186,9 @@ QWidget* genmain::buildbuttons() {
     return column;
 }
 
-void genmain::setasker(asker ask) { asking = std::move(ask); }
+void genmain::setasker(asker ask) {
+    asking = std::move(ask);
+}
 
 QMessageBox::StandardButton genmain::ask(const messagerequest& request) {
     return asking(this, request);
@@ -214,9 +216,13 @@ void genmain::centre() {
     }
 }
 
-void genmain::setstatustext(const QString& text) { StatusBar1->settext(2, text); }
+void genmain::setstatustext(const QString& text) {
+    StatusBar1->settext(2, text);
+}
 
-QString genmain::statustext() const { return StatusBar1->text(2); }
+QString genmain::statustext() const {
+    return StatusBar1->text(2);
+}
 
 void genmain::previewcommand() {
     // The preview windows take this over.
@@ -283,11 +289,23 @@ void genmain::Toolbar1_ButtonClick(int index) {
     }
 }
 
-void genmain::Command7_clicked() { SSTab1->setCurrentIndex(0); }
-void genmain::Command8_clicked() { SSTab1->setCurrentIndex(1); }
-void genmain::Command9_clicked() { SSTab1->setCurrentIndex(2); }
-void genmain::Command2_clicked() { previewcommand(); }
-void genmain::insatsu_clicked() { printcommand(); }
-void genmain::Command4_clicked() { exitcommand(); }
+void genmain::Command7_clicked() {
+    SSTab1->setCurrentIndex(0);
+}
+void genmain::Command8_clicked() {
+    SSTab1->setCurrentIndex(1);
+}
+void genmain::Command9_clicked() {
+    SSTab1->setCurrentIndex(2);
+}
+void genmain::Command2_clicked() {
+    previewcommand();
+}
+void genmain::insatsu_clicked() {
+    printcommand();
+}
+void genmain::Command4_clicked() {
+    exitcommand();
+}
 
 } // namespace masuwaku

@@ -6,8 +6,8 @@
 #include <QFileInfo>
 #include <QKeySequence>
 #include <QShortcut>
-#include <QTextDocument>
 #include <QTextBrowser>
+#include <QTextDocument>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -52,6 +52,8 @@ bool helpwindow::showpage(const QString& name) {
     return true;
 }
 
-QString helpwindow::page() const { return browser->source().toString(); }
+QString helpwindow::page() const {
+    return browser->source().toString();
+}
 
 } // namespace masuwaku

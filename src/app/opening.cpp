@@ -14,8 +14,7 @@
 
 namespace masuwaku {
 
-opening::opening(QWidget* parent)
-    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint) {
+opening::opening(QWidget* parent) : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint) {
     setObjectName(QStringLiteral("opening"));
     setWindowIcon(programicon());
 
@@ -30,8 +29,8 @@ opening::opening(QWidget* parent)
     grid->setContentsMargins(14, 12, 14, 12);
     grid->setVerticalSpacing(10);
 
-    auto* title = brandlabel(QStringLiteral("原稿用紙自動作成"),
-                             japanesefont(fontpgothic, 20.25), Qt::red, panel);
+    auto* title = brandlabel(QStringLiteral("原稿用紙自動作成"), japanesefont(fontpgothic, 20.25),
+                             Qt::red, panel);
     title->setObjectName(QStringLiteral("title"));
     grid->addWidget(title, 0, 0, 1, 3);
 
@@ -83,6 +82,8 @@ void opening::showEvent(QShowEvent* event) {
     Timer1->start();
 }
 
-void opening::Timer1_Timer() { emit timeup(); }
+void opening::Timer1_Timer() {
+    emit timeup();
+}
 
 } // namespace masuwaku

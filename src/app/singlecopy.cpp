@@ -13,8 +13,7 @@ QString lockpath(const QString& folder) {
 
 } // namespace
 
-singlecopy::singlecopy(const QString& folder)
-    : folder(folder), file(lockpath(folder)), lock(file) {
+singlecopy::singlecopy(const QString& folder) : folder(folder), file(lockpath(folder)), lock(file) {
     // A lock is stale only when its process is gone, however long the holder has run.
     lock.setStaleLockTime(0);
 }

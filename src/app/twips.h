@@ -4,6 +4,8 @@
 
 namespace masuwaku {
 
-constexpr int twips(int t) { return (t + 7) / 15; }
+constexpr int twips(int t) {
+    return (t + 7) / 15;
+}
 
 } // namespace masuwaku

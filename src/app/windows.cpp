@@ -12,8 +12,8 @@
 #include <QDir>
 #include <QFile>
 #include <QLibraryInfo>
-#include <QTranslator>
 #include <QTimer>
+#include <QTranslator>
 
 #include <iostream>
 #include <utility>
@@ -96,8 +96,8 @@ void quietruntimedir() {
     const QString dir =
         QDir::tempPath() + QStringLiteral("/runtime-%1").arg(static_cast<qulonglong>(getuid()));
     QDir().mkpath(dir);
-    QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                   QFileDevice::ExeOwner);
+    QFile::setPermissions(dir,
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     qputenv("XDG_RUNTIME_DIR", dir.toLocal8Bit());
 }
 

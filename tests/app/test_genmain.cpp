@@ -43,8 +43,7 @@ QAction* action(const genmain& window, const char* name) {
 }
 
 // Runs a modal window's command and, once the window is up, does something to it.
-int withmodal(const std::function<void()>& command,
-              const std::function<void(QWidget*)>& todo) {
+int withmodal(const std::function<void()>& command, const std::function<void(QWidget*)>& todo) {
     int seen = 0;
     QTimer::singleShot(0, [&] {
         if (QWidget* modal = QApplication::activeModalWidget()) {
@@ -74,15 +73,16 @@ TEST(genmain, loadsintothestartstate) {
 
     EXPECT_EQ(window.helpfilename(), QStringLiteral("masuwaku.html"));
 
-    EXPECT_EQ(paneltext(window, 1),
-              printerpanel(QPrinterInfo::defaultPrinterName(),
-                           !QPrinterInfo::availablePrinterNames().isEmpty()));
+    EXPECT_EQ(paneltext(window, 1), printerpanel(QPrinterInfo::defaultPrinterName(),
+                                                 !QPrinterInfo::availablePrinterNames().isEmpty()));
     EXPECT_TRUE(paneltext(window, 2).isEmpty());
     EXPECT_EQ(paneltext(window, 3), QDate::currentDate().toString(QStringLiteral("yyyy/MM/dd")));
-    EXPECT_TRUE(
-        QRegularExpression(QStringLiteral("^\\d{1,2}:\\d\\d$")).match(paneltext(window, 4)).hasMatch());
-    EXPECT_EQ(window.findChild<QStatusBar*>(QStringLiteral("StatusBar1"))->findChildren<QLabel*>().size(),
-              4);
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d{1,2}:\\d\\d$"))
+                    .match(paneltext(window, 4))
+                    .hasMatch());
+    EXPECT_EQ(
+        window.findChild<QStatusBar*>(QStringLiteral("StatusBar1"))->findChildren<QLabel*>().size(),
+        4);
 }
 
 TEST(genmain, printerpanelsayswhatthereis) {
@@ -198,8 +198,10 @@ TEST(genmain, exitasksandendsonlyonyes) {
     const std::pair<const char*, std::function<void(genmain&)>> triggers[] = {
         {"endme", [](genmain& g) { action(g, "endme")->trigger(); }},
         {"tool-bar button 4", [](genmain& g) { action(g, "Button4")->trigger(); }},
-        {"Command4", [](genmain& g) { g.findChild<QPushButton*>(QStringLiteral("Command4"))->click(); }},
-        {"Esc", [](genmain& g) {
+        {"Command4",
+         [](genmain& g) { g.findChild<QPushButton*>(QStringLiteral("Command4"))->click(); }},
+        {"Esc",
+         [](genmain& g) {
              // From deep inside the panel, as a user would press it.
              g.panel()->findChild<QRadioButton*>()->setFocus();
              QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
@@ -280,10 +282,11 @@ TEST(genmain, helppagecoverseverysettingandthelists) {
     ASSERT_TRUE(help.showpage(QStringLiteral("masuwaku.html")));
     const QString text = help.findChild<QTextBrowser*>()->toPlainText();
     for (const char* topic :
-         {"用紙を選ぶ", "B4/A4定型", "B5縦", "A4縦", "B4/A4横", "400字（20×20）", "マスの１辺",
-          "点線", "実線", "太さ", "罫線の色", "位置の微調整", "左綴じ/右寄り", "右綴じ/左寄り",
-          "マークをつける", "中段", "下段", "開く", "保存", "閉じる", "daimei.csv", "koumei.csv",
-          "/新規"}) {
+         {"用紙を選ぶ",     "B4/A4定型",    "B5縦",          "A4縦",          "B4/A4横",
+          "400字（20×20）", "マスの１辺",   "点線",          "実線",          "太さ",
+          "罫線の色",       "位置の微調整", "左綴じ/右寄り", "右綴じ/左寄り", "マークをつける",
+          "中段",           "下段",         "開く",          "保存",          "閉じる",
+          "daimei.csv",     "koumei.csv",   "/新規"}) {
         EXPECT_TRUE(text.contains(QString::fromUtf8(topic))) << topic;
     }
     EXPECT_EQ(help.windowTitle(), QStringLiteral("原稿用紙自動作成  Masuwaku ヘルプ"));
@@ -319,8 +322,7 @@ TEST(genmain, aboutboxshowsnameandversionandclosesonescandok) {
 
     aboutbox copy(w.window.get());
     QTimer::singleShot(0, [&] {
-        QTest::mouseClick(copy.findChild<QPushButton*>(QStringLiteral("Command1")),
-                          Qt::LeftButton);
+        QTest::mouseClick(copy.findChild<QPushButton*>(QStringLiteral("Command1")), Qt::LeftButton);
     });
     EXPECT_EQ(copy.exec(), QDialog::Accepted);
     EXPECT_TRUE(w.answers.asked.empty());

@@ -23,7 +23,9 @@ namespace {
 // Generous: the first copy may be built with the sanitizers on a busy machine.
 constexpr int patience = 60'000;
 
-QString lockfile(const QTemporaryDir& folder) { return folder.filePath(QStringLiteral("masuwaku.lock")); }
+QString lockfile(const QTemporaryDir& folder) {
+    return folder.filePath(QStringLiteral("masuwaku.lock"));
+}
 
 // A real copy of the program, offscreen, whose runtime folder is ours.
 class firstcopy {
@@ -71,8 +73,8 @@ struct launch {
     }
 
     bool mainshown() {
-        return QTest::qWaitFor([&] { return windows.mainwindow() && windows.mainwindow()->isVisible(); },
-                               patience);
+        return QTest::qWaitFor(
+            [&] { return windows.mainwindow() && windows.mainwindow()->isVisible(); }, patience);
     }
 };
 
@@ -101,8 +103,9 @@ TEST(startup, splashshowsnameversionandicononly) {
     const auto* product = splash.findChild<QLabel*>(QStringLiteral("product"));
     EXPECT_TRUE(product->font().italic());
     EXPECT_EQ(product->palette().color(QPalette::WindowText), QColor(Qt::blue));
-    EXPECT_EQ(splash.findChild<QLabel*>(QStringLiteral("title"))->palette().color(QPalette::WindowText),
-              QColor(Qt::red));
+    EXPECT_EQ(
+        splash.findChild<QLabel*>(QStringLiteral("title"))->palette().color(QPalette::WindowText),
+        QColor(Qt::red));
 
     auto* timer = splash.findChild<QTimer*>(QStringLiteral("Timer1"));
     ASSERT_NE(timer, nullptr);
