@@ -78,7 +78,8 @@ std::string lowercaseextension(const std::string& path) {
 const std::set<std::string> valueoptions{"--export", "--format", "--style", "--width",
                                          "--color",  "--shift",  "--marks", "--title",
                                          "--school", "--dpi",    "--layout", "--cell",
-                                         "--bind"};
+                                         "--bind",   "--printer", "--copies"};
+const std::set<std::string> flagoptions{"--print"};
 
 commandline parse(const std::vector<std::string>& args) {
     commandline cmd;
@@ -102,7 +103,12 @@ commandline parse(const std::vector<std::string>& args) {
             cmd.action = cliaction::version;
             return cmd;
         }
-        if (!valueoptions.contains(option)) {
+        if (flagoptions.contains(option)) {
+            if (value) {
+                throw badinput{option + " takes no value"};
+            }
+            value = "";
+        } else if (!valueoptions.contains(option)) {
             throw badinput{"unknown option '" + option + "'; see --help"};
         }
         if (!value) {
@@ -118,19 +124,47 @@ commandline parse(const std::vector<std::string>& args) {
     }
 
     const auto has = [&](const char* option) { return given.contains(option); };
-    if (!has("--export")) {
-        throw badinput{"--export FILE is needed to write a sheet; see --help"};
+    if (has("--print")) {
+        if (has("--export")) {
+            throw badinput{"--export cannot be given with --print: a sheet is either written or "
+                           "printed"};
+        }
+        if (has("--dpi")) {
+            throw badinput{"--dpi applies only to --export; a printer draws at its own "
+                           "resolution"};
+        }
+        cmd.action = cliaction::printsheet;
+        if (has("--printer")) {
+            cmd.printer = given["--printer"];
+            if (cmd.printer.empty()) {
+                throw badinput{"--printer needs the name of a printer"};
+            }
+        }
+        if (has("--copies")) {
+            cmd.copies = numberin("--copies", given["--copies"], 1, 999);
+        }
+    } else {
+        for (const char* option : {"--printer", "--copies"}) {
+            if (has(option)) {
+                throw badinput{std::string(option) + " applies only to --print"};
+            }
+        }
+        if (!has("--export")) {
+            throw badinput{"--export FILE or --print is needed for a sheet; see --help"};
+        }
+        cmd.action = cliaction::exportsheet;
+        cmd.exportpath = given["--export"];
     }
-    cmd.action = cliaction::exportsheet;
-    cmd.exportpath = given["--export"];
     const std::string ext = lowercaseextension(cmd.exportpath);
-    if (ext != "pdf" && ext != "svg" && ext != "png") {
-        throw badinput{"--export accepts a file ending in .pdf, .svg or .png, not '" +
-                       cmd.exportpath + "'"};
-    }
-    if (cmd.exportpath.size() == ext.size() + 1 ||
-        cmd.exportpath[cmd.exportpath.size() - ext.size() - 2] == '/') {
-        throw badinput{"--export needs a file name before ." + ext};
+    if (cmd.action == cliaction::exportsheet) {
+        if (ext != "pdf" && ext != "svg" && ext != "png") {
+            throw badinput{"--export accepts a file ending in .pdf, .svg or .png, not '" +
+                           cmd.exportpath + "'"};
+        }
+        if (cmd.exportpath.size() == ext.size() + 1 ||
+            cmd.exportpath[cmd.exportpath.size() - ext.size() - 2] == '/') {
+            throw badinput{"--export needs a file name before ." + ext};
+        }
     }
 
     sheetsettings& s = cmd.settings;
@@ -229,6 +263,9 @@ cliresult parsecommandline(const std::vector<std::string>& args) {
 std::string usage() {
     return R"(Usage: masuwaku                       open the windows
        masuwaku --export FILE [options]  write one sheet to FILE (.pdf, .svg or .png)
+       masuwaku --print [--printer NAME] [--copies N] [options]
+                                         print one sheet, without the dialog, on the
+                                         default printer or the one named; N from 1 to 999
 
 Sheet options (each defaults to the program's start state):
   --layout fixed|landscape|a4|b5   paper and kind of sheet (default fixed: B4, fixed format)
@@ -242,7 +279,7 @@ Sheet options (each defaults to the program's start state):
   --marks none|title|body|title,body   stars where the title and the body begin
   --title TEXT                     up to 10 characters down the centre column (fixed, landscape)
   --school TEXT                    up to 8 characters down the centre column (fixed, landscape)
-  --dpi 72..1200                   device resolution (default 600; PNG 200)
+  --dpi 72..1200                   device resolution of --export (default 600; PNG 200)
   --help, --version
 )";
 }

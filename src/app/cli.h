@@ -1,5 +1,6 @@
 #pragma once
-// The command line: one sheet exported to a file, or the windows when there are no arguments.
+// The command line: one sheet exported to a file or printed, or the windows when there are no
+// arguments.
 
 #include "render/settings.h"
 
@@ -8,13 +9,15 @@
 
 namespace masuwaku {
 
-enum class cliaction { windows, help, version, exportsheet };
+enum class cliaction { windows, help, version, exportsheet, printsheet };
 
 struct commandline {
     cliaction action = cliaction::windows;
     std::string exportpath;
     sheetsettings settings;
-    double dpi = 600; // device resolution: pen widths are pixels at it
+    double dpi = 600;    // device resolution: pen widths are pixels at it
+    std::string printer; // --print: empty for the default printer
+    int copies = 1;
 };
 
 struct cliresult {

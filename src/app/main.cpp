@@ -2,6 +2,7 @@
 
 #include "cli.h"
 #include "output/fonts.h"
+#include "output/printjob.h"
 #include "output/sheetexport.h"
 #include "windows.h"
 
@@ -57,6 +58,25 @@ int exportsheet(int argc, char** argv, const masuwaku::commandline& cmd) {
     return 0;
 }
 
+// Scripted printing: the sheet of the options, without the dialog.
+int printsheet(int argc, char** argv, const masuwaku::commandline& cmd) {
+    using namespace masuwaku;
+    // Fonts and the printer plugin need an application object, but no display.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    quietruntimedir();
+    QGuiApplication app(argc, argv);
+    installfontsubstitutes();
+    QString error;
+    const unattendedprint request{QString::fromLocal8Bit(cmd.printer.c_str()), cmd.copies};
+    if (printunattended(cmd.settings, request, &error) != printoutcome::printed) {
+        std::cerr << "masuwaku: cannot print: " << error.toStdString() << "\n";
+        return 1;
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -76,6 +96,8 @@ int main(int argc, char** argv) {
         return 0;
     case cliaction::exportsheet:
         return exportsheet(argc, argv, parsed.command);
+    case cliaction::printsheet:
+        return printsheet(argc, argv, parsed.command);
     case cliaction::windows:
         return runwindows(argc, argv);
     }

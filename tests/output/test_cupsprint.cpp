@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QPrinterInfo>
+#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -130,6 +131,105 @@ TEST_F(cupsprint, printedatsize) {
     const double apart = std::max(std::abs(numbers[0].xmin - numbers[1].xmin),
                                   std::abs(numbers[0].ymin - numbers[1].ymin));
     EXPECT_NEAR(apart * 25.4 / 72, 53.0, 0.3);
+}
+
+namespace {
+
+struct processresult {
+    int status = -1;
+    QString err;
+};
+
+// The program itself, with the scheduler (or another server) in its environment.
+processresult runprogram(const QStringList& arguments, const QString& server) {
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("CUPS_SERVER"), server);
+    env.insert(QStringLiteral("HOME"), cups->folder());
+    process.setProcessEnvironment(env);
+    process.start(QStringLiteral(MASUWAKU_EXE), arguments);
+    if (!process.waitForFinished(60000)) {
+        process.kill();
+        process.waitForFinished();
+        return {};
+    }
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            QString::fromLocal8Bit(process.readAllStandardError())};
+}
+
+} // namespace
+
+// --print: the sheet of the options, no dialog, the default printer or the one named, the
+// copies made by the driver.
+TEST_F(cupsprint, commandline) {
+    processresult r =
+        runprogram({QStringLiteral("--print"), QStringLiteral("--layout"), QStringLiteral("a4"),
+                    QStringLiteral("--copies"), QStringLiteral("2")},
+                   cups->socket());
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    pdfsummary pdf = printed();
+    EXPECT_EQ(pdf.pages, 2);
+    EXPECT_TRUE(pdf.paperis(210, 297)) << pdf.info.toStdString();
+
+    QFile::remove(outputpath());
+    r = runprogram({QStringLiteral("--print"), QStringLiteral("--printer"), queue,
+                    QStringLiteral("--format"), QStringLiteral("240"), QStringLiteral("--title"),
+                    QStringLiteral("作文")},
+                   cups->socket());
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    pdf = printed();
+    EXPECT_EQ(pdf.pages, 1);
+    EXPECT_TRUE(pdf.paperis(257, 364)) << pdf.info.toStdString();
+    EXPECT_TRUE(pdf.find(QStringLiteral("15×16"))) << pdf.text.toStdString();
+    EXPECT_TRUE(pdf.text.contains(QStringLiteral("作"))) << pdf.text.toStdString();
+}
+
+// An unknown printer, or none at all: status 1, the printers there are named, nothing printed.
+TEST_F(cupsprint, commandlinewithoutthatprinter) {
+    processresult r = runprogram(
+        {QStringLiteral("--print"), QStringLiteral("--printer"), QStringLiteral("nosuchprinter")},
+        cups->socket());
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("nosuchprinter"))) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(queue)) << r.err.toStdString();
+    EXPECT_EQ(r.err.count(QLatin1Char('\n')), 1) << r.err.toStdString();
+
+    r = runprogram({QStringLiteral("--print")}, cups->folder() + QStringLiteral("/none.sock"));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("no printer"))) << r.err.toStdString();
+    EXPECT_TRUE(cups->waitidle());
+    EXPECT_FALSE(QFile::exists(outputpath()));
+}
+
+// Bad input is refused before anything is printed: status 2 and one line naming the option.
+TEST_F(cupsprint, commandlinebadinput) {
+    const std::pair<QStringList, QString> cases[] = {
+        {{QStringLiteral("--print"), QStringLiteral("--copies"), QStringLiteral("0")},
+         QStringLiteral("--copies")},
+        {{QStringLiteral("--print"), QStringLiteral("--copies"), QStringLiteral("1000")},
+         QStringLiteral("--copies")},
+        {{QStringLiteral("--print"), QStringLiteral("--copies"), QStringLiteral("two")},
+         QStringLiteral("--copies")},
+        {{QStringLiteral("--copies"), QStringLiteral("2")}, QStringLiteral("--copies")},
+        {{QStringLiteral("--printer"), queue}, QStringLiteral("--printer")},
+        {{QStringLiteral("--print"), QStringLiteral("--printer"), QString()},
+         QStringLiteral("--printer")},
+        {{QStringLiteral("--print=yes")}, QStringLiteral("--print")},
+        {{QStringLiteral("--print"), QStringLiteral("--dpi"), QStringLiteral("300")},
+         QStringLiteral("--dpi")},
+        {{QStringLiteral("--print"), QStringLiteral("--export"), QStringLiteral("a.pdf")},
+         QStringLiteral("--export")},
+        {{QStringLiteral("--print"), QStringLiteral("--width"), QStringLiteral("3")},
+         QStringLiteral("--width")},
+    };
+    for (const auto& [arguments, option] : cases) {
+        const processresult r = runprogram(arguments, cups->socket());
+        EXPECT_EQ(r.status, 2) << arguments.join(' ').toStdString();
+        EXPECT_TRUE(r.err.contains(option)) << r.err.toStdString();
+        EXPECT_EQ(r.err.count(QLatin1Char('\n')), 1) << r.err.toStdString();
+    }
+    EXPECT_TRUE(cups->waitidle());
+    EXPECT_FALSE(QFile::exists(outputpath()));
 }
 
 int main(int argc, char** argv) {

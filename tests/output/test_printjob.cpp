@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -138,6 +139,29 @@ TEST_F(printjobtest, paperandorientation) {
         EXPECT_NEAR(pdf.widthpt, c.widthmm * 72 / 25.4, 1.5) << pdf.info.toStdString();
         EXPECT_NEAR(pdf.heightpt, c.heightmm * 72 / 25.4, 1.5) << pdf.info.toStdString();
         EXPECT_TRUE(pdf.text.contains(QStringLiteral("№"))) << pdf.text.toStdString();
+    }
+}
+
+// The sheet's origin is the corner of the printable area the printer reports, not the
+// paper's: the left "№" of a 400 sheet stands 140.5 mm from it.
+TEST_F(printjobtest, originisthecorneroftheprintablearea) {
+    for (const double margin : {0.0, 10.0}) {
+        SCOPED_TRACE(margin);
+        printjob j = job(layout(layoutkind::fixed));
+        j.dialog = [margin](QPrinter& p, QWidget*) {
+            return p.setPageMargins(QMarginsF(margin, margin, margin, margin),
+                                    QPageLayout::Millimeter);
+        };
+        ASSERT_EQ(printsheet(j, printer), printoutcome::printed);
+        const pdfsummary pdf = summarisepdf(output());
+        std::vector<double> lefts;
+        for (const wordbox& box : pdf.words) {
+            if (box.word == QStringLiteral("№")) {
+                lefts.push_back(box.xmin * 25.4 / 72);
+            }
+        }
+        ASSERT_EQ(lefts.size(), 2u) << pdf.text.toStdString();
+        EXPECT_NEAR(std::min(lefts[0], lefts[1]), margin + 140.5, 0.5);
     }
 }
 
