@@ -192,6 +192,17 @@ TEST(genmain, tabbuttonsshowtheirtabs) {
         QTest::mouseClick(button, Qt::LeftButton);
         EXPECT_EQ(panel->currentIndex(), tab) << name;
     }
+    // Their access keys, which no other control of the window may take.
+    w.window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.window.get()));
+    const std::pair<Qt::Key, int> keys[] = {
+        {Qt::Key_B, 0}, {Qt::Key_C, 1}, {Qt::Key_M, 2}, {Qt::Key_B, 0}};
+    for (const auto& [key, tab] : keys) {
+        QTest::keyClick(w.window.get(), key, Qt::AltModifier);
+        // An access key presses its button the way a click does, after a short animation.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return panel->currentIndex() == tab; }))
+            << QKeySequence(key).toString().toStdString();
+    }
 }
 
 TEST(genmain, exitasksandendsonlyonyes) {
@@ -244,19 +255,15 @@ TEST(genmain, closingbythetitlebarendswithoutaquestion) {
     EXPECT_EQ(ended.count(), 1);
 }
 
-TEST(genmain, toolbarseparatorandpreviewandprintaskandendnothing) {
+TEST(genmain, toolbarseparatordoesnothing) {
     loadedwindow w;
     w.window->show();
     QSignalSpy ended(w.window.get(), &genmain::ended);
-    for (const char* name : {"Button1", "Button2", "Button3", "preme", "insatsume"}) {
-        action(*w.window, name)->trigger();
-    }
-    for (const char* name : {"Command2", "insatsu"}) {
-        w.window->findChild<QToolButton*>(QString::fromLatin1(name))->click();
-    }
+    action(*w.window, "Button3")->trigger();
     EXPECT_TRUE(w.answers.asked.empty());
     EXPECT_EQ(ended.count(), 0);
     EXPECT_EQ(w.window->findChild<helpwindow*>(), nullptr);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
 TEST(genmain, helpopensthenamedpageinonewindowownedbythemainwindow) {
