@@ -7,6 +7,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <tuple>
 
 namespace masuwaku {
 
@@ -75,10 +76,10 @@ std::string lowercaseextension(const std::string& path) {
     return ext;
 }
 
-const std::set<std::string> valueoptions{"--export", "--format", "--style", "--width",
-                                         "--color",  "--shift",  "--marks", "--title",
-                                         "--school", "--dpi",    "--layout", "--cell",
-                                         "--bind",   "--printer", "--copies"};
+const std::set<std::string> valueoptions{
+    "--export", "--format",  "--style",  "--width",    "--color",         "--shift",
+    "--marks",  "--title",   "--school", "--dpi",      "--layout",        "--cell",
+    "--bind",   "--printer", "--copies", "--data-dir", "--school-record", "--title-record"};
 const std::set<std::string> flagoptions{"--print"};
 
 commandline parse(const std::vector<std::string>& args) {
@@ -90,8 +91,8 @@ commandline parse(const std::vector<std::string>& args) {
     for (std::size_t i = 0; i < args.size(); ++i) {
         std::string option = args[i];
         std::optional<std::string> value;
-        if (const std::size_t eq = option.find('='); option.starts_with("--") &&
-                                                     eq != std::string::npos) {
+        if (const std::size_t eq = option.find('=');
+            option.starts_with("--") && eq != std::string::npos) {
             value = option.substr(eq + 1);
             option.resize(eq);
         }
@@ -124,6 +125,17 @@ commandline parse(const std::vector<std::string>& args) {
     }
 
     const auto has = [&](const char* option) { return given.contains(option); };
+    if (has("--data-dir")) {
+        cmd.datadir = given["--data-dir"];
+        if (cmd.datadir.empty()) {
+            throw badinput{"--data-dir needs a folder"};
+        }
+        // Alone it only says where the windows find the lists.
+        given.erase("--data-dir");
+        if (given.empty()) {
+            return cmd;
+        }
+    }
     if (has("--print")) {
         if (has("--export")) {
             throw badinput{"--export cannot be given with --print: a sheet is either written or "
@@ -183,8 +195,9 @@ commandline parse(const std::vector<std::string>& args) {
         if (!fixed) {
             throw badinput{"--format applies only to --layout fixed"};
         }
-        s.fixedformat = static_cast<std::int16_t>(choice<int>(
-            "--format", given["--format"], {{"400", 400}, {"240", 240}, {"182", 182}, {"100", 100}}));
+        s.fixedformat = static_cast<std::int16_t>(
+            choice<int>("--format", given["--format"],
+                        {{"400", 400}, {"240", 240}, {"182", 182}, {"100", 100}}));
     }
     if (!fixed) {
         s.fixedformat = 0; // the format group has no choice outside the fixed layout
@@ -199,10 +212,11 @@ commandline parse(const std::vector<std::string>& args) {
         if (!portrait) {
             throw badinput{"--bind applies only to --layout a4 or b5"};
         }
-        s.bindshift = static_cast<std::int16_t>(choice<int>(
-            "--bind", given["--bind"], {{"standard", 0}, {"left", 8}, {"right", -8}}));
+        s.bindshift = static_cast<std::int16_t>(
+            choice<int>("--bind", given["--bind"], {{"standard", 0}, {"left", 8}, {"right", -8}}));
     }
-    for (const char* option : {"--shift", "--marks", "--title", "--school"}) {
+    for (const char* option :
+         {"--shift", "--marks", "--title", "--school", "--title-record", "--school-record"}) {
         if (has(option) && !b4) {
             throw badinput{std::string(option) + " applies only to --layout fixed or landscape"};
         }
@@ -218,18 +232,23 @@ commandline parse(const std::vector<std::string>& args) {
         }
     }
     if (has("--color")) {
-        s.linecolor = static_cast<std::int16_t>(
-            choice<int>("--color", given["--color"],
-                        {{"black", 0}, {"grey", 8}, {"blue", 9}, {"green", 10}, {"cyan", 11},
-                         {"red", 12}, {"magenta", 13}, {"yellow", 14}}));
+        s.linecolor = static_cast<std::int16_t>(choice<int>("--color", given["--color"],
+                                                            {{"black", 0},
+                                                             {"grey", 8},
+                                                             {"blue", 9},
+                                                             {"green", 10},
+                                                             {"cyan", 11},
+                                                             {"red", 12},
+                                                             {"magenta", 13},
+                                                             {"yellow", 14}}));
     }
     if (has("--shift")) {
         s.shift = static_cast<std::int16_t>(numberin("--shift", given["--shift"], -20, 20));
     }
     if (has("--marks")) {
-        const int marks = choice<int>("--marks", given["--marks"],
-                                      {{"none", 0}, {"title", 1}, {"body", 2}, {"title,body", 3},
-                                       {"body,title", 3}});
+        const int marks = choice<int>(
+            "--marks", given["--marks"],
+            {{"none", 0}, {"title", 1}, {"body", 2}, {"title,body", 3}, {"body,title", 3}});
         s.marks = marks != 0;
         s.titlemark = marks == 0 || (marks & 1) != 0;
         s.bodymark = marks == 0 || (marks & 2) != 0;
@@ -239,6 +258,20 @@ commandline parse(const std::vector<std::string>& args) {
     }
     if (has("--school")) {
         s.lowertext = cellsof<8>("--school", given["--school"]);
+    }
+    for (const auto& [option, text, section] :
+         {std::tuple{"--title-record", "--title", "middle"},
+          std::tuple{"--school-record", "--school", "lower"}}) {
+        if (has(option) && has(text)) {
+            throw badinput{std::string(option) + " cannot be given with " + text +
+                           ": both fill the " + section + " section"};
+        }
+    }
+    if (has("--title-record")) {
+        cmd.titlerecord = numberin("--title-record", given["--title-record"], 1, 100);
+    }
+    if (has("--school-record")) {
+        cmd.schoolrecord = numberin("--school-record", given["--school-record"], 1, 100);
     }
     cmd.dpi = ext == "png" ? 200 : 600;
     if (has("--dpi")) {
@@ -261,7 +294,7 @@ cliresult parsecommandline(const std::vector<std::string>& args) {
 }
 
 std::string usage() {
-    return R"(Usage: masuwaku                       open the windows
+    return R"(Usage: masuwaku [--data-dir DIR]      open the windows
        masuwaku --export FILE [options]  write one sheet to FILE (.pdf, .svg or .png)
        masuwaku --print [--printer NAME] [--copies N] [options]
                                          print one sheet, without the dialog, on the
@@ -279,6 +312,12 @@ Sheet options (each defaults to the program's start state):
   --marks none|title|body|title,body   stars where the title and the body begin
   --title TEXT                     up to 10 characters down the centre column (fixed, landscape)
   --school TEXT                    up to 8 characters down the centre column (fixed, landscape)
+  --title-record N                 the title of record N (1..100) of daimei.csv, as the
+                                   editor shows it (fixed, landscape; not with --title)
+  --school-record N                the school name of record N (1..100) of koumei.csv
+                                   (fixed, landscape; not with --school)
+  --data-dir DIR                   the folder of daimei.csv and koumei.csv, for these options
+                                   and for the windows (an existing folder)
   --dpi 72..1200                   device resolution of --export (default 600; PNG 200)
   --help, --version
 )";

@@ -18,6 +18,11 @@ struct commandline {
     double dpi = 600;    // device resolution: pen widths are pixels at it
     std::string printer; // --print: empty for the default printer
     int copies = 1;
+    std::string datadir; // --data-dir: the lists' folder; empty to choose it as usual
+    // --school-record, --title-record: the record of the list whose fields fill the lower or
+    // middle section of the centre column; 0 for none.
+    int schoolrecord = 0;
+    int titlerecord = 0;
 };
 
 struct cliresult {

@@ -4,6 +4,8 @@
 #include "output/fonts.h"
 #include "output/printjob.h"
 #include "output/sheetexport.h"
+#include "texts/datafolder.h"
+#include "texts/recordpick.h"
 #include "windows.h"
 
 #include <QDir>
@@ -11,9 +13,12 @@
 #include <QGuiApplication>
 #include <QString>
 
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -77,6 +82,26 @@ int printsheet(int argc, char** argv, const masuwaku::commandline& cmd) {
     return 0;
 }
 
+// The centre-column sections the options take from the lists, as the editor would show them.
+bool fillfromlists(masuwaku::commandline& cmd, const std::filesystem::path& folder) {
+    using namespace masuwaku;
+    const auto fill = [&](const char* option, int n, textlist list, auto& cells) {
+        if (n == 0) {
+            return true;
+        }
+        const pickedrecord picked = pickrecord(std::move(list), n);
+        if (!picked.ok) {
+            std::cerr << "masuwaku: " << option << " " << n << ": " << picked.error << "\n";
+            return false;
+        }
+        std::copy_n(picked.fields.begin(), cells.size(), cells.begin());
+        return true;
+    };
+    return fill("--school-record", cmd.schoolrecord, koumeilistin(folder),
+                cmd.settings.lowertext) &&
+           fill("--title-record", cmd.titlerecord, daimeilistin(folder), cmd.settings.middletext);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -87,7 +112,23 @@ int main(int argc, char** argv) {
         std::cerr << parsed.error << "\n";
         return 2;
     }
-    switch (parsed.command.action) {
+    commandline cmd = parsed.command;
+    // The lists' folder is chosen once, here; a sheet that needs no list leaves the folders
+    // alone.
+    std::filesystem::path listfolder;
+    if (!cmd.datadir.empty() || cmd.schoolrecord != 0 || cmd.titlerecord != 0) {
+        const datafolder chosen = choosedatafolder(
+            cmd.datadir.empty() ? std::nullopt : std::optional<std::filesystem::path>(cmd.datadir));
+        if (!chosen.error.empty()) {
+            std::cerr << "masuwaku: " << chosen.error << "\n";
+            return 2;
+        }
+        listfolder = chosen.folder;
+    }
+    if (!fillfromlists(cmd, listfolder)) {
+        return 2;
+    }
+    switch (cmd.action) {
     case cliaction::help:
         std::cout << usage();
         return 0;
@@ -95,9 +136,9 @@ int main(int argc, char** argv) {
         std::cout << "masuwaku " << MASUWAKU_VERSION << "\n";
         return 0;
     case cliaction::exportsheet:
-        return exportsheet(argc, argv, parsed.command);
+        return exportsheet(argc, argv, cmd);
     case cliaction::printsheet:
-        return printsheet(argc, argv, parsed.command);
+        return printsheet(argc, argv, cmd);
     case cliaction::windows:
         return runwindows(argc, argv);
     }
