@@ -76,7 +76,10 @@ centresection::centresection(textlist& list, sectioncontrols controls, sectionte
 void centresection::getdata() {
     const std::vector<std::string>& record = list.record(list.recno);
     for (qsizetype f = 0; f < parts.boxes.size(); ++f) {
-        parts.boxes[f]->setText(QString::fromStdString(record.at(static_cast<std::size_t>(f))));
+        QLineEdit* box = parts.boxes[f];
+        box->setText(QString::fromStdString(record.at(static_cast<std::size_t>(f))));
+        // A field longer than its box shows its beginning.
+        box->setCursorPosition(0);
     }
 }
 

@@ -475,6 +475,7 @@ TEST_P(editor, LongFieldIsShownAndWrittenBackWhole) {
     writelines({{"小学校", "", "中学校"}, {"北"}});
     open();
     EXPECT_EQ(box(1)->text(), QStringLiteral("小学校"));
+    EXPECT_EQ(box(1)->cursorPosition(), 0); // its beginning in sight
     EXPECT_EQ(box(3)->text(), QStringLiteral("中学校"));
     forward();
     back();
