@@ -98,10 +98,10 @@ QWidget* settingspanel::paperframe() {
         grid->addWidget(pictures[i], 0, column, Qt::AlignHCenter | Qt::AlignBottom);
         grid->addWidget(options[i], 1, column, Qt::AlignHCenter);
     }
-    connect(Option6, &QRadioButton::clicked, this, &settingspanel::Option6_clicked);
-    connect(Option1, &QRadioButton::clicked, this, &settingspanel::Option1_clicked);
-    connect(Option2, &QRadioButton::clicked, this, &settingspanel::Option2_clicked);
-    connect(Option3, &QRadioButton::clicked, this, &settingspanel::Option3_clicked);
+    connect(Option6, &QRadioButton::toggled, this, &settingspanel::Option6_clicked);
+    connect(Option1, &QRadioButton::toggled, this, &settingspanel::Option1_clicked);
+    connect(Option2, &QRadioButton::toggled, this, &settingspanel::Option2_clicked);
+    connect(Option3, &QRadioButton::toggled, this, &settingspanel::Option3_clicked);
     box->body()->addWidget(Frame7);
     return box;
 }
@@ -181,8 +181,8 @@ QWidget* settingspanel::ruleframes() {
     auto* rules = new QVBoxLayout(Frame6);
     rules->addLayout(styles, 1);
     rules->addLayout(width);
-    connect(Option9, &QRadioButton::clicked, this, &settingspanel::Option9_clicked);
-    connect(Option10, &QRadioButton::clicked, this, &settingspanel::Option10_clicked);
+    connect(Option9, &QRadioButton::toggled, this, &settingspanel::Option9_clicked);
+    connect(Option10, &QRadioButton::toggled, this, &settingspanel::Option10_clicked);
     connect(HScroll2, &QScrollBar::valueChanged, this, &settingspanel::HScroll2_change);
     box->body()->addWidget(Frame6, 1); // the tall one, as the pictures want room
 

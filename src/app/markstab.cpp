@@ -27,8 +27,8 @@ QWidget* settingspanel::markstab() {
     auto* choice = new QVBoxLayout(Frame10);
     choice->addWidget(Option11);
     choice->addWidget(Option12);
-    connect(Option11, &QRadioButton::clicked, this, &settingspanel::Option11_clicked);
-    connect(Option12, &QRadioButton::clicked, this, &settingspanel::Option12_clicked);
+    connect(Option11, &QRadioButton::toggled, this, &settingspanel::Option11_clicked);
+    connect(Option12, &QRadioButton::toggled, this, &settingspanel::Option12_clicked);
     box->body()->addWidget(Frame10);
     box->body()->addSpacing(12);
 

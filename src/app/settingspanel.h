@@ -50,6 +50,10 @@ private:
     QWidget* sectionbox(centresection& section, const sectionnames& names);
     QWidget* markstab();
 
+    // Scroll-bar handlers run on every change of the value, by the user or the program. An
+    // option's click handler runs whenever its option becomes selected or deselected, by the
+    // user or the program (toggled, so a click on the option already chosen changes nothing),
+    // and acts only when its option is the selected one.
     void HScroll1_change();
     void HScroll2_change();
     void HScroll3_change();

@@ -493,6 +493,19 @@ TEST(layoutrulesfromstart, CustomLayoutShowsSideTenStraightAway) {
     }
 }
 
+TEST_F(panel, OptionsActWhenTheyBecomeSelectedNotWhenClickedAgain) {
+    click("Option3");
+    fillboxes();
+    click("Option3"); // already chosen: the typed title stays
+    EXPECT_EQ(text("Text11moji"), QStringLiteral("字"));
+
+    // A selection by the program runs the rules as a click does.
+    get<QRadioButton>(QStringLiteral("Option1"))->setChecked(true);
+    EXPECT_EQ(text("Text11moji"), fullspace);
+    EXPECT_EQ(text("Text4"), qs("200字(20×10)"));
+    EXPECT_TRUE(selected("Option13"));
+}
+
 TEST_F(panel, FixedLayoutAgainReselectsFourHundred) {
     click("Option5");
     click("Option3");
