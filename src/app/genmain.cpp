@@ -47,8 +47,14 @@ QToolButton* picturebutton(const char* name, const QString& caption, const QStri
 genmain::genmain(QWidget* parent)
     : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                               Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                              Qt::WindowCloseButtonHint) {
+                              Qt::WindowCloseButtonHint),
+      outputs(
+          this, [this] { return SSTab1->readsettings(); },
+          [this](const QString& text) { setstatustext(text); }) {
     setObjectName(QStringLiteral("genmain"));
+    outputs.warn = [this](QWidget*, const QString& text) {
+        ask({text, QStringLiteral("書き出し"), QMessageBox::Warning, QMessageBox::Ok});
+    };
     setWindowTitle(QStringLiteral("原稿用紙自動作成  Masuwaku"));
     setWindowIcon(programicon());
 
@@ -84,6 +90,9 @@ void genmain::buildmenu() {
     QAction* insatsume = file->addAction(QStringLiteral("印刷(&P)"));
     insatsume->setObjectName(QStringLiteral("insatsume"));
     connect(insatsume, &QAction::triggered, this, &genmain::printcommand);
+    QAction* exportme = file->addAction(QStringLiteral("書き出し(&E)..."));
+    exportme->setObjectName(QStringLiteral("exportme"));
+    connect(exportme, &QAction::triggered, this, &genmain::exportcommand);
     file->addSeparator()->setObjectName(QStringLiteral("sen"));
     QAction* endme = file->addAction(QStringLiteral("終了(&X)"));
     endme->setObjectName(QStringLiteral("endme"));
@@ -224,13 +233,11 @@ QString genmain::statustext() const {
     return StatusBar1->text(2);
 }
 
-void genmain::previewcommand() {
-    // The preview windows take this over.
-}
+void genmain::previewcommand() { outputs.preview(); }
 
-void genmain::printcommand() {
-    // The print job takes this over.
-}
+void genmain::printcommand() { outputs.print(); }
+
+void genmain::exportcommand() { outputs.exportsheet(); }
 
 void genmain::exitcommand() {
     const QMessageBox::StandardButton answer =

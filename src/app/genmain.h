@@ -2,6 +2,7 @@
 // The main window genmain: menu, tool bar, the settings panel, the picture buttons and the
 // status bar. It lives for the whole run and holds every setting in its controls.
 
+#include "output/outputcommands.h"
 #include "texts/asker.h"
 
 #include <QMainWindow>
@@ -41,6 +42,10 @@ public:
 
     void previewcommand();
     void printcommand();
+    // Saves the sheet as PDF, SVG or PNG: the file menu's "書き出し(&E)...".
+    void exportcommand();
+    // Print, preview and export, with the printer and file dialogs a test answers.
+    outputcommands& output() { return outputs; }
     void exitcommand();
     void helpcommand();
     void aboutcommand();
@@ -73,6 +78,7 @@ private:
     helpwindow* help = nullptr;
     asker asking = askuser;
     QString helpfile;
+    outputcommands outputs;
 };
 
 } // namespace masuwaku

@@ -111,7 +111,11 @@ TEST(genmain, menuholdsitsitemsinorder) {
     };
     const std::vector<std::pair<QString, std::vector<item>>> expected = {
         {QStringLiteral("ﾌｧｲﾙ(&F)"),
-         {{"preme", "ﾌﾟﾚﾋﾞｭｰ(&V)"}, {"insatsume", "印刷(&P)"}, {"sen", ""}, {"endme", "終了(&X)"}}},
+         {{"preme", "ﾌﾟﾚﾋﾞｭｰ(&V)"},
+          {"insatsume", "印刷(&P)"},
+          {"exportme", "書き出し(&E)..."},
+          {"sen", ""},
+          {"endme", "終了(&X)"}}},
         {QStringLiteral("ﾍﾙﾌﾟ(&H)"),
          {{"helpme", "ﾍﾙﾌﾟ(&H)"}, {"sen2", ""}, {"verme", "ﾊﾞｰｼﾞｮﾝ情報(&A)"}}},
     };
