@@ -8,6 +8,8 @@
 #include "statusbar.h"
 #include "twips.h"
 
+#include "texts/centreeditor.h"
+
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -44,13 +46,14 @@ QToolButton* picturebutton(const char* name, const QString& caption, const QStri
 
 } // namespace
 
-genmain::genmain(QWidget* parent)
+genmain::genmain(const std::filesystem::path& listfolder, QWidget* parent)
     : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                               Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                               Qt::WindowCloseButtonHint),
       outputs(
           this, [this] { return SSTab1->readsettings(); },
-          [this](const QString& text) { setstatustext(text); }) {
+          [this](const QString& text) { setstatustext(text); }),
+      koumeilist(koumeilistin(listfolder)), daimeilist(daimeilistin(listfolder)) {
     setObjectName(QStringLiteral("genmain"));
     outputs.warn = [this](QWidget*, const QString& text) {
         ask({text, QStringLiteral("書き出し"), QMessageBox::Warning, QMessageBox::Ok});
@@ -70,6 +73,8 @@ genmain::genmain(QWidget* parent)
     grid->setColumnStretch(2, 1);
     grid->setRowStretch(1, 1);
     setCentralWidget(central);
+    editor = std::make_unique<centreeditor>(*SSTab1, koumeilist, daimeilist,
+                                            [this](const messagerequest& r) { return ask(r); });
 
     StatusBar1 = new statusbar(this);
     setStatusBar(StatusBar1);
@@ -80,6 +85,8 @@ genmain::genmain(QWidget* parent)
 
     resize(QSize(twips(12360), twips(7515)).expandedTo(sizeHint()));
 }
+
+genmain::~genmain() = default;
 
 void genmain::buildmenu() {
     QMenu* file = menuBar()->addMenu(QStringLiteral("ﾌｧｲﾙ(&F)"));

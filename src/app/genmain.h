@@ -4,15 +4,20 @@
 
 #include "output/outputcommands.h"
 #include "texts/asker.h"
+#include "texts/textlist.h"
 
 #include <QMainWindow>
 #include <QString>
+
+#include <filesystem>
+#include <memory>
 
 class QPushButton;
 class QToolButton;
 
 namespace masuwaku {
 
+class centreeditor;
 class helpwindow;
 class settingspanel;
 class singlecopy;
@@ -21,7 +26,9 @@ class statusbar;
 class genmain : public QMainWindow {
     Q_OBJECT
 public:
-    explicit genmain(QWidget* parent = nullptr);
+    // listfolder holds koumei.csv and daimei.csv: the folder chosen for this run.
+    explicit genmain(const std::filesystem::path& listfolder = {}, QWidget* parent = nullptr);
+    ~genmain() override;
 
     // Every message box of the window goes through this; tests answer in its place.
     void setasker(asker ask);
@@ -79,6 +86,10 @@ private:
     asker asking = askuser;
     QString helpfile;
     outputcommands outputs;
+    // The two lists of the centre-column editor on tab 1, for the whole run.
+    textlist koumeilist;
+    textlist daimeilist;
+    std::unique_ptr<centreeditor> editor;
 };
 
 } // namespace masuwaku

@@ -113,10 +113,12 @@ int main(int argc, char** argv) {
         return 2;
     }
     commandline cmd = parsed.command;
-    // The lists' folder is chosen once, here; a sheet that needs no list leaves the folders
-    // alone.
+    // The lists' folder is chosen once, here, for the windows and the command line alike; a
+    // sheet that needs no list leaves the folders alone, and so does a run without a display.
     std::filesystem::path listfolder;
-    if (!cmd.datadir.empty() || cmd.schoolrecord != 0 || cmd.titlerecord != 0) {
+    const bool windows = cmd.action == cliaction::windows;
+    if ((windows && displayavailable()) || !cmd.datadir.empty() || cmd.schoolrecord != 0 ||
+        cmd.titlerecord != 0) {
         const datafolder chosen = choosedatafolder(
             cmd.datadir.empty() ? std::nullopt : std::optional<std::filesystem::path>(cmd.datadir));
         if (!chosen.error.empty()) {
@@ -140,7 +142,7 @@ int main(int argc, char** argv) {
     case cliaction::printsheet:
         return printsheet(argc, argv, cmd);
     case cliaction::windows:
-        return runwindows(argc, argv);
+        return runwindows(argc, argv, listfolder);
     }
     return 0;
 }

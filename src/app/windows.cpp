@@ -22,8 +22,9 @@
 
 namespace masuwaku {
 
-startup::startup(const QString& lockfolder, asker ask)
-    : asking(std::move(ask)), lock(std::make_unique<singlecopy>(lockfolder)) {}
+startup::startup(const QString& lockfolder, asker ask, std::filesystem::path listfolder)
+    : asking(std::move(ask)), lists(std::move(listfolder)),
+      lock(std::make_unique<singlecopy>(lockfolder)) {}
 
 startup::~startup() = default;
 
@@ -40,7 +41,7 @@ void startup::build() {
     if (main) {
         return;
     }
-    main = std::make_unique<genmain>();
+    main = std::make_unique<genmain>(lists);
     main->setasker(asking);
     connect(main.get(), &genmain::ended, this, [this] { emit ended(0); });
 }
@@ -103,7 +104,7 @@ void quietruntimedir() {
 
 } // namespace
 
-int runwindows(int argc, char** argv) {
+int runwindows(int argc, char** argv, const std::filesystem::path& listfolder) {
     if (!displayavailable()) {
         std::cerr << "masuwaku: no display to open the windows on; to write a sheet to a file "
                      "without one, use --export FILE (see --help)\n";
@@ -112,7 +113,7 @@ int runwindows(int argc, char** argv) {
     quietruntimedir();
     QApplication app(argc, argv);
     setupapplication(app);
-    startup windows(singlecopy::userfolder(), askuser);
+    startup windows(singlecopy::userfolder(), askuser, listfolder);
     QObject::connect(&windows, &startup::ended, &app,
                      [](int status) { QCoreApplication::exit(status); });
     windows.start();

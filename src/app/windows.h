@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QString>
 
+#include <filesystem>
 #include <memory>
 
 class QApplication;
@@ -20,8 +21,9 @@ class singlecopy;
 class startup : public QObject {
     Q_OBJECT
 public:
-    // lockfolder holds the single-copy lock; ask answers the main window's message boxes.
-    startup(const QString& lockfolder, asker ask);
+    // lockfolder holds the single-copy lock; ask answers the main window's message boxes;
+    // listfolder holds the title and school-name lists.
+    startup(const QString& lockfolder, asker ask, std::filesystem::path listfolder = {});
     ~startup() override;
 
     // Shows the splash; its timer brings up the main window.
@@ -39,6 +41,7 @@ private:
     void Timer1_Timer();
 
     asker asking;
+    std::filesystem::path lists;
     std::unique_ptr<singlecopy> lock;
     std::unique_ptr<opening> splashwindow;
     std::unique_ptr<genmain> main;
@@ -50,7 +53,8 @@ bool displayavailable();
 // Fonts, icon and names that every window of the program expects.
 void setupapplication(QApplication& app);
 
-// The windows, from the splash to the end; returns the exit status.
-int runwindows(int argc, char** argv);
+// The windows, from the splash to the end, with the lists of listfolder; returns the exit
+// status.
+int runwindows(int argc, char** argv, const std::filesystem::path& listfolder);
 
 } // namespace masuwaku
