@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QTemporaryDir>
 
+#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -34,7 +35,8 @@ struct loadedwindow {
 
     loadedwindow() {
         QApplication::setQuitOnLastWindowClosed(false);
-        window = std::make_unique<genmain>();
+        // The lists' folder too is a temporary one: the user's lists stay untouched.
+        window = std::make_unique<genmain>(std::filesystem::path(folder.path().toStdString()));
         window->setasker(answers.fn());
         loaded = window->Form_Load(lock);
     }

@@ -33,6 +33,9 @@ public:
     explicit firstcopy(const QTemporaryDir& folder) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), folder.path());
+        // Its lists, and anything else it would keep for the user, go to our folder as well.
+        env.insert(QStringLiteral("XDG_DATA_HOME"), folder.path());
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), folder.path());
         env.insert(QStringLiteral("XDG_DATA_HOME"), folder.path()); // its lists
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         process.setProcessEnvironment(env);
@@ -67,7 +70,8 @@ struct launch {
     QSignalSpy ended;
 
     explicit launch(const QTemporaryDir& folder)
-        : windows(folder.path(), answers.fn()), ended(&windows, &startup::ended) {
+        : windows(folder.path(), answers.fn(), folder.path().toStdString()),
+          ended(&windows, &startup::ended) {
         QApplication::setQuitOnLastWindowClosed(false);
         answers.answer = QMessageBox::Ok;
         windows.start();
