@@ -23,7 +23,8 @@ runs=7
 idle=3 # seconds before memory is read
 title='原稿用紙自動作成  Masuwaku'
 work="$(mktemp -d)"
-# A runtime folder of our own keeps the single-copy lock away from a copy the user runs.
+# Folders of our own keep the single-copy lock away from a copy the user runs, and the user's
+# lists out of reach.
 runtime="$work/runtime"
 mkdir -m 700 "$runtime"
 pid=
@@ -67,7 +68,8 @@ launch() { # starts the program; elapsed: the milliseconds until its main window
     local t0 id deadline mapped
     elapsed=
     t0=$(date +%s%N)
-    XDG_RUNTIME_DIR="$runtime" "$exe" >/dev/null 2>&1 &
+    XDG_RUNTIME_DIR="$runtime" XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config" \
+        "$exe" >/dev/null 2>&1 &
     pid=$!
     sleep 1 # the splash's second: looking then would only slow the program down
     deadline=$(($(date +%s) + 30))
