@@ -39,9 +39,23 @@ printjob jobfor(const sheetsettings& settings) {
     return job;
 }
 
+// Counts the paint events of a widget.
+class paintcounter : public QObject {
+public:
+    int painted = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            ++painted;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 // From the command to the window on the screen with its page painted.
-void BM_previewopen(benchmark::State& state) {
-    const sheetsettings settings = densest(static_cast<penstyle>(state.range(0)));
+void BM_previewopen(benchmark::State& state, penstyle style) {
+    const sheetsettings settings = densest(style);
     const printjob job = jobfor(settings);
     QPrinter printer(QPrinter::HighResolution);
     QWidget main;
@@ -50,27 +64,28 @@ void BM_previewopen(benchmark::State& state) {
     QApplication::processEvents();
     for (auto _ : state) {
         auto window = std::make_unique<previewwindow>(job.readsettings(), job, printer, &main);
+        paintcounter counter;
+        window->findChild<previewcanvas*>()->installEventFilter(&counter);
         window->show();
-        QApplication::processEvents(); // expose and paint
-        benchmark::DoNotOptimize(window->findChild<previewcanvas*>()->image().constBits());
+        while (counter.painted == 0) {
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        }
         state.PauseTiming();
         window.reset();
         QApplication::processEvents();
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_previewopen)
-    ->Arg(static_cast<int>(penstyle::dotted))
-    ->Arg(static_cast<int>(penstyle::solid))
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_previewopen, dotted, penstyle::dotted)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_previewopen, solid, penstyle::solid)->Unit(benchmark::kMillisecond);
 
 // One job on the printer the main window keeps, until CUPS has the document.
-void BM_printjob(benchmark::State& state) {
+void BM_printjob(benchmark::State& state, penstyle style) {
     if (!cups->isrunning()) {
         state.SkipWithError("cupsd could not be started");
         return;
     }
-    const printjob job = jobfor(densest(static_cast<penstyle>(state.range(0))));
+    const printjob job = jobfor(densest(style));
     QPrinter printer(QPrinter::HighResolution);
     for (auto _ : state) {
         if (printsheet(job, printer) != printoutcome::printed) {
@@ -82,10 +97,8 @@ void BM_printjob(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_printjob)
-    ->Arg(static_cast<int>(penstyle::dotted))
-    ->Arg(static_cast<int>(penstyle::solid))
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_printjob, dotted, penstyle::dotted)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_printjob, solid, penstyle::solid)->Unit(benchmark::kMillisecond);
 
 // The same with a printer made for the job: the first print of a run.
 void BM_printjobfreshprinter(benchmark::State& state) {
