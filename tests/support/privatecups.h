@@ -12,6 +12,9 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <csignal>
+
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -169,6 +172,8 @@ public:
             return fail(QStringLiteral("cannot write the configuration"));
         }
         scheduler.setProcessChannelMode(QProcess::MergedChannels);
+        // A test that crashes must not leave its scheduler running.
+        scheduler.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGTERM); });
         scheduler.start(cupsd, {QStringLiteral("-f"), QStringLiteral("-c"),
                                 root.filePath(QStringLiteral("cupsd.conf")), QStringLiteral("-s"),
                                 root.filePath(QStringLiteral("cups-files.conf"))});
