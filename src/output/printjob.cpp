@@ -8,8 +8,6 @@
 #include <QPrintDialog>
 #include <QPrinterInfo>
 
-#include <exception>
-
 namespace masuwaku {
 
 bool showprintdialog(QPrinter& printer, QWidget* parent) {
@@ -101,7 +99,8 @@ printoutcome runjob(const printjob& job, QPrinter& printer) {
 printoutcome printsheet(const printjob& job, QPrinter& printer) {
     try {
         return runjob(job, printer);
-    } catch (const std::exception&) {
+    } catch (...) {
+        // Any error ends the job where it stands, silently.
         return printoutcome::failed;
     }
 }
