@@ -234,6 +234,9 @@ void genmain::centre() {
 
 void genmain::setstatustext(const QString& text) {
     StatusBar1->settext(2, text);
+    // The print job holds the event loop until the document has ended: paint now, or the
+    // preparing text is never seen.
+    StatusBar1->repaint();
 }
 
 QString genmain::statustext() const {

@@ -13,14 +13,17 @@
 #include <QFile>
 #include <QImage>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -50,6 +53,25 @@ triggers(const char* button, const char* item, const char* tool) {
         {tool, [tool](genmain& g) { g.findChild<QAction*>(QString::fromLatin1(tool))->trigger(); }},
     };
 }
+
+// The texts a label had each time it was painted.
+class paintedtexts : public QObject {
+public:
+    explicit paintedtexts(QLabel& label) : label(label) { label.installEventFilter(this); }
+    ~paintedtexts() override { label.removeEventFilter(this); }
+    paintedtexts(const paintedtexts&) = delete;
+    paintedtexts& operator=(const paintedtexts&) = delete;
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == &label && event->type() == QEvent::Paint) {
+            texts.push_back(label.text());
+        }
+        return false;
+    }
+
+    QLabel& label;
+    std::vector<QString> texts;
+};
 
 } // namespace
 
@@ -120,6 +142,30 @@ TEST(genmainoutput, printfromeachtrigger) {
     w.window->findChild<QAbstractButton*>(QStringLiteral("insatsu"))->click();
     EXPECT_EQ(panel2(*w.window), QStringLiteral("before"));
     EXPECT_FALSE(QFile::exists(pdf));
+}
+
+// The job runs without returning to the event loop, so the preparing text must be painted
+// while it runs, or the user never sees it.
+TEST(genmainoutput, preparingtextshowswhiletheprintruns) {
+    loadedwindow w;
+    ASSERT_TRUE(w.loaded);
+    w.window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.window.get()));
+    QTemporaryDir dir;
+    QPrinter& printer = w.window->output().printer();
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.filePath(QStringLiteral("sheet.pdf")));
+    w.window->output().dialog = [](QPrinter&, QWidget*) { return true; };
+    choose(*w.window, "Option2"); // A4縦
+    QApplication::processEvents();
+
+    auto* panel = w.window->findChild<QLabel*>(QStringLiteral("panel2"));
+    ASSERT_NE(panel, nullptr);
+    paintedtexts painted(*panel);
+    w.window->findChild<QAbstractButton*>(QStringLiteral("insatsu"))->click();
+    EXPECT_NE(std::find(painted.texts.begin(), painted.texts.end(), preparingtext(9)),
+              painted.texts.end());
+    EXPECT_EQ(panel2(*w.window), statusblank());
 }
 
 // Printing from the preview closes it and blanks the main window's panel.
