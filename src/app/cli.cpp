@@ -1,5 +1,6 @@
 #include "cli.h"
 
+#include "render/exportformat.h"
 #include "render/utf8.h"
 
 #include <algorithm>
@@ -169,7 +170,8 @@ commandline parse(const std::vector<std::string>& args) {
     }
     const std::string ext = lowercaseextension(cmd.exportpath);
     if (cmd.action == cliaction::exportsheet) {
-        if (ext != "pdf" && ext != "svg" && ext != "png") {
+        const std::optional<exportformat> format = exportformatnamed(ext);
+        if (!format) {
             throw badinput{"--export accepts a file ending in .pdf, .svg or .png, not '" +
                            cmd.exportpath + "'"};
         }
@@ -177,6 +179,7 @@ commandline parse(const std::vector<std::string>& args) {
             cmd.exportpath[cmd.exportpath.size() - ext.size() - 2] == '/') {
             throw badinput{"--export needs a file name before ." + ext};
         }
+        cmd.dpi = defaultdpi(*format);
     }
 
     sheetsettings& s = cmd.settings;
@@ -273,7 +276,6 @@ commandline parse(const std::vector<std::string>& args) {
     if (has("--school-record")) {
         cmd.schoolrecord = numberin("--school-record", given["--school-record"], 1, 100);
     }
-    cmd.dpi = ext == "png" ? 200 : 600;
     if (has("--dpi")) {
         cmd.dpi = numberin("--dpi", given["--dpi"], 72, 1200);
     }

@@ -15,7 +15,7 @@ struct commandline {
     cliaction action = cliaction::windows;
     std::string exportpath;
     sheetsettings settings;
-    double dpi = 600;    // device resolution: pen widths are pixels at it
+    double dpi = 0;      // --export: device resolution, pen widths are pixels at it
     std::string printer; // --print: empty for the default printer
     int copies = 1;
     std::string datadir; // --data-dir: the lists' folder; empty to choose it as usual

@@ -85,8 +85,7 @@ bool outputcommands::exportsheet() {
                          .arg(QDir::toNativeSeparators(path)));
         return false;
     }
-    // The resolutions of the command line: pen widths count pixels at it.
-    const double dpi = *format == exportformat::png ? 200 : 600;
+    const double dpi = defaultdpi(*format); // as --export without --dpi
     QString error;
     const sheetsettings settings = readsettings ? readsettings() : sheetsettings{};
     if (!masuwaku::exportsheet(settings, path, *format, dpi, &error)) {

@@ -16,17 +16,7 @@
 namespace masuwaku {
 
 std::optional<exportformat> exportformatfor(const QString& path) {
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    if (suffix == QLatin1String("pdf")) {
-        return exportformat::pdf;
-    }
-    if (suffix == QLatin1String("svg")) {
-        return exportformat::svg;
-    }
-    if (suffix == QLatin1String("png")) {
-        return exportformat::png;
-    }
-    return std::nullopt;
+    return exportformatnamed(QFileInfo(path).suffix().toLower().toStdString());
 }
 
 std::string svgsheet(const sheetsettings& settings, double dpi) {

@@ -2,6 +2,7 @@
 // Writes one sheet to a PDF, SVG or PNG file. A file already at the path is replaced
 // only once the new one is completely written.
 
+#include "render/exportformat.h"
 #include "render/settings.h"
 
 #include <QString>
@@ -10,8 +11,6 @@
 #include <string>
 
 namespace masuwaku {
-
-enum class exportformat { pdf, svg, png };
 
 // From the file name's extension, case-insensitively; nothing for any other extension.
 std::optional<exportformat> exportformatfor(const QString& path);
