@@ -11,12 +11,14 @@
 #include <QAction>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTest>
@@ -83,6 +85,40 @@ TEST(genmain, loadsintothestartstate) {
     EXPECT_EQ(
         window.findChild<QStatusBar*>(QStringLiteral("StatusBar1"))->findChildren<QLabel*>().size(),
         4);
+}
+
+// The window's load leaves every control of the panel as the start state sets it, and the
+// editor made with the window changes none of them.
+TEST(genmain, panelloadsasthestartstatesetsit) {
+    loadedwindow w;
+    ASSERT_TRUE(w.loaded);
+    settingspanel fresh;
+    fresh.applystartstate();
+    const settingspanel* loaded = w.window->panel();
+    int compared = 0;
+    for (const QWidget* want : fresh.findChildren<QWidget*>()) {
+        const QString name = want->objectName();
+        if (name.isEmpty() || name.startsWith(QStringLiteral("qt_"))) {
+            continue;
+        }
+        SCOPED_TRACE(name.toStdString());
+        const auto* got = loaded->findChild<const QWidget*>(name);
+        ASSERT_NE(got, nullptr);
+        ++compared;
+        EXPECT_EQ(got->isEnabled(), want->isEnabled());
+        if (const auto* button = qobject_cast<const QAbstractButton*>(want)) {
+            EXPECT_EQ(qobject_cast<const QAbstractButton*>(got)->isChecked(), button->isChecked());
+        } else if (const auto* box = qobject_cast<const QLineEdit*>(want)) {
+            EXPECT_EQ(qobject_cast<const QLineEdit*>(got)->text(), box->text());
+        } else if (const auto* label = qobject_cast<const QLabel*>(want)) {
+            EXPECT_EQ(qobject_cast<const QLabel*>(got)->text(), label->text());
+        } else if (const auto* bar = qobject_cast<const QScrollBar*>(want)) {
+            EXPECT_EQ(qobject_cast<const QScrollBar*>(got)->value(), bar->value());
+        }
+    }
+    EXPECT_GE(compared, 90); // every named control, not a handful
+    EXPECT_EQ(loaded->currentIndex(), 0);
+    EXPECT_EQ(loaded->readsettings(), sheetsettings{});
 }
 
 TEST(genmain, printerpanelsayswhatthereis) {
@@ -248,6 +284,24 @@ TEST(genmain, exitasksandendsonlyonyes) {
             }
         }
     }
+}
+
+// A text box must not keep the key to itself: Esc in a centre-column box asks too.
+TEST(genmain, escinacentrecolumnboxasks) {
+    loadedwindow w;
+    w.window->show();
+    w.window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.window.get()));
+    w.window->findChild<QToolButton*>(QStringLiteral("Command8"))->click();
+    w.window->findChild<QGroupBox*>(QStringLiteral("Frame4"))->setEnabled(true);
+    auto* box = w.window->findChild<QLineEdit*>(QStringLiteral("Text11moji"));
+    box->setEnabled(true);
+    box->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), box);
+    QTest::keyClick(box, Qt::Key_Escape);
+    ASSERT_EQ(w.answers.asked.size(), 1u);
+    EXPECT_EQ(w.answers.asked.front().text, QStringLiteral("終了しますか？\r"));
+    EXPECT_EQ(box->text(), QStringLiteral("　"));
 }
 
 TEST(genmain, closingbythetitlebarendswithoutaquestion) {
