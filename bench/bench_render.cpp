@@ -43,16 +43,28 @@ void drawonto(benchmark::State& state, const sheetsettings& s) {
     for (auto _ : state) {
         drawsheet(s, surface);
     }
-    state.counters["lines"] =
-        benchmark::Counter(static_cast<double>(surface.lines) / static_cast<double>(state.iterations()));
+    state.counters["lines"] = benchmark::Counter(static_cast<double>(surface.lines) /
+                                                 static_cast<double>(state.iterations()));
 }
 
-void fixed400(benchmark::State& st) { drawonto(st, sheet(layoutkind::fixed, 400)); }
-void fixed240(benchmark::State& st) { drawonto(st, sheet(layoutkind::fixed, 240)); }
-void fixed182(benchmark::State& st) { drawonto(st, sheet(layoutkind::fixed, 182)); }
-void fixed100(benchmark::State& st) { drawonto(st, sheet(layoutkind::fixed, 100)); }
-void landscape5(benchmark::State& st) { drawonto(st, sheet(layoutkind::landscape, 0, 5)); }
-void a4side5(benchmark::State& st) { drawonto(st, sheet(layoutkind::a4portrait, 0, 5)); }
+void fixed400(benchmark::State& st) {
+    drawonto(st, sheet(layoutkind::fixed, 400));
+}
+void fixed240(benchmark::State& st) {
+    drawonto(st, sheet(layoutkind::fixed, 240));
+}
+void fixed182(benchmark::State& st) {
+    drawonto(st, sheet(layoutkind::fixed, 182));
+}
+void fixed100(benchmark::State& st) {
+    drawonto(st, sheet(layoutkind::fixed, 100));
+}
+void landscape5(benchmark::State& st) {
+    drawonto(st, sheet(layoutkind::landscape, 0, 5));
+}
+void a4side5(benchmark::State& st) {
+    drawonto(st, sheet(layoutkind::a4portrait, 0, 5));
+}
 
 // The SVG writer, repeats left out, for the densest sheet.
 void svglandscape5(benchmark::State& state) {

@@ -243,11 +243,17 @@ QString genmain::statustext() const {
     return StatusBar1->text(2);
 }
 
-void genmain::previewcommand() { outputs.preview(); }
+void genmain::previewcommand() {
+    outputs.preview();
+}
 
-void genmain::printcommand() { outputs.print(); }
+void genmain::printcommand() {
+    outputs.print();
+}
 
-void genmain::exportcommand() { outputs.exportsheet(); }
+void genmain::exportcommand() {
+    outputs.exportsheet();
+}
 
 void genmain::exitcommand() {
     const QMessageBox::StandardButton answer =

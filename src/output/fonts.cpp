@@ -23,13 +23,13 @@ QStringList facesfor(std::string_view facename) {
 }
 
 void installfontsubstitutes() {
-    for (std::string_view name : {fontmincho, fontgothic, fontpgothic, std::string_view("ＭＳ ゴシック"),
-                                  std::string_view("ＭＳ Ｐ明朝")}) {
-        const QString family =
-            QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
-        QFont::insertSubstitutions(family, facesfor(name.find("明朝") != std::string_view::npos
-                                                        ? fontmincho
-                                                        : fontgothic));
+    for (std::string_view name :
+         {fontmincho, fontgothic, fontpgothic, std::string_view("ＭＳ ゴシック"),
+          std::string_view("ＭＳ Ｐ明朝")}) {
+        const QString family = QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+        QFont::insertSubstitutions(
+            family,
+            facesfor(name.find("明朝") != std::string_view::npos ? fontmincho : fontgothic));
     }
 }
 

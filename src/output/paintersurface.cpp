@@ -25,7 +25,9 @@ paintersurface::paintersurface(QPainter& painter, double dpi)
     painter.setBrush(Qt::NoBrush);
 }
 
-void paintersurface::setcolor(int index) { textcolor = qcolor(index); }
+void paintersurface::setcolor(int index) {
+    textcolor = qcolor(index);
+}
 
 void paintersurface::setpen(int width, penstyle s) {
     if (width != penwidth || s != style) {
@@ -56,7 +58,9 @@ void paintersurface::setfontbold(bool bold) {
     }
 }
 
-void paintersurface::moveto(float x, float y) { position = QPointF(x * scale, y * scale); }
+void paintersurface::moveto(float x, float y) {
+    position = QPointF(x * scale, y * scale);
+}
 
 void paintersurface::usepen(const QPen& pen) {
     if (pen != current) {

@@ -32,7 +32,7 @@ private:
 
     QPainter& painter;
     double dpi;
-    double scale; // device pixels per millimetre
+    double scale;     // device pixels per millimetre
     double fontscale; // device points per sheet point
     QColor textcolor{Qt::black};
     int penwidth = 1;

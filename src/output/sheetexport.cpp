@@ -34,10 +34,9 @@ bool writepdf(const sheetsettings& settings, QSaveFile& file, double dpi) {
     writer.setResolution(static_cast<int>(std::lround(dpi)));
     writer.setTitle(QStringLiteral("Masuwaku"));
     writer.setCreator(QStringLiteral("Masuwaku %1").arg(QStringLiteral(MASUWAKU_VERSION)));
-    writer.setPageLayout(QPageLayout(pagesizefor(paper.papercode),
-                                     paper.landscape ? QPageLayout::Landscape
-                                                     : QPageLayout::Portrait,
-                                     QMarginsF(0, 0, 0, 0)));
+    writer.setPageLayout(QPageLayout(
+        pagesizefor(paper.papercode),
+        paper.landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
     QPainter painter;
     if (!painter.begin(&writer)) {
         return false;
@@ -96,8 +95,9 @@ bool exportsheet(const sheetsettings& settings, const QString& path, exportforma
     }
     if (!ok) {
         if (error) {
-            *error = file.error() != QFileDevice::NoError ? file.errorString()
-                                                          : QStringLiteral("could not draw the sheet");
+            *error = file.error() != QFileDevice::NoError
+                         ? file.errorString()
+                         : QStringLiteral("could not draw the sheet");
         }
         file.cancelWriting();
         return false;

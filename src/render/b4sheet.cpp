@@ -10,15 +10,17 @@ namespace {
 
 // Centre widening per cell side 5..40. Chosen by eye per side, not by a rule.
 constexpr std::array<double, 36> wideningtable{
-    3,   1,     3,  2.5, -1, 0,  -1, -3,    2,  -1, 3,  -3, 1,  -7, -3.5, 0,  5,  -7,
-    -3.5, -1,   2,  4.5, -11.5, -9, -7, -5, -3, -1, 1, 3.5, 5,  -15, -13, -12, -10, -9,
+    3,    1,  3, 2.5, -1,    0,  -1, -3, 2,  -1, 3, -3,  1, -7,  -3.5, 0,   5,   -7,
+    -3.5, -1, 2, 4.5, -11.5, -9, -7, -5, -3, -1, 1, 3.5, 5, -15, -13,  -12, -10, -9,
 };
 
 constexpr double gridbottomlimit = 231; // the row-edge pass stops past this line
 constexpr double bandstart = 15;
 constexpr double bandend = 164;
 
-inline float f(double v) { return static_cast<float>(v); }
+inline float f(double v) {
+    return static_cast<float>(v);
+}
 
 // One half's cells: row edges across each cell only, and both column sides again per row.
 void gridpass(drawsurface& surface, const b4geometry& geo, double origin, int c) {
@@ -62,7 +64,9 @@ double b4widening(int cellside) {
     return wideningtable[static_cast<std::size_t>(cellside - 5)];
 }
 
-b4params b4cust(int cellside) { return {cellside, b4widening(cellside), "Masuwaku"}; }
+b4params b4cust(int cellside) {
+    return {cellside, b4widening(cellside), "Masuwaku"};
+}
 
 b4geometry makeb4geometry(double a, double t, double s) {
     b4geometry geo;

@@ -11,9 +11,9 @@
 namespace masuwaku {
 
 struct b4params {
-    int a = 10;                  // cell side, mm
-    double t = 0;                // centre widening, mm
-    std::string_view caption;    // drawn under the grid
+    int a = 10;               // cell side, mm
+    double t = 0;             // centre widening, mm
+    std::string_view caption; // drawn under the grid
 };
 
 inline constexpr b4params b4400{10, 0, "Masuwaku  20×20"};

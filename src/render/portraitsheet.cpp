@@ -6,7 +6,9 @@ namespace masuwaku {
 
 namespace {
 constexpr double bandstart = 15;
-inline float f(double v) { return static_cast<float>(v); }
+inline float f(double v) {
+    return static_cast<float>(v);
+}
 } // namespace
 
 portraitgeometry makeportraitgeometry(const portraitparams& paper, double a, double p, double s) {

@@ -51,7 +51,7 @@ bool drawsheet(const sheetsettings& settings, drawsurface& surface);
 struct paperinfo {
     double widthmm = 0; // as the sheet is drawn: B4 is landscape
     double heightmm = 0;
-    int papercode = 0;  // 9 A4, 12 B4, 13 B5
+    int papercode = 0; // 9 A4, 12 B4, 13 B5
     bool landscape = false;
     const char* name = "";
 };

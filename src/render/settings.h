@@ -25,15 +25,15 @@ struct sheetsettings {
     layoutkind layout = layoutkind::fixed;
     std::int16_t fixedformat = 400; // 400, 240, 182, 100; 0 when no format is chosen
     penstyle linestyle = penstyle::dotted;
-    std::int16_t linewidth = 1;  // device pixels, 1..10; always 1 when dotted
-    std::int16_t linecolor = 0;  // palette index: 0, 8..14
-    std::int16_t shift = 0;      // mm, -20..20, B4 layouts only
-    std::int16_t bindshift = 0;  // mm, 0, +8 or -8, portrait layouts only
-    std::int16_t cellside = 10;  // mm, 5..40, custom layouts only
+    std::int16_t linewidth = 1; // device pixels, 1..10; always 1 when dotted
+    std::int16_t linecolor = 0; // palette index: 0, 8..14
+    std::int16_t shift = 0;     // mm, -20..20, B4 layouts only
+    std::int16_t bindshift = 0; // mm, 0, +8 or -8, portrait layouts only
+    std::int16_t cellside = 10; // mm, 5..40, custom layouts only
     bool marks = false;
     bool titlemark = true;
     bool bodymark = true;
-    std::array<std::string, 8> lowertext = blankcells<8>();   // school name, top to bottom
+    std::array<std::string, 8> lowertext = blankcells<8>();    // school name, top to bottom
     std::array<std::string, 10> middletext = blankcells<10>(); // title, top to bottom
 
     bool operator==(const sheetsettings&) const = default;

@@ -8,10 +8,9 @@ namespace {
 
 void append(std::string& out, double v, int precision = -1) {
     char buf[32];
-    const auto r = precision < 0
-                       ? std::to_chars(buf, buf + sizeof buf, v)
-                       : std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general,
-                                       precision);
+    const auto r = precision < 0 ? std::to_chars(buf, buf + sizeof buf, v)
+                                 : std::to_chars(buf, buf + sizeof buf, v,
+                                                 std::chars_format::general, precision);
     out.append(buf, r.ptr);
 }
 

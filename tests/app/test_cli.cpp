@@ -17,7 +17,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-cliresult parse(std::vector<std::string> args) { return parsecommandline(args); }
+cliresult parse(std::vector<std::string> args) {
+    return parsecommandline(args);
+}
 
 sheetsettings settingsof(std::vector<std::string> args) {
     args.insert(args.begin(), {"--export", "x.pdf"});
@@ -74,8 +76,8 @@ TEST(cli, sheetoptions) {
     EXPECT_FALSE(s.titlemark);
     EXPECT_TRUE(s.bodymark);
 
-    const std::pair<std::string, int> colours[] = {{"black", 0},  {"grey", 8},   {"blue", 9},
-                                                   {"green", 10}, {"cyan", 11},  {"red", 12},
+    const std::pair<std::string, int> colours[] = {{"black", 0},    {"grey", 8},   {"blue", 9},
+                                                   {"green", 10},   {"cyan", 11},  {"red", 12},
                                                    {"magenta", 13}, {"yellow", 14}};
     for (const auto& [name, index] : colours) {
         EXPECT_EQ(settingsof({"--color", name}).linecolor, index);
@@ -89,14 +91,15 @@ TEST(cli, centrecolumntext) {
     const sheetsettings s = settingsof({"--title", "𠮷野家の作文", "--school", "中央小学校"});
     EXPECT_EQ(s.middletext[0], "𠮷"); // one character, four bytes
     EXPECT_EQ(s.middletext[5], "文");
-    EXPECT_EQ(s.middletext[6], "");   // cells past the text are empty
+    EXPECT_EQ(s.middletext[6], ""); // cells past the text are empty
     EXPECT_EQ(s.lowertext[4], "校");
     EXPECT_EQ(s.lowertext[5], "");
     EXPECT_EQ(settingsof({"--title", "あいうえおかきくけこ"}).middletext[9], "こ");
 }
 
 TEST(cli, customlayouts) {
-    const sheetsettings land = settingsof({"--layout", "landscape", "--cell", "27", "--shift", "4"});
+    const sheetsettings land =
+        settingsof({"--layout", "landscape", "--cell", "27", "--shift", "4"});
     EXPECT_EQ(land.layout, layoutkind::landscape);
     EXPECT_EQ(land.cellside, 27);
     EXPECT_EQ(land.fixedformat, 0);
@@ -113,7 +116,7 @@ TEST(cli, badinput) {
         {{"--export", "a.pdf", "--format", "300"}, "--format"},
         {{"--export", "a.pdf", "--width", "0", "--style", "solid"}, "--width"},
         {{"--export", "a.pdf", "--width", "11", "--style", "solid"}, "--width"},
-        {{"--export", "a.pdf", "--width", "2"}, "--width"},          // dotted rules are 1 wide
+        {{"--export", "a.pdf", "--width", "2"}, "--width"}, // dotted rules are 1 wide
         {{"--export", "a.pdf", "--shift", "21"}, "--shift"},
         {{"--export", "a.pdf", "--shift", "1.5"}, "--shift"},
         {{"--export", "a.pdf", "--color", "purple"}, "--color"},
@@ -129,7 +132,7 @@ TEST(cli, badinput) {
         {{"--export", "a.pdf", "--frobnicate"}, "--frobnicate"},
         {{"--export", "a.pdf", "--style", "dotted", "--style", "solid"}, "--style"},
         {{"--export", "a.pdf", "--layout", "a3"}, "--layout"},
-        {{"--export", "a.pdf", "--cell", "10"}, "--cell"},                 // fixed layout
+        {{"--export", "a.pdf", "--cell", "10"}, "--cell"}, // fixed layout
         {{"--export", "a.pdf", "--layout", "a4", "--cell", "41"}, "--cell"},
         {{"--export", "a.pdf", "--layout", "landscape", "--format", "400"}, "--format"},
         {{"--export", "a.pdf", "--layout", "landscape", "--bind", "left"}, "--bind"},

@@ -67,14 +67,15 @@ TEST(exportsheet, pdf) {
         const QString text = runtool(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
         EXPECT_TRUE(text.contains(QStringLiteral("Masuwaku"))) << text.toStdString();
         const QString fonts = runtool(QStringLiteral("pdffonts"), {path});
-        EXPECT_TRUE(fonts.contains(c.layout == layoutkind::fixed || c.layout == layoutkind::landscape
-                                       ? QStringLiteral("IPAexMincho")
-                                       : QStringLiteral("IPAexGothic")))
+        EXPECT_TRUE(
+            fonts.contains(c.layout == layoutkind::fixed || c.layout == layoutkind::landscape
+                               ? QStringLiteral("IPAexMincho")
+                               : QStringLiteral("IPAexGothic")))
             << fonts.toStdString();
         for (const QString& line : fonts.split('\n').mid(2)) {
             if (!line.trimmed().isEmpty()) {
-                EXPECT_TRUE(line.contains(QStringLiteral(" yes "))) << "not embedded: "
-                                                                     << line.toStdString();
+                EXPECT_TRUE(line.contains(QStringLiteral(" yes ")))
+                    << "not embedded: " << line.toStdString();
             }
         }
         if (c.layout == layoutkind::fixed) {

@@ -106,8 +106,9 @@ TEST(b4geometry, fixedformats) {
             EXPECT_NEAR(geo.P, f.P, 1e-9);
             EXPECT_NEAR(geo.E, f.E, 1e-9);
             EXPECT_NEAR(geo.xc, f.xc + s, 1e-9);
-            expectgeometry(geo, {double(f.params->a), f.params->t, f.R, f.C, f.m, f.xl0, f.XL,
-                                 f.xr0, f.XR, f.Yb, f.centre},
+            expectgeometry(geo,
+                           {double(f.params->a), f.params->t, f.R, f.C, f.m, f.xl0, f.XL, f.xr0,
+                            f.XR, f.Yb, f.centre},
                            s);
         }
     }
@@ -130,19 +131,19 @@ TEST(b4sheet, drawingorder) {
     s.marks = true;
     const recordingsurface surface = draw(s, b4400, penstyle::dotted);
     const std::string expected =
-        "C F B P L630 "            // 1, 2: start and left cells
-        "P L S M T "               // 3: left number field
-        "P L4 P L3 "               // 4, 5: left inner and outer frame
-        "S M T "                   // 6: caption
-        "P L2 P L2 P L2 "          // 7, 8, 9: centre column
-        "P L P L81 "               // 10: fishtail, band and two fans
-        "P L P L "                 // 11: separator
-        "B F S M T M T M T M T M T M T M T M T " // 12: lower section
+        "C F B P L630 "                                  // 1, 2: start and left cells
+        "P L S M T "                                     // 3: left number field
+        "P L4 P L3 "                                     // 4, 5: left inner and outer frame
+        "S M T "                                         // 6: caption
+        "P L2 P L2 P L2 "                                // 7, 8, 9: centre column
+        "P L P L81 "                                     // 10: fishtail, band and two fans
+        "P L P L "                                       // 11: separator
+        "B F S M T M T M T M T M T M T M T M T "         // 12: lower section
         "B F S M T M T M T M T M T M T M T M T M T M T " // 13: middle section
-        "P L630 "                  // 14: right cells
-        "P L S M T "               // 15: right number field
-        "P L4 P L3 "               // 16, 17: right inner and outer frame
-        "S M T S M T";             // 18: stars
+        "P L630 "                                        // 14: right cells
+        "P L S M T "                                     // 15: right number field
+        "P L4 P L3 "                                     // 16, 17: right inner and outer frame
+        "S M T S M T";                                   // 18: stars
     EXPECT_EQ(opshape(surface.ops), expected);
     EXPECT_EQ(surface.ops[0].kind, opkind::setcolor);
     EXPECT_EQ(surface.ops[1].text, fontmincho);
@@ -151,9 +152,10 @@ TEST(b4sheet, drawingorder) {
 
 TEST(b4sheet, linecountsfollowtherows) {
     // Row edges k = 0..R, three lines per column and row, both halves.
-    const std::map<const b4params*, std::size_t> gridlines{
-        {&b4400, 21 * 10 * 3 * 2}, {&b4240, 16 * 8 * 3 * 2}, {&b4182, 14 * 7 * 3 * 2},
-        {&b4100, 11 * 5 * 3 * 2}};
+    const std::map<const b4params*, std::size_t> gridlines{{&b4400, 21 * 10 * 3 * 2},
+                                                           {&b4240, 16 * 8 * 3 * 2},
+                                                           {&b4182, 14 * 7 * 3 * 2},
+                                                           {&b4100, 11 * 5 * 3 * 2}};
     for (const auto& [params, grid] : gridlines) {
         const recordingsurface surface = draw({}, *params, penstyle::solid);
         EXPECT_EQ(surface.lines().size(), grid + 106) << params->caption;
@@ -188,12 +190,12 @@ TEST(b4sheet, cellgrid) {
             for (double origin : {f.xl0, f.xr0}) {
                 const float left = static_cast<float>(origin + i * f.P);
                 EXPECT_TRUE(verticals.contains({left, 31.0f})) << left;
-                EXPECT_TRUE(verticals.contains({static_cast<float>(origin + i * f.P + f.params->a),
-                                                31.0f}));
+                EXPECT_TRUE(verticals.contains(
+                    {static_cast<float>(origin + i * f.P + f.params->a), 31.0f}));
                 for (int k = 0; k <= f.R; ++k) {
-                    EXPECT_TRUE(edges.contains({left, static_cast<float>(31 + k * f.params->a),
-                                                static_cast<float>(origin + i * f.P +
-                                                                   f.params->a)}));
+                    EXPECT_TRUE(
+                        edges.contains({left, static_cast<float>(31 + k * f.params->a),
+                                        static_cast<float>(origin + i * f.P + f.params->a)}));
                 }
             }
         }
@@ -210,23 +212,29 @@ TEST(b4sheet, framesandcentrecolumn) {
         const auto lines = draw(s, *f.params, penstyle::solid).lines();
         // Steps 3 to 13 follow the left cells; pick them by position in the list.
         const std::size_t left = static_cast<std::size_t>(3 * f.C * (f.R + 1));
-        const std::vector<recordedline> after(lines.begin() + static_cast<long>(left),
-                                              lines.end());
+        const std::vector<recordedline> after(lines.begin() + static_cast<long>(left), lines.end());
         struct expectedline {
             double x1, y1, x2, y2;
             int width;
         };
         const double Y0 = 31, Yb = f.Yb, XL = f.XL, xr0 = f.xr0, XR = f.XR, xl0 = f.xl0;
         const expectedline steps3to11[] = {
-            {XL - 29, 28, XL - 9, 28, 2},                                   // number line
-            {XL, Y0, XL, Yb, 2},     {xl0, Y0, xl0, Yb, 2},                 // inner frame
-            {xl0, Y0, XL, Y0, 2},    {xl0, Yb, XL, Yb, 2},
-            {xl0 - 1, 30, xl0 - 1, Yb + 1, 6}, {xl0 - 1, 30, XL + 1, 30, 6}, // outer frame
+            {XL - 29, 28, XL - 9, 28, 2}, // number line
+            {XL, Y0, XL, Yb, 2},
+            {xl0, Y0, xl0, Yb, 2}, // inner frame
+            {xl0, Y0, XL, Y0, 2},
+            {xl0, Yb, XL, Yb, 2},
+            {xl0 - 1, 30, xl0 - 1, Yb + 1, 6},
+            {xl0 - 1, 30, XL + 1, 30, 6}, // outer frame
             {xl0 - 1, Yb + 1, XL + 1, Yb + 1, 6},
-            {XL + 1, 30, xr0 - 1, 30, 6}, {XL + 1, Yb + 1, xr0 - 1, Yb + 1, 6},
-            {XL, Y0, xr0, Y0, 2},    {XL, Yb, xr0, Yb, 2},                  // centre column
-            {XL, Y0, XL, Yb, 2},     {xr0, Y0, xr0, Yb, 2},
-            {XL, 60, xr0, 60, 2},    {XL, 61, xr0, 61, 3},                  // fishtail band
+            {XL + 1, 30, xr0 - 1, 30, 6},
+            {XL + 1, Yb + 1, xr0 - 1, Yb + 1, 6},
+            {XL, Y0, xr0, Y0, 2},
+            {XL, Yb, xr0, Yb, 2}, // centre column
+            {XL, Y0, XL, Yb, 2},
+            {xr0, Y0, xr0, Yb, 2},
+            {XL, 60, xr0, 60, 2},
+            {XL, 61, xr0, 61, 3}, // fishtail band
         };
         std::size_t n = 0;
         for (const expectedline& e : steps3to11) {
@@ -242,9 +250,12 @@ TEST(b4sheet, framesandcentrecolumn) {
         // Steps 15 to 17 close the list.
         const expectedline steps15to17[] = {
             {xr0 + 13, 28, xr0 + 33, 28, 2},
-            {XR, Y0, XR, Yb, 2},         {xr0, Y0, xr0, Yb, 2},
-            {xr0, Y0, XR, Y0, 2},        {xr0, Yb, XR, Yb, 2},
-            {XR + 1, 30, XR + 1, Yb + 1, 6}, {xr0 - 1, 30, XR + 1, 30, 6},
+            {XR, Y0, XR, Yb, 2},
+            {xr0, Y0, xr0, Yb, 2},
+            {xr0, Y0, XR, Y0, 2},
+            {xr0, Yb, XR, Yb, 2},
+            {XR + 1, 30, XR + 1, Yb + 1, 6},
+            {xr0 - 1, 30, XR + 1, 30, 6},
             {xr0 - 1, Yb + 1, XR + 1, Yb + 1, 6},
         };
         const std::size_t tail = lines.size() - std::size(steps15to17);
@@ -332,7 +343,7 @@ TEST(b4sheet, stars) {
         int stars;
     };
     const starcase cases[] = {
-        {false, true, true, 0}, {true, true, false, 1}, {true, false, true, 1},
+        {false, true, true, 0},  {true, true, false, 1}, {true, false, true, 1},
         {true, false, false, 0}, {true, true, true, 2},
     };
     for (const starcase& c : cases) {

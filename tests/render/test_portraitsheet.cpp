@@ -38,9 +38,9 @@ TEST(portraitsheet, knowngeometry) {
         double x0, XR, Yb;
     };
     const row rows[] = {
-        {&a4cust, 5, 48, 25, 15.0, 190.0, 271}, {&a4cust, 10, 24, 12, 18.5, 186.5, 271},
+        {&a4cust, 5, 48, 25, 15.0, 190.0, 271},  {&a4cust, 10, 24, 12, 18.5, 186.5, 271},
         {&a4cust, 11, 22, 11, 17.5, 186.9, 273}, {&a4cust, 40, 6, 3, 18.5, 186.5, 271},
-        {&b5cust, 5, 40, 21, 16.0, 163.0, 231}, {&b5cust, 10, 20, 10, 19.5, 159.5, 231},
+        {&b5cust, 5, 40, 21, 16.0, 163.0, 231},  {&b5cust, 10, 20, 10, 19.5, 159.5, 231},
         {&b5cust, 40, 5, 2, 33.5, 145.5, 231},
     };
     for (const row& r : rows) {
@@ -67,7 +67,7 @@ TEST(portraitsheet, a4sidetenindetail) {
         ASSERT_EQ(lines.size(), 25u * 12 * 3 + 9);
         const double b = bind;
         const std::vector<std::tuple<double, double, double, double, int>> tail{
-            {157.5 + b, 28, 177.5 + b, 28, 1},                           // number line
+            {157.5 + b, 28, 177.5 + b, 28, 1},                                    // number line
             {186.5 + b, 31, 186.5 + b, 271, 1}, {18.5 + b, 31, 18.5 + b, 271, 1}, // inner
             {18.5 + b, 31, 186.5 + b, 31, 1},   {18.5 + b, 271, 186.5 + b, 271, 1},
             {187.5 + b, 30, 187.5 + b, 272, 4}, {17.5 + b, 30, 17.5 + b, 272, 4}, // outer
@@ -106,14 +106,14 @@ TEST(portraitsheet, a4sidetenindetail) {
 TEST(portraitsheet, operationsused) {
     const recordingsurface surface =
         draw(portrait(layoutkind::b5portrait, 10), b5cust, penstyle::solid);
-    EXPECT_EQ(opshape(surface.ops), "C P L" + std::to_string(21 * 10 * 3) + " P L S M T P L4 P L4 S M T");
+    EXPECT_EQ(opshape(surface.ops),
+              "C P L" + std::to_string(21 * 10 * 3) + " P L S M T P L4 P L4 S M T");
 }
 
 // At side 11 on A4 the rows fill the height exactly: the row pass stops one edge early and
 // the frame draws the bottom line.
 TEST(portraitsheet, lastrowedgefromtheframe) {
-    const auto lines =
-        draw(portrait(layoutkind::a4portrait, 11), a4cust, penstyle::dotted).lines();
+    const auto lines = draw(portrait(layoutkind::a4portrait, 11), a4cust, penstyle::dotted).lines();
     float lowest = 0;
     for (const recordedline& l : lines) {
         if (l.style == penstyle::dotted && l.y1 == l.y2) {

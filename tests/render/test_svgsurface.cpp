@@ -72,8 +72,7 @@ double num(const element& e, const std::string& name) {
 TEST(svgsurface, rootandpage) {
     svgsurface surface(364, 257, 600);
     const std::string svg = surface.finish();
-    EXPECT_NE(svg.find(R"(width="364mm" height="257mm" viewBox="0 0 364 257")"),
-              std::string::npos);
+    EXPECT_NE(svg.find(R"(width="364mm" height="257mm" viewBox="0 0 364 257")"), std::string::npos);
 }
 
 // Every line and text of a sheet appears in drawing order with its pen, colour and font.
@@ -114,8 +113,8 @@ TEST(svgsurface, sheetcontract) {
         std::size_t li = 0, ti = 0;
         for (std::size_t i = 1; i < els.size(); ++i) {
             const element& e = els[i];
-            const bool linenext = li < lines.size() &&
-                                  (ti >= texts.size() || lines[li].index < texts[ti].index);
+            const bool linenext =
+                li < lines.size() && (ti >= texts.size() || lines[li].index < texts[ti].index);
             if (e.name == "line") {
                 ASSERT_TRUE(linenext) << "element " << i;
                 const recordedline& l = lines[li++];
@@ -161,8 +160,9 @@ TEST(svgsurface, repeatsleftout) {
     surface.setpen(2, penstyle::solid);
     surface.drawline(1, 2, 3, 4, 12);
     const auto els = elements(surface.finish());
-    EXPECT_EQ(std::count_if(els.begin(), els.end(), [](const element& e) { return e.name == "line"; }),
-              4);
+    EXPECT_EQ(
+        std::count_if(els.begin(), els.end(), [](const element& e) { return e.name == "line"; }),
+        4);
 }
 
 TEST(svgsurface, palette) {

@@ -8,8 +8,16 @@
 
 namespace masuwaku::testing {
 
-enum class opkind { setcolor, setpen, setfontname, setfontsize, setfontbold, moveto, drawtext,
-                    drawline };
+enum class opkind {
+    setcolor,
+    setpen,
+    setfontname,
+    setfontsize,
+    setfontbold,
+    moveto,
+    drawtext,
+    drawline
+};
 
 struct op {
     opkind kind = opkind::setcolor;
@@ -17,7 +25,7 @@ struct op {
     int value = 0;                        // colour, pen width, bold
     penstyle style = penstyle::solid;
     float size = 0;
-    std::string text;                     // drawtext, setfontname
+    std::string text; // drawtext, setfontname
 };
 
 // A line with the pen it was drawn with.
