@@ -3,6 +3,8 @@
 
 #include "app/cli.h"
 
+#include "sjis.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,30 +17,14 @@
 #include <string>
 #include <vector>
 
-#include <iconv.h>
 #include <stdlib.h>
 #include <sys/wait.h>
 
 using namespace masuwaku;
+using masuwaku::testing::sjis;
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string sjis(const std::string& utf8) {
-    iconv_t cd = iconv_open("CP932", "UTF-8");
-    std::string out(utf8.size() * 2 + 4, '\0');
-    char* inp = const_cast<char*>(utf8.data());
-    std::size_t inleft = utf8.size();
-    char* outp = out.data();
-    std::size_t outleft = out.size();
-    const std::size_t done = iconv(cd, &inp, &inleft, &outp, &outleft);
-    iconv_close(cd);
-    if (done == static_cast<std::size_t>(-1)) {
-        throw std::runtime_error("a test text does not convert");
-    }
-    out.resize(out.size() - outleft);
-    return out;
-}
 
 std::string readall(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);

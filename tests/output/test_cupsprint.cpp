@@ -12,6 +12,8 @@
 #include <QPrinterInfo>
 #include <QProcess>
 
+#include "layoutsettings.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -45,15 +47,6 @@ protected:
     }
 };
 
-sheetsettings layout(layoutkind kind) {
-    sheetsettings s;
-    s.layout = kind;
-    if (kind != layoutkind::fixed) {
-        s.fixedformat = 0;
-    }
-    return s;
-}
-
 } // namespace
 
 // Each paper, through the job and the scheduler to the PDF the queue wrote: the paper size,
@@ -69,21 +62,23 @@ TEST_F(cupsprint, eachpaper) {
         bool landscape;
         const char* caption; // the word after "Masuwaku", if any
     };
-    sheetsettings fixed100 = layout(layoutkind::fixed);
+    sheetsettings fixed100 = layoutsettings(layoutkind::fixed);
     fixed100.fixedformat = 100;
     fixed100.linestyle = penstyle::solid;
     fixed100.linewidth = 3;
     fixed100.linecolor = 12;
     fixed100.middletext = {"作", "文", "", "", "", "", "", "", "", ""};
-    sheetsettings cust5 = layout(layoutkind::landscape);
+    sheetsettings cust5 = layoutsettings(layoutkind::landscape);
     cust5.cellside = 5;
     const papercase cases[] = {
-        {"fixed 400", layout(layoutkind::fixed), 1, QPageLayout::Portrait, 257, 364, true, "20×20"},
+        {"fixed 400", layoutsettings(layoutkind::fixed), 1, QPageLayout::Portrait, 257, 364, true,
+         "20×20"},
         {"fixed 100, two copies", fixed100, 2, QPageLayout::Portrait, 257, 364, true, "10×10"},
         {"landscape custom", cust5, 1, QPageLayout::Landscape, 257, 364, true, nullptr},
-        {"A4", layout(layoutkind::a4portrait), 1, QPageLayout::Portrait, 210, 297, false, nullptr},
-        {"B5, three copies", layout(layoutkind::b5portrait), 3, QPageLayout::Portrait, 182, 257,
-         false, nullptr},
+        {"A4", layoutsettings(layoutkind::a4portrait), 1, QPageLayout::Portrait, 210, 297, false,
+         nullptr},
+        {"B5, three copies", layoutsettings(layoutkind::b5portrait), 3, QPageLayout::Portrait, 182,
+         257, false, nullptr},
     };
     for (const papercase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -118,7 +113,7 @@ TEST_F(cupsprint, printedatsize) {
     QPrinter printer(QPrinter::HighResolution);
     printjob job;
     job.dialog = [](QPrinter&, QWidget*) { return true; };
-    job.readsettings = [] { return layout(layoutkind::fixed); };
+    job.readsettings = [] { return layoutsettings(layoutkind::fixed); };
     ASSERT_EQ(printsheet(job, printer), printoutcome::printed);
     const pdfsummary pdf = printed();
     std::vector<wordbox> numbers;

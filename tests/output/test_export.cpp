@@ -13,9 +13,12 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include "layoutsettings.h"
+
 #include <gtest/gtest.h>
 
 using namespace masuwaku;
+using namespace masuwaku::testing;
 
 namespace {
 
@@ -24,15 +27,6 @@ QString runtool(const QString& tool, const QStringList& args) {
     p.start(tool, args);
     p.waitForFinished(30000);
     return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-sheetsettings layout(layoutkind kind) {
-    sheetsettings s;
-    s.layout = kind;
-    if (kind != layoutkind::fixed) {
-        s.fixedformat = 0;
-    }
-    return s;
 }
 
 } // namespace
@@ -51,7 +45,7 @@ TEST(exportsheet, pdf) {
         {layoutkind::b5portrait, 182, 257},
     };
     for (const pdfcase& c : cases) {
-        sheetsettings s = layout(c.layout);
+        sheetsettings s = layoutsettings(c.layout);
         s.middletext = {"原", "稿", "", "", "", "", "", "", "", ""};
         const QString path = dir.filePath(QStringLiteral("sheet.pdf"));
         QString error;

@@ -14,6 +14,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include "layoutsettings.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -23,15 +25,6 @@ using namespace masuwaku;
 using namespace masuwaku::testing;
 
 namespace {
-
-sheetsettings layout(layoutkind kind) {
-    sheetsettings s;
-    s.layout = kind;
-    if (kind != layoutkind::fixed) {
-        s.fixedformat = 0;
-    }
-    return s;
-}
 
 struct windowcase {
     layoutkind layout;
@@ -141,7 +134,7 @@ protected:
 TEST_F(previewtest, windowsforlayouts) {
     for (const windowcase& c : windows) {
         SCOPED_TRACE(c.name);
-        const sheetsettings settings = layout(c.layout);
+        const sheetsettings settings = layoutsettings(c.layout);
         previewwindow window(settings, job(settings), printer);
         EXPECT_EQ(window.objectName(), QString::fromLatin1(c.name));
         EXPECT_EQ(window.windowTitle(), QString::fromUtf8(c.caption));
@@ -188,7 +181,7 @@ TEST_F(previewtest, windowsforlayouts) {
 TEST_F(previewtest, scrollingreachesthewholepage) {
     for (const windowcase& c : windows) {
         SCOPED_TRACE(c.name);
-        const sheetsettings settings = layout(c.layout);
+        const sheetsettings settings = layoutsettings(c.layout);
         previewwindow window(settings, job(settings), printer);
         auto* viewport = window.findChild<QWidget*>(QStringLiteral("Picture2"));
         auto* canvas = window.findChild<QWidget*>(QStringLiteral("Picture1"));
@@ -223,7 +216,7 @@ TEST_F(previewtest, scrollingreachesthewholepage) {
 TEST_F(previewtest, drawnonceattheprintedsize) {
     for (const windowcase& c : windows) {
         SCOPED_TRACE(c.name);
-        const sheetsettings settings = layout(c.layout);
+        const sheetsettings settings = layoutsettings(c.layout);
         previewwindow window(settings, job(settings), printer);
         auto* canvas = window.findChild<previewcanvas*>(QStringLiteral("Picture1"));
         const QImage drawn = canvas->image();
@@ -248,7 +241,7 @@ TEST_F(previewtest, drawnonceattheprintedsize) {
 }
 
 TEST_F(previewtest, blankwhennorenderermatches) {
-    sheetsettings none = layout(layoutkind::fixed);
+    sheetsettings none = layoutsettings(layoutkind::fixed);
     none.fixedformat = 0;
     previewwindow window(none, job(none), printer);
     EXPECT_EQ(window.objectName(), QStringLiteral("preb4"));
@@ -256,7 +249,7 @@ TEST_F(previewtest, blankwhennorenderermatches) {
 }
 
 TEST_F(previewtest, escapeandbackclose) {
-    const sheetsettings settings = layout(layoutkind::a4portrait);
+    const sheetsettings settings = layoutsettings(layoutkind::a4portrait);
     {
         previewwindow window(settings, job(settings), printer);
         window.show();
@@ -277,7 +270,7 @@ TEST_F(previewtest, escapeandbackclose) {
 // Printing uses the window's own dialog, over the window, and closes the window only once
 // the document has ended.
 TEST_F(previewtest, printclosesonlyafterthedocumentended) {
-    const sheetsettings settings = layout(layoutkind::b5portrait);
+    const sheetsettings settings = layoutsettings(layoutkind::b5portrait);
     {
         SCOPED_TRACE("printed");
         previewwindow window(settings, job(settings), printer);
@@ -332,7 +325,7 @@ TEST_F(previewtest, previewcommandopensthewindowofthelayout) {
                 pressescape(*modal);
             }
         });
-        openpreview(job(layout(c.layout)), printer, &main);
+        openpreview(job(layoutsettings(c.layout)), printer, &main);
         EXPECT_EQ(opened, QString::fromLatin1(c.name));
         EXPECT_EQ(parent, &main);
         EXPECT_EQ(reads, 1);

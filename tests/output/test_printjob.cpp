@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include "layoutsettings.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -23,15 +25,6 @@ using namespace masuwaku;
 using namespace masuwaku::testing;
 
 namespace {
-
-sheetsettings layout(layoutkind kind) {
-    sheetsettings s;
-    s.layout = kind;
-    if (kind != layoutkind::fixed) {
-        s.fixedformat = 0;
-    }
-    return s;
-}
 
 // Sets the printer to write a PDF file, and records what the job asked of its window.
 class printjobtest : public ::testing::Test {
@@ -127,7 +120,8 @@ TEST_F(printjobtest, paperandorientation) {
         events.clear();
         statuses.clear();
         QFile::remove(output());
-        ASSERT_EQ(printsheet(job(layout(c.layout), 1, c.chosen), printer), printoutcome::printed);
+        ASSERT_EQ(printsheet(job(layoutsettings(c.layout), 1, c.chosen), printer),
+                  printoutcome::printed);
         EXPECT_EQ(printer.pageLayout().pageSize().id(), c.paper);
         EXPECT_EQ(printer.pageLayout().orientation(), c.printed);
         EXPECT_EQ(events, (std::vector<std::string>{"dialog", "readsettings", "status", "status"}));
@@ -147,7 +141,7 @@ TEST_F(printjobtest, paperandorientation) {
 TEST_F(printjobtest, originisthecorneroftheprintablearea) {
     for (const double margin : {0.0, 10.0}) {
         SCOPED_TRACE(margin);
-        printjob j = job(layout(layoutkind::fixed));
+        printjob j = job(layoutsettings(layoutkind::fixed));
         j.dialog = [margin](QPrinter& p, QWidget*) {
             return p.setPageMargins(QMarginsF(margin, margin, margin, margin),
                                     QPageLayout::Millimeter);
@@ -168,14 +162,16 @@ TEST_F(printjobtest, originisthecorneroftheprintablearea) {
 // Copies are the driver's: the job draws its one sheet once and leaves the count on the
 // printer for the driver.
 TEST_F(printjobtest, copiesgotothedriver) {
-    ASSERT_EQ(printsheet(job(layout(layoutkind::fixed), 3), printer), printoutcome::printed);
+    ASSERT_EQ(printsheet(job(layoutsettings(layoutkind::fixed), 3), printer),
+              printoutcome::printed);
     EXPECT_EQ(printer.copyCount(), 3);
     EXPECT_EQ(summarisepdf(output()).pages, 1);
 }
 
 TEST_F(printjobtest, cancelprintsnothing) {
     const QPageLayout before = printer.pageLayout();
-    EXPECT_EQ(printsheet(job(layout(layoutkind::fixed), 1, QPageLayout::Portrait, false), printer),
+    EXPECT_EQ(printsheet(job(layoutsettings(layoutkind::fixed), 1, QPageLayout::Portrait, false),
+                         printer),
               printoutcome::cancelled);
     EXPECT_EQ(events, std::vector<std::string>{"dialog"});
     EXPECT_TRUE(statuses.empty());
@@ -187,7 +183,8 @@ TEST_F(printjobtest, cancelprintsnothing) {
 TEST_F(printjobtest, anotherpaperhasnopreparingtext) {
     letterprinter letter;
     topdf(letter);
-    ASSERT_EQ(printsheet(job(layout(layoutkind::a4portrait)), letter), printoutcome::printed);
+    ASSERT_EQ(printsheet(job(layoutsettings(layoutkind::a4portrait)), letter),
+              printoutcome::printed);
     EXPECT_EQ(statuses, std::vector<QString>{statusblank()});
     const pdfsummary pdf = summarisepdf(output());
     EXPECT_EQ(pdf.pages, 1);
@@ -196,7 +193,7 @@ TEST_F(printjobtest, anotherpaperhasnopreparingtext) {
 
 // No row of the renderer table matches: nothing drawn, the document still ends.
 TEST_F(printjobtest, norendererstillendsthedocument) {
-    sheetsettings none = layout(layoutkind::fixed);
+    sheetsettings none = layoutsettings(layoutkind::fixed);
     none.fixedformat = 0;
     ASSERT_EQ(printsheet(job(none), printer), printoutcome::printed);
     EXPECT_EQ(statuses.back(), statusblank());
@@ -210,7 +207,8 @@ TEST_F(printjobtest, failuresleavethestatusasitwas) {
     {
         SCOPED_TRACE("the document cannot be written");
         printer.setOutputFileName(dir.filePath(QStringLiteral("missing/sheet.pdf")));
-        EXPECT_EQ(printsheet(job(layout(layoutkind::b5portrait)), printer), printoutcome::failed);
+        EXPECT_EQ(printsheet(job(layoutsettings(layoutkind::b5portrait)), printer),
+                  printoutcome::failed);
         EXPECT_EQ(statuses, std::vector<QString>{preparingtext(13)});
     }
     {
@@ -218,14 +216,15 @@ TEST_F(printjobtest, failuresleavethestatusasitwas) {
         statuses.clear();
         QPrinter unknown(QPrinter::HighResolution);
         unknown.setPrinterName(QStringLiteral("masuwaku-no-such-printer"));
-        EXPECT_EQ(printsheet(job(layout(layoutkind::fixed)), unknown), printoutcome::failed);
+        EXPECT_EQ(printsheet(job(layoutsettings(layoutkind::fixed)), unknown),
+                  printoutcome::failed);
         EXPECT_TRUE(statuses.empty());
     }
     {
         SCOPED_TRACE("an error while the settings are read");
         statuses.clear();
         topdf(printer);
-        printjob throwing = job(layout(layoutkind::fixed));
+        printjob throwing = job(layoutsettings(layoutkind::fixed));
         throwing.readsettings = []() -> sheetsettings { throw std::runtime_error("no settings"); };
         EXPECT_EQ(printsheet(throwing, printer), printoutcome::failed);
         EXPECT_TRUE(statuses.empty());

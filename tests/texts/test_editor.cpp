@@ -2,6 +2,7 @@
 // Back, Forward and Close in a temporary folder, the question answered through the seam.
 
 #include "listsupport.h"
+#include "sjis.h"
 
 #include "app/settingspanel.h"
 #include "texts/centreeditor.h"
@@ -36,31 +37,10 @@ namespace {
 
 using testing::readbytes;
 using testing::tempfolder;
+using testing::sjis;
+using testing::utf8;
 using testing::writebytes;
 using fields = std::vector<std::string>;
-
-std::string convert(const char* to, const char* from, const std::string& in) {
-    iconv_t cd = iconv_open(to, from);
-    std::string out(in.size() * 3 + 4, '\0');
-    char* inp = const_cast<char*>(in.data());
-    std::size_t inleft = in.size();
-    char* outp = out.data();
-    std::size_t outleft = out.size();
-    const std::size_t done = iconv(cd, &inp, &inleft, &outp, &outleft);
-    iconv_close(cd);
-    if (done == static_cast<std::size_t>(-1)) {
-        throw std::runtime_error("a test text does not convert");
-    }
-    out.resize(out.size() - outleft);
-    return out;
-}
-
-std::string sjis(const std::string& utf8) {
-    return convert("CP932", "UTF-8", utf8);
-}
-std::string utf8(const std::string& bytes) {
-    return convert("UTF-8", "CP932", bytes);
-}
 
 QString qs(const std::string& text) {
     return QString::fromStdString(text);
