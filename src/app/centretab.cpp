@@ -63,7 +63,7 @@ QWidget* settingspanel::centretab() {
     return page;
 }
 
-QWidget* settingspanel::sectionbox(centresection& section, const sectionnames& names) {
+QWidget* settingspanel::sectionbox(sectioncontrols& section, const sectionnames& names) {
     auto* box = new headedbox(names.heading, names.headingtext, names.colour);
 
     section.frame = makeframe(names.frame, names.frametext);

@@ -256,7 +256,7 @@ void settingspanel::enablemarkdetails(bool enabled) {
 }
 
 // What the section's close button does too: blank cells, and nothing to type into.
-void settingspanel::closesection(centresection& section) {
+void settingspanel::closesection(sectioncontrols& section) {
     for (QLineEdit* box : section.boxes) {
         box->setText(QString::fromUtf8(blankcell));
         box->setEnabled(false);

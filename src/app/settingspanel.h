@@ -2,6 +2,7 @@
 // The tabbed settings panel SSTab1: every setting of a sheet, held as the state of its controls.
 
 #include "render/settings.h"
+#include "texts/sectioncontrols.h"
 
 #include <QList>
 #include <QTabWidget>
@@ -29,17 +30,6 @@ public:
     sheetsettings readsettings() const;
 
 private:
-    // One half of the centre-column editor on tab 1.
-    struct centresection {
-        QList<QLineEdit*> boxes; // top to bottom
-        QGroupBox* frame = nullptr;
-        QPushButton* open = nullptr;
-        QPushButton* save = nullptr;
-        QPushButton* close = nullptr;
-        QPushButton* back = nullptr;
-        QPushButton* forward = nullptr;
-        QLabel* record = nullptr;
-    };
     struct sectionnames;
 
     QWidget* basictab();
@@ -47,7 +37,7 @@ private:
     QWidget* customframes();
     QWidget* ruleframes();
     QWidget* centretab();
-    QWidget* sectionbox(centresection& section, const sectionnames& names);
+    QWidget* sectionbox(sectioncontrols& section, const sectionnames& names);
     QWidget* markstab();
 
     // Scroll-bar handlers run on every change of the value, by the user or the program. An
@@ -69,7 +59,7 @@ private:
     void applylayout(layoutkind layout);
     void enablewidth(bool enabled);
     void enablemarkdetails(bool enabled);
-    void closesection(centresection& section);
+    void closesection(sectioncontrols& section);
 
     // tab 0
     QButtonGroup* layoutgroup = nullptr;
@@ -113,8 +103,8 @@ private:
     QList<QRadioButton*> colours; // Option16 .. Option23
 
     // tab 1
-    centresection middle; // Text11moji .. Text20moji, the title
-    centresection lower;  // Text1moji .. Text8moji, the school name
+    sectioncontrols middle; // Text11moji .. Text20moji, the title
+    sectioncontrols lower;  // Text1moji .. Text8moji, the school name
 
     // tab 2
     QGroupBox* Frame10 = nullptr;

@@ -5,6 +5,7 @@
 // saved or not.
 
 #include "asker.h"
+#include "sectioncontrols.h"
 #include "textlist.h"
 
 #include <QList>
@@ -23,18 +24,6 @@ namespace masuwaku {
 
 // A message box through the main window's seam, so that a test can answer it.
 using askfn = std::function<QMessageBox::StandardButton(const messagerequest&)>;
-
-// The controls of one section, as the panel made them.
-struct sectioncontrols {
-    QList<QLineEdit*> boxes; // top to bottom: box f holds field f
-    QGroupBox* frame = nullptr;
-    QPushButton* open = nullptr;
-    QPushButton* save = nullptr;
-    QPushButton* close = nullptr;
-    QPushButton* back = nullptr;
-    QPushButton* forward = nullptr;
-    QLabel* record = nullptr;
-};
 
 // What a section says to the user.
 struct sectiontexts {
