@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <limits>
 
 namespace masuwaku {
 
@@ -56,6 +57,8 @@ charbox::charbox(const QString& name, QWidget* parent) : QLineEdit(parent) {
     setAlignment(Qt::AlignCenter);
     setToolTip(QStringLiteral("１字ずつ入力して下さい。"));
     setFixedSize(side(), side());
+    // keepshort limits typing; a field from a list file is held whole, however long.
+    setMaxLength(std::numeric_limits<int>::max());
     setText(QString::fromUtf8(blankcell));
     shown = text();
     // textEdited comes before textChanged, so keepshort still sees the text before the edit.

@@ -41,6 +41,12 @@ sectioncontrols controlsnamed(const QWidget& panel, int firstbox, int boxcount, 
     return parts;
 }
 
+// The section's own message, and on a second line what went wrong, when the file says.
+QString withcause(const QString& message, const liststatus& status) {
+    const std::string cause = japanesecause(status);
+    return cause.empty() ? message : message + QLatin1Char('\n') + QString::fromStdString(cause);
+}
+
 } // namespace
 
 sectioncontrols lowercontrols(const QWidget& panel) {
@@ -107,8 +113,8 @@ void centresection::open() {
     enable(true);
     list.reccount = 0;
     showcount();
-    if (!loadlist(list)) {
-        tell(texts.missing);
+    if (const liststatus loaded = loadlist(list); !loaded) {
+        tell(withcause(texts.missing, loaded));
         return;
     }
     list.recno = 1;
@@ -178,8 +184,8 @@ bool centresection::store() {
         ++list.reccount;
         showcount();
     }
-    if (!savelist(list)) {
-        tell(texts.notopen);
+    if (const liststatus saved = savelist(list); !saved) {
+        tell(withcause(texts.notopen, saved));
         return false;
     }
     return true;

@@ -1,5 +1,6 @@
 #include "datafolder.h"
-#include "wholefile.h"
+
+#include "files/safefile.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -25,10 +26,13 @@ bool isfolder(const std::filesystem::path& path) {
 
 } // namespace
 
+// Anything under a list's name counts, a link to nowhere included: that is a place where the
+// user put something, never a place for a starter list.
 bool holdslists(const std::filesystem::path& folder) {
     for (const char* name : listnames) {
         std::error_code ec;
-        if (std::filesystem::exists(folder / name, ec)) {
+        if (std::filesystem::symlink_status(folder / name, ec).type() !=
+            std::filesystem::file_type::not_found) {
             return true;
         }
     }
@@ -49,7 +53,7 @@ bool putstarterlists(const std::filesystem::path& folder) {
     }
     bool ok = true;
     for (const char* name : listnames) {
-        ok = replacewhole(folder / name, starterlist(name)) && ok;
+        ok = static_cast<bool>(writeregularfile(folder / name, starterlist(name)).status) && ok;
     }
     return ok;
 }

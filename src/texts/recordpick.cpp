@@ -6,22 +6,22 @@ namespace masuwaku {
 
 pickedrecord pickrecord(textlist list, int n) {
     pickedrecord picked;
-    const std::string name = list.file.filename().string();
-    const std::string folder = list.file.parent_path().string();
-    if (!loadlist(list)) {
-        picked.error = "there is no " + name + " in " + folder + " (or it cannot be read)";
+    const std::string file = list.file.string();
+    if (const liststatus loaded = loadlist(list); !loaded) {
+        picked.error = "cannot read " + file + ": " + englishcause(loaded);
         return picked;
     }
     if (n < 1 || n > list.reccount) {
-        std::string why;
-        if (list.stop == readstop::badtext) {
-            why = " before text that is not Shift_JIS";
-        } else if (list.stop == readstop::ioerror) {
-            why = " before a read error";
-        }
-        picked.error = name + " in " + folder + " holds " + std::to_string(list.reccount) +
-                       (list.reccount == 1 ? " record" : " records") + why + ", so record " +
+        picked.error = file + " holds " + std::to_string(list.reccount) +
+                       (list.reccount == 1 ? " record" : " records") + ", so record " +
                        std::to_string(n) + " does not exist";
+        return picked;
+    }
+    // The record where reading stopped holds only what came before the bad text: a sheet
+    // made from it would silently lack part of its name.
+    if (list.stop == readstop::badtext && n >= list.reccount) {
+        picked.error = "record " + std::to_string(n) + " of " + file +
+                       " cannot be read whole: it holds text that is not Shift_JIS";
         return picked;
     }
     picked.ok = true;

@@ -1,6 +1,10 @@
 #include "textlist.h"
-#include "wholefile.h"
 
+#include "render/utf8.h"
+
+#include <array>
+#include <cerrno>
+#include <cstring>
 #include <utility>
 
 #include <iconv.h>
@@ -190,50 +194,176 @@ void readlist(textlist& list, std::string_view bytes) {
     }
 }
 
-std::optional<std::string> writelist(const textlist& list) {
-    if (list.reccount < 0 || list.reccount > maxrecords) {
-        return std::nullopt;
-    }
-    converter encode("CP932", "UTF-8");
-    std::string out;
-    for (int r = 1; r <= list.reccount; ++r) {
-        const std::vector<std::string>& record = list.record(r);
-        for (int f = 0; f < list.fields; ++f) {
-            const std::optional<std::string> bytes = encode(record.at(static_cast<std::size_t>(f)));
-            if (!bytes) {
-                return std::nullopt;
-            }
-            out += f == 0 ? "\"" : ",\"";
-            for (const char c : *bytes) {
-                if (c == '"') {
-                    out += '"';
-                }
-                out += c;
-            }
-            out += '"';
+namespace {
+
+// Code page 932 holds these only as the ASCII bytes 5C and 7E, which read back as \ and ~: the
+// full-width forms keep what the teacher sees.
+std::string fullwidthforms(std::string_view text) {
+    static constexpr std::array<std::pair<std::string_view, std::string_view>, 2> forms{{
+        {"\u00A5", "\uFFE5"}, // ¥ ￥
+        {"\u203E", "\uFFE3"}, // ‾ ￣
+    }};
+    std::string out(text);
+    for (const auto& [from, to] : forms) {
+        for (std::size_t at = out.find(from); at != std::string::npos;
+             at = out.find(from, at + to.size())) {
+            out.replace(at, from.size(), to);
         }
-        out += "\r\n";
     }
     return out;
 }
 
-bool loadlist(textlist& list) {
-    list.reccount = 0;
-    list.stop = readstop::end;
-    const filebytes in = readwhole(list.file);
-    if (!in.opened) {
-        return false;
+// Characters that come back from code page 932 as another code point for the same JIS
+// character: Windows reads the file the same way, so they are not lost.
+bool samejischaracter(std::string_view typed, std::string_view back) {
+    static constexpr std::array<std::pair<std::string_view, std::string_view>, 7> pairs{{
+        {"\u301C", "\uFF5E"}, // 〜 ～
+        {"\u2212", "\uFF0D"}, // − －
+        {"\u2016", "\u2225"}, // ‖ ∥
+        {"\u00A2", "\uFFE0"}, // ¢ ￠
+        {"\u00A3", "\uFFE1"}, // £ ￡
+        {"\u00AC", "\uFFE2"}, // ¬ ￢
+        {"\u2014", "\u2015"}, // — ―
+    }};
+    for (const auto& [a, b] : pairs) {
+        if (typed == a && back == b) {
+            return true;
+        }
     }
-    readlist(list, in.bytes);
-    if (!in.complete && (list.stop == readstop::end || list.stop == readstop::partial)) {
-        list.stop = readstop::ioerror;
-    }
-    return true;
+    return false;
 }
 
-bool savelist(const textlist& list) {
-    const std::optional<std::string> bytes = writelist(list);
-    return bytes && replacewhole(list.file, *bytes);
+// The first character of a field that code page 932 cannot hold, or holds only as another
+// character; empty when it holds every one.
+std::string unstorable(std::string_view text, converter& encode, converter& decode) {
+    const auto chars = splitcodepoints(text);
+    if (!chars) {
+        return std::string(text.substr(0, 1));
+    }
+    for (const std::string& c : *chars) {
+        const std::optional<std::string> bytes = encode(c);
+        const std::optional<std::string> back = bytes ? decode(*bytes) : std::nullopt;
+        if (!back || (*back != c && !samejischaracter(c, *back))) {
+            return c;
+        }
+    }
+    return {};
+}
+
+} // namespace
+
+encodedlist encodelist(const textlist& list) {
+    encodedlist out;
+    if (list.reccount < 0 || list.reccount > maxrecords) {
+        return out;
+    }
+    converter encode("CP932", "UTF-8");
+    converter decode("UTF-8", "CP932");
+    std::string bytes;
+    for (int r = 1; r <= list.reccount; ++r) {
+        const std::vector<std::string>& record = list.record(r);
+        for (int f = 0; f < list.fields; ++f) {
+            const std::string text = fullwidthforms(record.at(static_cast<std::size_t>(f)));
+            std::optional<std::string> field = encode(text);
+            const std::optional<std::string> back = field ? decode(*field) : std::nullopt;
+            if (!back || *back != text) {
+                out.badcharacter = unstorable(text, encode, decode);
+                if (!out.badcharacter.empty()) {
+                    return out;
+                }
+            }
+            bytes += f == 0 ? "\"" : ",\"";
+            for (const char c : *field) {
+                if (c == '"') {
+                    bytes += '"';
+                }
+                bytes += c;
+            }
+            bytes += '"';
+        }
+        bytes += "\r\n";
+    }
+    out.bytes = std::move(bytes);
+    return out;
+}
+
+std::optional<std::string> writelist(const textlist& list) {
+    return encodelist(list).bytes;
+}
+
+liststatus loadlist(textlist& list) {
+    list.reccount = 0;
+    list.stop = readstop::end;
+    const filecontent in = readregularfile(list.file, maxlistbytes);
+    if (!in.status) {
+        return {in.status, {}};
+    }
+    readlist(list, in.bytes);
+    list.stamp = in.stamp;
+    return {};
+}
+
+liststatus savelist(textlist& list) {
+    const encodedlist encoded = encodelist(list);
+    if (!encoded.bytes) {
+        return {{}, encoded.badcharacter.empty() ? std::string("?") : encoded.badcharacter};
+    }
+    const writeoutcome written = writeregularfile(list.file, *encoded.bytes, list.stamp);
+    if (!written.status) {
+        return {written.status, {}};
+    }
+    list.stamp = written.stamp;
+    return {};
+}
+
+std::string japanesecause(const liststatus& status) {
+    if (!status.character.empty()) {
+        return "「" + status.character + "」はShift_JISで保存できません。";
+    }
+    switch (status.file.problem) {
+    case fileproblem::none:
+    case fileproblem::missing:
+        return {};
+    case fileproblem::danglinglink:
+        return "リンク先のファイルがありません。";
+    case fileproblem::notregular:
+        return "普通のファイルではありません。";
+    case fileproblem::toolarge:
+        return "ファイルが大きすぎます（" + std::to_string(status.file.limit / (1024 * 1024)) +
+               " MiBまで）。";
+    case fileproblem::notwritable:
+        return "ファイルに書き込めません。";
+    case fileproblem::foldernotwritable:
+        return "フォルダに書き込めません。";
+    case fileproblem::changed:
+        return "ファイルがほかのプログラムで変更されました。開き直して下さい。";
+    case fileproblem::system:
+        break;
+    }
+    switch (status.file.errnum) {
+    case ENOSPC:
+    case EDQUOT:
+        return "ディスクに空きがありません。";
+    case EFBIG:
+        return "ファイルが大きすぎて書き込めません。";
+    case EROFS:
+        return "書き込みのできないドライブです。";
+    case EACCES:
+    case EPERM:
+        return "書き込みが許されていません。";
+    case EIO:
+        return "ディスクの読み書きに失敗しました。";
+    default:
+        return std::string("ファイルを読み書きできませんでした（") +
+               std::strerror(status.file.errnum) + "）。";
+    }
+}
+
+std::string englishcause(const liststatus& status) {
+    if (!status.character.empty()) {
+        return "'" + status.character + "' cannot be written in Shift_JIS";
+    }
+    return describe(status.file);
 }
 
 std::string readnotice(const textlist& list) {
@@ -250,9 +380,6 @@ std::string readnotice(const textlist& list) {
         return name + "の" + count +
                "件目に読めない文字があります（ファイルはShift_JISで保存して下さい）。"
                "その手前までを読み込みました。保存すると、それより後のデータはなくなります。";
-    case readstop::ioerror:
-        return name + "を最後まで読めませんでした。" + count +
-               "件目までを読み込みました。保存すると、それより後のデータはなくなります。";
     }
     return {};
 }

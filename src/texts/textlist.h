@@ -2,6 +2,8 @@
 // A list of titles or school names: up to 100 records of F texts each, kept in a CSV file in
 // Shift_JIS (code page 932) that teachers also open in their spreadsheets.
 
+#include "files/safefile.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -14,6 +16,8 @@ namespace masuwaku {
 inline constexpr int maxrecords = 100;
 inline constexpr int koumeifields = 8;  // school names
 inline constexpr int daimeifields = 10; // titles
+// No list of 100 records is larger, even with long fields; a larger file is not a list.
+inline constexpr std::uint64_t maxlistbytes = 1024 * 1024;
 
 // Why the last read of a list stopped.
 enum class readstop {
@@ -21,7 +25,6 @@ enum class readstop {
     partial, // the file ends inside the last record
     toomany, // the file holds more than 100 records; the first 100 were read
     badtext, // a field is not Shift_JIS text; reading stopped before it
-    ioerror, // the system failed to read the rest of the file
 };
 
 struct textlist {
@@ -32,6 +35,9 @@ struct textlist {
     std::int16_t reccount = 0;
     std::int16_t recno = 0; // the record the editor shows; 0 until the list is first opened
     readstop stop = readstop::end;
+    // The file as the last load read it, or the last save wrote it: a save checks that nobody
+    // else has changed it since.
+    std::optional<filestamp> stamp;
 
     textlist(std::filesystem::path listfile, int fieldcount);
 
@@ -45,17 +51,42 @@ struct textlist {
 textlist koumeilistin(const std::filesystem::path& folder);
 textlist daimeilistin(const std::filesystem::path& folder);
 
-// Reads the list's file. False only when the file cannot be opened; then reccount is 0 and
-// nothing else changes. A file that stops early still gives true, with `stop` saying why.
-bool loadlist(textlist& list);
+// Why a list could not be read or written; converts to true when it could.
+struct liststatus {
+    filestatus file;       // the file's own problem, if any
+    std::string character; // a character that Shift_JIS cannot hold, if that was the problem
 
-// Replaces the list's file with records 1 ... reccount. The file is written beside the old one
-// and put in its place only when complete, so a failure leaves the old file as it was.
-bool savelist(const textlist& list);
+    explicit operator bool() const {
+        return file.problem == fileproblem::none && character.empty();
+    }
+};
+
+// The cause as a second line under a section's message, in Japanese: "フォルダに書き込めません。"
+std::string japanesecause(const liststatus& status);
+// The cause in English for the command line.
+std::string englishcause(const liststatus& status);
+
+// Reads the list's file. Fails only when the file cannot be opened (missing, not a regular
+// file, larger than any list); then reccount is 0 and nothing else changes. A file that stops
+// early still reads, with `stop` saying why.
+liststatus loadlist(textlist& list);
+
+// Replaces the list's file with records 1 ... reccount, after checking that it is still the
+// file that was read. The file is written beside the old one and put in its place only when
+// complete, so a failure leaves the old file as it was.
+liststatus savelist(textlist& list);
 
 // The file format without the file: what loadlist reads and savelist writes.
 void readlist(textlist& list, std::string_view bytes);
-// Nothing when a field holds a character that code page 932 has no place for.
+
+// The bytes of the list, or the first character that code page 932 cannot hold. ¥ and ‾, which
+// code page 932 would turn into \ and ~, are stored as their full-width forms ￥ and ￣.
+struct encodedlist {
+    std::optional<std::string> bytes;
+    std::string badcharacter;
+};
+encodedlist encodelist(const textlist& list);
+// The bytes alone; nothing when a field holds a character that code page 932 cannot hold.
 std::optional<std::string> writelist(const textlist& list);
 
 // What the user should be told after a read that left part of the file behind, since a save

@@ -173,7 +173,7 @@ TEST(clilists, missingfileorrecord) {
     };
     const failcase cases[] = {
         {"--export " + out.string() + dir + " --school-record 1",
-         {"--school-record 1", "no koumei.csv in " + folder.path.string()}},
+         {"--school-record 1", (folder.path / "koumei.csv").string(), "there is no such file"}},
         {"--export " + out.string() + dir + " --title-record 2",
          {"--title-record 2", "daimei.csv", "holds 1 record,", "record 2 does not exist"}},
         {"--print --printer none" + dir + " --title-record 3", {"record 3 does not exist"}},

@@ -36,8 +36,8 @@ namespace masuwaku {
 namespace {
 
 using testing::readbytes;
-using testing::tempfolder;
 using testing::sjis;
+using testing::tempfolder;
 using testing::utf8;
 using testing::writebytes;
 using fields = std::vector<std::string>;
@@ -389,10 +389,12 @@ TEST_P(editor, HundredRecordsIsTheLimit) {
     EXPECT_EQ(boxes(), shown({"第", "100"}));
 
     // Forward on record 100 neither stores, nor saves, nor asks.
-    writebytes(file(), "untouched");
+    const std::string before = readbytes(file());
+    const auto written = std::filesystem::last_write_time(file());
     type(1, QStringLiteral("末"));
     forward();
-    EXPECT_EQ(readbytes(file()), "untouched");
+    EXPECT_EQ(readbytes(file()), before);
+    EXPECT_EQ(std::filesystem::last_write_time(file()), written);
     EXPECT_EQ(label(), QStringLiteral("100/100"));
     EXPECT_TRUE(asked.empty());
 
@@ -481,22 +483,23 @@ TEST_P(editor, OpenTellsWhatWasLeftUnread) {
     EXPECT_TRUE(asked.empty());
 }
 
-// A character the file cannot hold: the section's message, and the file as it was. What was
-// done before the save failed stays done.
+// A character the file cannot hold: the section's message with the cause under it, and the file
+// as it was. What was done before the save failed stays done.
 TEST_P(editor, FailedSaveKeepsTheFile) {
     atthird();
     planned = {QMessageBox::Yes};
     forward();
     type(1, QStringLiteral("𠮷"));
     save();
-    EXPECT_EQ(asked.back(), s().notopen);
+    const std::string failed = std::string(s().notopen) + "\n「𠮷」はShift_JISで保存できません。";
+    EXPECT_EQ(asked.back(), failed);
     EXPECT_EQ(label(), QStringLiteral("4/4"));
     EXPECT_EQ(filetext(), expected(three));
 
     // Forward stops at the failure: no question, no paging.
     asked.clear();
     forward();
-    EXPECT_EQ(asked, std::vector<std::string>{s().notopen});
+    EXPECT_EQ(asked, std::vector<std::string>{failed});
     EXPECT_EQ(label(), QStringLiteral("4/4"));
     back();
     EXPECT_EQ(label(), QStringLiteral("4/4"));

@@ -188,8 +188,6 @@ TEST(readnotice, tells_of_a_read_that_left_part_of_the_file_behind) {
     list.stop = readstop::badtext;
     EXPECT_NE(readnotice(list).find("koumei.csvの4件目に読めない文字があります"),
               std::string::npos);
-    list.stop = readstop::ioerror;
-    EXPECT_NE(readnotice(list).find("4件目までを読み込みました"), std::string::npos);
     for (const readstop quiet : {readstop::end, readstop::partial}) {
         list.stop = quiet;
         EXPECT_EQ(readnotice(list), "");
@@ -222,7 +220,11 @@ TEST(writelist, writes_the_exact_bytes) {
         {"full-width space", 8, {{"　", "　"}}, row8("\x81\x40", "\x81\x40")},
         {"quote doubled", 8, {{"\"", "a\"b", "\"\""}}, row8("\"\"", "a\"\"b", "\"\"\"\"")},
         {"long field", 8, {{"小学校"}}, row8("\x8f\xac\x8a\x77\x8d\x5a")},
-        {"one-way characters", 8, {{"〜", "−", "¥"}}, row8("\x81\x60", "\x81\x7c", "\\")},
+        // ¥ and ‾ would come back as \ and ~: they are kept in their full-width forms.
+        {"one-way characters",
+         8,
+         {{"〜", "−", "¥", "‾"}},
+         row8("\x81\x60", "\x81\x7c", "\x81\x8f", "\x81\x50")},
     };
     for (const writecase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -332,7 +334,7 @@ TEST(savelist, a_failed_save_leaves_the_old_file_whole) {
 
     struct failcase {
         const char* name;
-        std::function<bool()> save;
+        std::function<liststatus()> save;
     };
     const failcase cases[] = {
         {"the disk fills up",
