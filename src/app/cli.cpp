@@ -56,6 +56,11 @@ std::array<std::string, n> cellsof(const std::string& option, const std::string&
     if (!chars) {
         throw badinput{option + " accepts UTF-8 text, and this is not"};
     }
+    bool unprintable = false;
+    drawabletext(text, &unprintable);
+    if (unprintable) {
+        throw badinput{option + " accepts printable text, not control characters"};
+    }
     if (chars->size() > n) {
         throw badinput{option + " accepts at most " + std::to_string(n) + " characters, not " +
                        std::to_string(chars->size())};
@@ -179,6 +184,7 @@ commandline parse(const std::vector<std::string>& args) {
             cmd.exportpath[cmd.exportpath.size() - ext.size() - 2] == '/') {
             throw badinput{"--export needs a file name before ." + ext};
         }
+        cmd.format = *format;
         cmd.dpi = defaultdpi(*format);
     }
 
@@ -293,6 +299,42 @@ cliresult parsecommandline(const std::vector<std::string>& args) {
         result.error = "masuwaku: " + bad.message;
     }
     return result;
+}
+
+std::string printable(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    const auto hex = [&out](unsigned char byte) {
+        static constexpr char digits[] = "0123456789abcdef";
+        out += "\\x";
+        out += digits[byte >> 4];
+        out += digits[byte & 15];
+    };
+    while (!text.empty()) {
+        const auto lead = static_cast<unsigned char>(text[0]);
+        if (lead == '\n') {
+            out += "\\n";
+            text.remove_prefix(1);
+            continue;
+        }
+        if (lead < 0x20 || lead == 0x7f) {
+            hex(lead);
+            text.remove_prefix(1);
+            continue;
+        }
+        const std::size_t len = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        const std::string_view one = text.substr(0, std::min(len, text.size()));
+        bool dropped = false;
+        const std::string kept = drawabletext(one, &dropped);
+        if (dropped || kept != one) {
+            hex(lead); // not UTF-8, or a C1 control: the first byte alone, then go on
+            text.remove_prefix(1);
+            continue;
+        }
+        out += one;
+        text.remove_prefix(one.size());
+    }
+    return out;
 }
 
 std::string usage() {

@@ -58,6 +58,10 @@ genmain::genmain(const std::filesystem::path& listfolder, QWidget* parent)
     outputs.warn = [this](QWidget*, const QString& text) {
         ask({text, QStringLiteral("書き出し"), QMessageBox::Warning, QMessageBox::Ok});
     };
+    outputs.confirm = [this](QWidget*, const QString& text) {
+        return ask({text, QStringLiteral("書き出し"), QMessageBox::Question,
+                    QMessageBox::Yes | QMessageBox::No}) == QMessageBox::Yes;
+    };
     setWindowTitle(QStringLiteral("原稿用紙自動作成  Masuwaku"));
     setWindowIcon(programicon());
 

@@ -4,6 +4,7 @@
 #include "output/fonts.h"
 #include "output/printjob.h"
 #include "output/sheetexport.h"
+#include "render/utf8.h"
 #include "texts/datafolder.h"
 #include "texts/recordpick.h"
 #include "windows.h"
@@ -42,11 +43,9 @@ void quietruntimedir() {
 
 int exportsheet(int argc, char** argv, const masuwaku::commandline& cmd) {
     using namespace masuwaku;
-    const QString path = QString::fromLocal8Bit(cmd.exportpath.c_str());
-    const exportformat format = *exportformatfor(path);
     // PDF and PNG need Qt's fonts, and so an application object, but no display.
     std::unique_ptr<QGuiApplication> app;
-    if (format != exportformat::svg) {
+    if (cmd.format != exportformat::svg) {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
             qputenv("QT_QPA_PLATFORM", "offscreen");
         }
@@ -54,10 +53,12 @@ int exportsheet(int argc, char** argv, const masuwaku::commandline& cmd) {
         app = std::make_unique<QGuiApplication>(argc, argv);
         installfontsubstitutes();
     }
-    QString error;
-    if (!masuwaku::exportsheet(cmd.settings, path, format, cmd.dpi, &error)) {
-        std::cerr << "masuwaku: cannot write " << cmd.exportpath << ": " << error.toStdString()
-                  << "\n";
+    // The path's bytes as given: a name that is not UTF-8 names the same file.
+    const outcome<void> written = masuwaku::exportsheet(
+        cmd.settings, std::filesystem::path(cmd.exportpath), cmd.format, cmd.dpi);
+    if (!written) {
+        std::cerr << "masuwaku: cannot write " << printable(cmd.exportpath) << ": "
+                  << printable(written.message()) << "\n";
         return 1;
     }
     return 0;
@@ -76,25 +77,39 @@ int printsheet(int argc, char** argv, const masuwaku::commandline& cmd) {
     QString error;
     const unattendedprint request{QString::fromLocal8Bit(cmd.printer.c_str()), cmd.copies};
     if (printunattended(cmd.settings, request, &error) != printoutcome::printed) {
-        std::cerr << "masuwaku: cannot print: " << error.toStdString() << "\n";
+        std::cerr << "masuwaku: cannot print: " << printable(error.toStdString()) << "\n";
         return 1;
     }
     return 0;
 }
 
 // The centre-column sections the options take from the lists, as the editor would show them.
+// A list made by hand may hold control characters, which no cell can show and no SVG can hold:
+// they are left out, and the user is told once.
 bool fillfromlists(masuwaku::commandline& cmd, const std::filesystem::path& folder) {
     using namespace masuwaku;
     const auto fill = [&](const char* option, int n, textlist list, auto& cells) {
         if (n == 0) {
             return true;
         }
+        const std::string file = list.file.string();
         const pickedrecord picked = pickrecord(std::move(list), n);
         if (!picked.ok) {
-            std::cerr << "masuwaku: " << option << " " << n << ": " << picked.error << "\n";
+            std::cerr << "masuwaku: " << option << " " << n << ": " << printable(picked.error)
+                      << "\n";
             return false;
         }
-        std::copy_n(picked.fields.begin(), cells.size(), cells.begin());
+        bool leftout = false;
+        for (std::size_t i = 0; i < cells.size(); ++i) {
+            bool dropped = false;
+            cells[i] = drawabletext(picked.fields.at(i), &dropped);
+            leftout = leftout || dropped;
+        }
+        if (leftout) {
+            std::cerr << "masuwaku: " << option << " " << n << ": record " << n << " of "
+                      << printable(file)
+                      << " holds control characters, which the sheet leaves out\n";
+        }
         return true;
     };
     return fill("--school-record", cmd.schoolrecord, koumeilistin(folder),
@@ -109,20 +124,26 @@ int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
     const cliresult parsed = parsecommandline(args);
     if (!parsed.ok) {
-        std::cerr << parsed.error << "\n";
+        std::cerr << printable(parsed.error) << "\n";
         return 2;
     }
     commandline cmd = parsed.command;
+    const bool windows = cmd.action == cliaction::windows;
+    // Before anything else: a run that cannot show its windows touches no folder either.
+    if (windows) {
+        if (const std::string problem = displayproblem(); !problem.empty()) {
+            std::cerr << "masuwaku: " << printable(problem) << "\n";
+            return 1;
+        }
+    }
     // The lists' folder is chosen once, here, for the windows and the command line alike; a
     // sheet that needs no list leaves the folders alone, and so does a run without a display.
     std::filesystem::path listfolder;
-    const bool windows = cmd.action == cliaction::windows;
-    if ((windows && displayavailable()) || !cmd.datadir.empty() || cmd.schoolrecord != 0 ||
-        cmd.titlerecord != 0) {
+    if (windows || !cmd.datadir.empty() || cmd.schoolrecord != 0 || cmd.titlerecord != 0) {
         const datafolder chosen = choosedatafolder(
             cmd.datadir.empty() ? std::nullopt : std::optional<std::filesystem::path>(cmd.datadir));
         if (!chosen.error.empty()) {
-            std::cerr << "masuwaku: " << chosen.error << "\n";
+            std::cerr << "masuwaku: " << printable(chosen.error) << "\n";
             return 2;
         }
         listfolder = chosen.folder;

@@ -21,9 +21,10 @@ QString asksavefile(QWidget* parent, const QString& suggested) {
     } else if (format == exportformat::png) {
         filter = png;
     }
-    QString path = QFileDialog::getSaveFileName(
-        parent, QStringLiteral("書き出し"), suggested,
-        pdf + QStringLiteral(";;") + svg + QStringLiteral(";;") + png, &filter);
+    QString path =
+        QFileDialog::getSaveFileName(parent, QStringLiteral("書き出し"), suggested,
+                                     pdf + QStringLiteral(";;") + svg + QStringLiteral(";;") + png,
+                                     &filter, QFileDialog::DontConfirmOverwrite);
     // A name typed without its extension takes the one of the chosen type.
     if (!path.isEmpty() && QFileInfo(path).suffix().isEmpty()) {
         path += filter == svg   ? QStringLiteral(".svg")
@@ -35,6 +36,20 @@ QString asksavefile(QWidget* parent, const QString& suggested) {
 
 void showwarning(QWidget* parent, const QString& text) {
     QMessageBox::warning(parent, QStringLiteral("書き出し"), text);
+}
+
+bool askyesno(QWidget* parent, const QString& text) {
+    return QMessageBox::question(parent, QStringLiteral("書き出し"), text,
+                                 QMessageBox::Yes | QMessageBox::No,
+                                 QMessageBox::No) == QMessageBox::Yes;
+}
+
+QString exportfolder() {
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!documents.isEmpty() && QFileInfo(documents).isDir()) {
+        return documents;
+    }
+    return QDir::homePath();
 }
 
 outputcommands::outputcommands(QWidget* window, std::function<sheetsettings()> readsettings,
@@ -69,28 +84,33 @@ void outputcommands::preview() {
 
 bool outputcommands::exportsheet() {
     if (lastexport.isEmpty()) {
-        QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-        if (folder.isEmpty()) {
-            folder = QDir::homePath();
-        }
-        lastexport = QDir(folder).filePath(QStringLiteral("masuwaku.pdf"));
+        lastexport = QDir(exportfolder()).filePath(QStringLiteral("masuwaku.pdf"));
     }
     const QString path = savefile ? savefile(window, lastexport) : QString();
     if (path.isEmpty()) {
         return false;
     }
+    const QString shown = QDir::toNativeSeparators(path);
     const auto format = exportformatfor(path);
     if (!format) {
-        warn(window, QStringLiteral("書き出せるのは PDF、SVG、PNG のファイルです。\n%1")
-                         .arg(QDir::toNativeSeparators(path)));
+        warn(window,
+             QStringLiteral("書き出せるのは PDF、SVG、PNG のファイルです。\n%1").arg(shown));
+        return false;
+    }
+    // The dialog may have added the extension itself: ask here, for every name alike.
+    const QFileInfo there(path);
+    if ((there.exists() || there.isSymLink()) &&
+        !(confirm &&
+          confirm(window, QStringLiteral("%1 は既にあります。\n置き換えますか？").arg(shown)))) {
         return false;
     }
     const double dpi = defaultdpi(*format); // as --export without --dpi
-    QString error;
     const sheetsettings settings = readsettings ? readsettings() : sheetsettings{};
-    if (!masuwaku::exportsheet(settings, path, *format, dpi, &error)) {
+    if (const outcome<void> written =
+            masuwaku::exportsheet(settings, filesystempath(path), *format, dpi);
+        !written) {
         warn(window, QStringLiteral("書き出せませんでした。\n%1\n%2")
-                         .arg(QDir::toNativeSeparators(path), error));
+                         .arg(shown, QString::fromStdString(written.message())));
         return false;
     }
     lastexport = path;

@@ -17,9 +17,17 @@ namespace masuwaku {
 using savefiledialog = std::function<QString(QWidget* parent, const QString& suggested)>;
 // A warning in a modal message box.
 using warning = std::function<void(QWidget* parent, const QString& text)>;
+// A question with Yes and No; true for Yes.
+using question = std::function<bool(QWidget* parent, const QString& text)>;
 
+// The dialog adds the extension of the chosen type to a name typed without one; it asks
+// nothing about a file already there: the export command asks, whatever the name.
 QString asksavefile(QWidget* parent, const QString& suggested);
 void showwarning(QWidget* parent, const QString& text);
+bool askyesno(QWidget* parent, const QString& text);
+
+// Where the export dialog starts: the documents folder if there is one, else the home folder.
+QString exportfolder();
 
 class outputcommands {
 public:
@@ -42,6 +50,7 @@ public:
     printdialog dialog = showprintdialog;
     savefiledialog savefile = asksavefile;
     warning warn = showwarning;
+    question confirm = askyesno;
 
 private:
     printjob job(QWidget* parent) const;

@@ -1,12 +1,15 @@
 #pragma once
-// Writes one sheet to a PDF, SVG or PNG file. A file already at the path is replaced
-// only once the new one is completely written.
+// Writes sheets to a PDF, SVG or PNG file. The whole file is made in memory first and goes to
+// the disk through the one routine every file of the program takes: a file already at the path
+// is replaced only once the new one is completely written, and only if it is a regular file.
 
 #include "render/exportformat.h"
+#include "render/outcome.h"
 #include "render/settings.h"
 
 #include <QString>
 
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -14,12 +17,20 @@ namespace masuwaku {
 
 // From the file name's extension, case-insensitively; nothing for any other extension.
 std::optional<exportformat> exportformatfor(const QString& path);
+std::optional<exportformat> exportformatfor(const std::filesystem::path& path);
 
 // The SVG document of a sheet, pen widths counted at dpi.
 std::string svgsheet(const sheetsettings& settings, double dpi);
 
-// Writes the sheet; on failure returns false and says why in error.
-bool exportsheet(const sheetsettings& settings, const QString& path, exportformat format,
-                 double dpi, QString* error);
+// The bytes of the file: a PDF page, a PNG picture or an SVG document.
+outcome<std::string> sheetbytes(const sheetsettings& settings, exportformat format, double dpi);
+
+// Writes the sheet; on failure the message names the cause ("not a regular file", or the
+// system's words for errno) and nothing at the path has changed.
+outcome<void> exportsheet(const sheetsettings& settings, const std::filesystem::path& path,
+                          exportformat format, double dpi);
+
+// A path the file dialog gave, as the bytes the file system knows it by.
+std::filesystem::path filesystempath(const QString& path);
 
 } // namespace masuwaku

@@ -1,5 +1,7 @@
 #include "svgsurface.h"
 
+#include "utf8.h"
+
 #include <charconv>
 
 namespace masuwaku {
@@ -109,7 +111,9 @@ void svgsurface::drawline(float x1, float y1, float x2, float y2, int color) {
     out += "\"/>\n";
 }
 
-void svgsurface::drawtext(std::string_view text) {
+void svgsurface::drawtext(std::string_view given) {
+    // Whatever a list file held, the document stays well-formed XML.
+    const std::string text = drawabletext(given);
     if (text.empty()) {
         return;
     }

@@ -2,45 +2,97 @@
 
 namespace masuwaku {
 
+namespace {
+
+// One code point from the front of text: its value and length, or length 0 when malformed.
+struct decoded {
+    char32_t cp = 0;
+    std::size_t len = 0;
+};
+
+decoded decodeone(std::string_view text) {
+    const auto lead = static_cast<unsigned char>(text[0]);
+    std::size_t len = 0;
+    char32_t cp = 0;
+    if (lead < 0x80) {
+        return {lead, 1};
+    }
+    if ((lead & 0xE0) == 0xC0) {
+        len = 2;
+        cp = lead & 0x1F;
+    } else if ((lead & 0xF0) == 0xE0) {
+        len = 3;
+        cp = lead & 0x0F;
+    } else if ((lead & 0xF8) == 0xF0) {
+        len = 4;
+        cp = lead & 0x07;
+    } else {
+        return {};
+    }
+    if (len > text.size()) {
+        return {};
+    }
+    for (std::size_t j = 1; j < len; ++j) {
+        const auto cont = static_cast<unsigned char>(text[j]);
+        if ((cont & 0xC0) != 0x80) {
+            return {};
+        }
+        cp = (cp << 6) | (cont & 0x3F);
+    }
+    // Overlong forms, surrogates and values past U+10FFFF are not characters.
+    static constexpr char32_t minimum[5] = {0, 0, 0x80, 0x800, 0x10000};
+    if (cp < minimum[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+        return {};
+    }
+    return {cp, len};
+}
+
+} // namespace
+
+bool drawablecodepoint(char32_t cp) {
+    if (cp < 0x20 || (cp >= 0x7F && cp <= 0x9F)) {
+        return false;
+    }
+    if (cp >= 0xD800 && cp <= 0xDFFF) {
+        return false;
+    }
+    return cp != 0xFFFE && cp != 0xFFFF && cp <= 0x10FFFF;
+}
+
+std::string drawabletext(std::string_view text, bool* dropped) {
+    std::string out;
+    out.reserve(text.size());
+    bool changed = false;
+    while (!text.empty()) {
+        const decoded d = decodeone(text);
+        if (d.len == 0) {
+            out += "\uFFFD";
+            changed = true;
+            text.remove_prefix(1);
+            continue;
+        }
+        if (drawablecodepoint(d.cp)) {
+            out.append(text.substr(0, d.len));
+        } else {
+            changed = true;
+        }
+        text.remove_prefix(d.len);
+    }
+    if (dropped != nullptr) {
+        *dropped = changed;
+    }
+    return out;
+}
+
 std::optional<std::vector<std::string>> splitcodepoints(std::string_view text) {
     std::vector<std::string> out;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        std::size_t len = 0;
-        char32_t cp = 0;
-        if (lead < 0x80) {
-            len = 1;
-            cp = lead;
-        } else if ((lead & 0xE0) == 0xC0) {
-            len = 2;
-            cp = lead & 0x1F;
-        } else if ((lead & 0xF0) == 0xE0) {
-            len = 3;
-            cp = lead & 0x0F;
-        } else if ((lead & 0xF8) == 0xF0) {
-            len = 4;
-            cp = lead & 0x07;
-        } else {
+    while (!text.empty()) {
+        const decoded d = decodeone(text);
+        if (d.len == 0) {
             return std::nullopt;
         }
-        if (i + len > text.size()) {
-            return std::nullopt;
-        }
-        for (std::size_t j = 1; j < len; ++j) {
-            const auto cont = static_cast<unsigned char>(text[i + j]);
-            if ((cont & 0xC0) != 0x80) {
-                return std::nullopt;
-            }
-            cp = (cp << 6) | (cont & 0x3F);
-        }
-        // Overlong forms, surrogates and values past U+10FFFF are not characters.
-        static constexpr char32_t minimum[5] = {0, 0, 0x80, 0x800, 0x10000};
-        if (cp < minimum[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-            return std::nullopt;
-        }
-        out.emplace_back(text.substr(i, len));
-        i += len;
+        out.emplace_back(text.substr(0, d.len));
+        text.remove_prefix(d.len);
     }
     return out;
 }

@@ -11,4 +11,13 @@ namespace masuwaku {
 // The code points of a text, each as its own UTF-8 string; nothing for malformed UTF-8.
 std::optional<std::vector<std::string>> splitcodepoints(std::string_view text);
 
+// Whether a cell or a line of text on a sheet can hold the code point: no control characters
+// (tab and line ends included) and nothing that XML 1.0 refuses, so that every SVG the program
+// writes is well formed.
+bool drawablecodepoint(char32_t cp);
+
+// The text without the code points a sheet cannot hold; a malformed byte becomes U+FFFD.
+// dropped, when given, tells whether anything was left out or replaced.
+std::string drawabletext(std::string_view text, bool* dropped = nullptr);
+
 } // namespace masuwaku

@@ -48,8 +48,8 @@ TEST(exportsheet, pdf) {
         sheetsettings s = layoutsettings(c.layout);
         s.middletext = {"原", "稿", "", "", "", "", "", "", "", ""};
         const QString path = dir.filePath(QStringLiteral("sheet.pdf"));
-        QString error;
-        ASSERT_TRUE(exportsheet(s, path, exportformat::pdf, 600, &error)) << error.toStdString();
+        const outcome<void> written = exportsheet(s, filesystempath(path), exportformat::pdf, 600);
+        ASSERT_TRUE(written) << written.message();
         const QString info = runtool(QStringLiteral("pdfinfo"), {path});
         EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n"))));
         const QRegularExpressionMatch size =
@@ -85,7 +85,7 @@ TEST(exportsheet, png) {
     s.linestyle = penstyle::solid;
     s.linecolor = 12;
     const QString path = dir.filePath(QStringLiteral("sheet.png"));
-    ASSERT_TRUE(exportsheet(s, path, exportformat::png, 200, nullptr));
+    ASSERT_TRUE(exportsheet(s, filesystempath(path), exportformat::png, 200));
     const QImage image(path);
     ASSERT_EQ(image.width(), 2866); // 364 mm at 200 dpi
     ASSERT_EQ(image.height(), 2024);
@@ -114,11 +114,11 @@ TEST(exportsheet, formatsbyextension) {
 // A failed write leaves nothing behind, not even a temporary file.
 TEST(exportsheet, failedwrite) {
     QTemporaryDir dir;
-    QString error;
-    EXPECT_FALSE(exportsheet({}, dir.filePath(QStringLiteral("sub/sheet.svg")), exportformat::svg,
-                             600, &error));
-    EXPECT_FALSE(error.isEmpty());
-    EXPECT_FALSE(exportsheet({}, dir.path(), exportformat::pdf, 600, &error));
+    const outcome<void> nofolder = exportsheet(
+        {}, filesystempath(dir.filePath(QStringLiteral("sub/sheet.svg"))), exportformat::svg, 600);
+    EXPECT_FALSE(nofolder);
+    EXPECT_FALSE(nofolder.message().empty());
+    EXPECT_FALSE(exportsheet({}, filesystempath(dir.path()), exportformat::pdf, 600));
     EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
 }
 

@@ -225,9 +225,9 @@ TEST_F(previewtest, drawnonceattheprintedsize) {
 
         // The PNG export of the same sheet at the screen's resolution, pixel for pixel.
         const QString png = dir.filePath(QStringLiteral("sheet.png"));
-        QString error;
-        ASSERT_TRUE(exportsheet(settings, png, exportformat::png, window.dpi(), &error))
-            << error.toStdString();
+        const outcome<void> written =
+            exportsheet(settings, filesystempath(png), exportformat::png, window.dpi());
+        ASSERT_TRUE(written) << written.message();
         const QImage file = QImage(png).convertToFormat(QImage::Format_RGB32);
         const QRect common = QRect(QPoint(0, 0), drawn.size()).intersected(file.rect());
         EXPECT_EQ(drawn.copy(common), file.copy(common));
