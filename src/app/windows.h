@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
 
 class QApplication;
 
@@ -47,8 +48,9 @@ private:
     std::unique_ptr<genmain> main;
 };
 
-// True when there is a display to open windows on, or Qt has been told of a platform.
-bool displayavailable();
+// Empty when there is a display a person can see the windows on; otherwise the one line that
+// says why not. Asked before Qt starts, which would abort with a page of its own otherwise.
+std::string displayproblem();
 
 // Fonts, icon and names that every window of the program expects.
 void setupapplication(QApplication& app);

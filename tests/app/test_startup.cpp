@@ -1,11 +1,13 @@
 // Start-up: the splash and its second, the main window after it, the refusal of a second
 // running copy (with a real first copy), a lock left by a crash, and no display at all.
 
+#include "privatexserver.h"
 #include "shellsupport.h"
 
 #include "app/opening.h"
 #include "app/windows.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QProcess>
@@ -27,7 +29,7 @@ QString lockfile(const QTemporaryDir& folder) {
     return folder.filePath(QStringLiteral("masuwaku.lock"));
 }
 
-// A real copy of the program, offscreen, whose runtime folder is ours.
+// A real copy of the program on an X server of our own, whose runtime folder is ours.
 class firstcopy {
 public:
     explicit firstcopy(const QTemporaryDir& folder) {
@@ -37,7 +39,9 @@ public:
         env.insert(QStringLiteral("XDG_DATA_HOME"), folder.path());
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), folder.path());
         env.insert(QStringLiteral("XDG_DATA_HOME"), folder.path()); // its lists
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        env.insert(QStringLiteral("DISPLAY"), QString::fromStdString(x.display()));
         process.setProcessEnvironment(env);
         process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         process.start(QStringLiteral(MASUWAKU_EXE), {});
@@ -61,6 +65,7 @@ public:
             patience);
     }
 
+    masuwaku::testing::privatexserver x;
     QProcess process;
 };
 
@@ -190,21 +195,47 @@ TEST(singlecopy, oneholderatatimeandnorefusalwithoutalockfolder) {
     EXPECT_TRUE(nowhere.acquire());
 }
 
-TEST(startup, withoutadisplaythewindowssayssoinonelineandpointtoexport) {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
-        env.remove(QString::fromLatin1(name));
+// No display, one that nobody answers, or one that shows nothing: one line that says so and
+// points to --export, status 1, and no lists' folder made or seeded.
+TEST(startup, withoutausabledisplaythewindowsaynotstarted) {
+    struct displaycase {
+        const char* name;
+        std::vector<std::pair<const char*, const char*>> set;
+        const char* says;
+    };
+    const displaycase cases[] = {
+        {"no display at all", {}, "no display"},
+        {"an X display nobody answers", {{"DISPLAY", ":77"}}, "cannot open the display ':77'"},
+        {"a Wayland display nobody answers",
+         {{"WAYLAND_DISPLAY", "wayland-77"}},
+         "cannot open the Wayland display"},
+        {"offscreen", {{"QT_QPA_PLATFORM", "offscreen"}}, "QT_QPA_PLATFORM=offscreen"},
+    };
+    for (const displaycase& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir folder;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+            env.remove(QString::fromLatin1(name));
+        }
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), folder.path());
+        for (const auto& [name, value] : c.set) {
+            env.insert(QString::fromLatin1(name), QString::fromLatin1(value));
+        }
+        const QString lists = folder.filePath(QStringLiteral("lists"));
+        QDir().mkpath(lists);
+        QProcess process;
+        process.setProcessEnvironment(env);
+        process.start(QStringLiteral(MASUWAKU_EXE), {QStringLiteral("--data-dir"), lists});
+        ASSERT_TRUE(process.waitForFinished(patience));
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(process.exitCode(), 1);
+        EXPECT_TRUE(process.readAllStandardOutput().isEmpty());
+        const QByteArray error = process.readAllStandardError();
+        EXPECT_EQ(error.count('\n'), 1) << error.toStdString();
+        EXPECT_TRUE(error.endsWith('\n'));
+        EXPECT_TRUE(error.contains("--export")) << error.toStdString();
+        EXPECT_TRUE(error.contains(c.says)) << error.toStdString();
+        EXPECT_TRUE(QDir(lists).isEmpty()) << "the lists' folder was seeded";
     }
-    QProcess process;
-    process.setProcessEnvironment(env);
-    process.start(QStringLiteral(MASUWAKU_EXE), {});
-    ASSERT_TRUE(process.waitForFinished(patience));
-    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(process.exitCode(), 1);
-    EXPECT_TRUE(process.readAllStandardOutput().isEmpty());
-    const QByteArray error = process.readAllStandardError();
-    EXPECT_EQ(error.count('\n'), 1) << error.toStdString();
-    EXPECT_TRUE(error.endsWith('\n'));
-    EXPECT_TRUE(error.contains("--export")) << error.toStdString();
-    EXPECT_TRUE(error.contains("display")) << error.toStdString();
 }
