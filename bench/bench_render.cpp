@@ -2,8 +2,13 @@
 
 #include "render/renderertable.h"
 #include "render/svgsurface.h"
+#include "render/typeset.h"
 
 #include <benchmark/benchmark.h>
+
+#include <array>
+#include <string>
+#include <string_view>
 
 using namespace masuwaku;
 
@@ -76,6 +81,60 @@ void svglandscape5(benchmark::State& state) {
     }
 }
 
+// A composition of the given number of characters, sentences of a pupil's prose with commas,
+// full stops, quotations, a parenthesis, two-digit numbers and a paragraph every few sentences.
+std::string prose(std::size_t characters) {
+    static constexpr std::array<std::string_view, 9> sentences{
+        "きのうの朝、わたしは母といっしょに近くの公園へ出かけました。",
+        "「いい天気だね。」と母が言いました。",
+        "公園には大きなさくらの木が12本あって、花びらがひらひらとまっていました。",
+        "ベンチにすわって、ぼくたちはおにぎりを食べました。",
+        "『はるのうた』という本を思い出し、（ちょうどこんな日だったな）と思いました。",
+        "ちょっと寒かったけれど、ジャングルジムにのぼると、遠くの山まで見えました。",
+        "「もう帰ろうか。」「まだ遊びたい！」",
+        "時計を見ると、もう11時45分でした……。",
+        "家に帰ってから、今日のことを日記に書きました。",
+    };
+    std::string text;
+    std::size_t count = 0;
+    for (std::size_t i = 0; count < characters; ++i) {
+        const std::string_view s = sentences[i % sentences.size()];
+        for (std::size_t at = 0; at < s.size() && count < characters; ++count) {
+            std::size_t length = 1;
+            while (at + length < s.size() &&
+                   (static_cast<unsigned char>(s[at + length]) & 0xC0) == 0x80) {
+                ++length;
+            }
+            text.append(s.substr(at, length));
+            at += length;
+        }
+        if (i % 4 == 3) {
+            text += '\n';
+        }
+    }
+    return text;
+}
+
+void typesetonto(benchmark::State& state, gridshape shape) {
+    const document doc{"はるの公園", "三年二組 山田 花子", prose(100000)};
+    typesetresult result;
+    for (auto _ : state) {
+        result = typeset(doc, shape);
+        benchmark::DoNotOptimize(result.groups.data());
+    }
+    state.counters["groups"] = static_cast<double>(result.groups.size());
+    state.counters["sheets"] = result.sheets;
+    state.SetItemsProcessed(state.iterations() * 100000);
+}
+
+// 100,000 characters on 400-character sheets, and on the densest grid.
+void typeset400(benchmark::State& st) {
+    typesetonto(st, gridshapefor(sheet(layoutkind::fixed, 400)));
+}
+void typesetlandscape5(benchmark::State& st) {
+    typesetonto(st, gridshapefor(sheet(layoutkind::landscape, 0, 5)));
+}
+
 } // namespace
 
 BENCHMARK(fixed400)->Unit(benchmark::kMicrosecond);
@@ -85,5 +144,7 @@ BENCHMARK(fixed100)->Unit(benchmark::kMicrosecond);
 BENCHMARK(landscape5)->Unit(benchmark::kMicrosecond);
 BENCHMARK(a4side5)->Unit(benchmark::kMicrosecond);
 BENCHMARK(svglandscape5)->Unit(benchmark::kMicrosecond);
+BENCHMARK(typeset400)->Unit(benchmark::kMillisecond);
+BENCHMARK(typesetlandscape5)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -1,0 +1,49 @@
+#pragma once
+// A composition written into the grid: the heading, the name and the body, placed cell group
+// by cell group, sheet after sheet. A pure function of the text and the grid shape; the
+// drawing of the groups is done elsewhere.
+
+#include "cellgeometry.h"
+#include "cellgroups.h"
+
+#include <string>
+#include <vector>
+
+namespace masuwaku {
+
+struct document {
+    std::string heading; // the composition's title
+    std::string name;    // the pupil's name, perhaps with the class: "三年二組 山田 花子"
+    std::string body;    // UTF-8, one paragraph a line
+};
+
+struct placedgroup {
+    int sheet = 1;
+    int line = 1; // in reading order on its sheet
+    int cell = 1; // from the top
+    std::string text;
+    groupform form = groupform::upright;
+    bool hanging = false; // shares the last cell of the line, drawn in its lower part
+    bool operator==(const placedgroup&) const = default;
+};
+
+enum class typeseterror {
+    none,
+    headingtoolong,
+    nametoolong,
+    nogrid, // the shape has no cells to write into
+};
+
+struct typesetresult {
+    typeseterror error = typeseterror::none;
+    int limit = 0;                   // the cells the heading or name may take, for the message
+    std::vector<placedgroup> groups; // in text order; blank cells are not listed
+    int sheets = 0;                  // the sheets the document needs; 0 for an empty one
+    int lines = 0;                   // reading-order position over all sheets of the last line used
+    int characters = 0;              // cells holding something visible
+};
+
+// On an error the groups are empty and the counts 0.
+typesetresult typeset(const document& doc, gridshape shape);
+
+} // namespace masuwaku
