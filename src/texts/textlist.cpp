@@ -2,6 +2,7 @@
 
 #include "render/utf8.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
@@ -166,9 +167,34 @@ textlist daimeilistin(const std::filesystem::path& folder) {
     return textlist(folder / "daimei.csv", daimeifields);
 }
 
+namespace {
+
+// A list saved as UTF-8 by mistake mostly decodes as code page 932 too, into other kanji. A file
+// that is UTF-8 throughout, with Japanese in it (three-byte sequences), or with the UTF-8 mark
+// in front, is taken for what it is; Shift_JIS text is practically never valid UTF-8 like that.
+bool savedasutf8(std::string_view bytes) {
+    if (bytes.starts_with("\xEF\xBB\xBF")) {
+        return true;
+    }
+    const auto chars = splitcodepoints(bytes);
+    if (!chars) {
+        return false;
+    }
+    return std::any_of(chars->begin(), chars->end(),
+                       [](const std::string& c) { return c.size() >= 3; });
+}
+
+bool hasnonascii(std::string_view text) {
+    return std::any_of(text.begin(), text.end(),
+                       [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+}
+
+} // namespace
+
 void readlist(textlist& list, std::string_view bytes) {
     list.reccount = 0;
     list.stop = readstop::end;
+    const bool utf8 = savedasutf8(bytes);
     scanner in(bytes);
     converter decode("UTF-8", "CP932");
     while (!in.finished()) {
@@ -184,7 +210,8 @@ void readlist(textlist& list, std::string_view bytes) {
                 list.stop = readstop::partial;
                 return;
             }
-            std::optional<std::string> text = decode(*raw);
+            std::optional<std::string> text =
+                utf8 && hasnonascii(*raw) ? std::nullopt : decode(*raw);
             if (!text) {
                 list.stop = readstop::badtext;
                 return;

@@ -255,3 +255,43 @@ TEST(genmainoutput, exportitemsavesthesheet) {
         EXPECT_FALSE(QFile::exists(bad));
     }
 }
+
+// A file already at the chosen path is replaced only after Yes, whether the name came with its
+// extension or the dialog added it; No leaves it exactly as it was.
+TEST(genmainoutput, exportasksbeforereplacingafile) {
+    loadedwindow w;
+    ASSERT_TRUE(w.loaded);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("noext.pdf"));
+    QFile old(path);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("an earlier sheet");
+    old.close();
+    w.window->output().savefile = [&](QWidget*, const QString&) { return path; };
+    QAction* exportme = w.window->findChild<QAction*>(QStringLiteral("exportme"));
+
+    w.answers.answer = QMessageBox::No;
+    exportme->trigger();
+    ASSERT_EQ(w.answers.asked.size(), 1u);
+    EXPECT_EQ(w.answers.asked[0].buttons, QMessageBox::Yes | QMessageBox::No);
+    EXPECT_TRUE(w.answers.asked[0].text.contains(QStringLiteral("noext.pdf")));
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), QByteArray("an earlier sheet"));
+    old.close();
+
+    w.answers.answer = QMessageBox::Yes;
+    exportme->trigger();
+    EXPECT_EQ(summarisepdf(path).pages, 1);
+}
+
+// The dialog starts in the documents folder when there is one, in the home folder otherwise;
+// never in the folder the program happened to be started from.
+TEST(genmainoutput, exportstartsinthedocumentsorthehomefolder) {
+    QTemporaryDir home;
+    const QByteArray saved = qgetenv("HOME");
+    qputenv("HOME", home.path().toLocal8Bit());
+    EXPECT_EQ(exportfolder(), home.path());
+    QDir(home.path()).mkdir(QStringLiteral("Documents"));
+    EXPECT_EQ(exportfolder(), QDir(home.path()).filePath(QStringLiteral("Documents")));
+    qputenv("HOME", saved);
+}

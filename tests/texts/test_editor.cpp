@@ -453,16 +453,21 @@ TEST_P(editor, BoxesAreWhatASheetPrintsSavedOrNot) {
     EXPECT_EQ(filetext(), expected(three));
 }
 
+// Even one far longer than a line edit's own limit of 32,767 characters: shown, printed and
+// saved back whole while nobody types into its box.
 TEST_P(editor, LongFieldIsShownAndWrittenBackWhole) {
-    writelines({{"小学校", "", "中学校"}, {"北"}});
+    const std::string huge(40000, 'x');
+    writelines({{"小学校", huge, "中学校"}, {"北"}});
     open();
     EXPECT_EQ(box(1)->text(), QStringLiteral("小学校"));
     EXPECT_EQ(box(1)->cursorPosition(), 0); // its beginning in sight
+    EXPECT_EQ(box(2)->text().size(), 40000);
+    EXPECT_EQ(printed().at(1), huge);
     EXPECT_EQ(box(3)->text(), QStringLiteral("中学校"));
     forward();
     back();
     EXPECT_EQ(box(1)->text(), QStringLiteral("小学校"));
-    EXPECT_EQ(filetext(), expected({{"小学校", "", "中学校"}, {"北"}}));
+    EXPECT_EQ(filetext(), expected({{"小学校", huge, "中学校"}, {"北"}}));
 }
 
 TEST_P(editor, OpenTellsWhatWasLeftUnread) {
@@ -481,6 +486,26 @@ TEST_P(editor, OpenTellsWhatWasLeftUnread) {
     writelines(three);
     open();
     EXPECT_TRUE(asked.empty());
+}
+
+// Another program changed the list while it was shown: Forward saves nothing over it and says
+// so under the section's message; the list opened again saves as usual.
+TEST_P(editor, AListChangedOutsideIsNotOverwritten) {
+    writelines(three);
+    open();
+    writelines({three[0], three[1], three[2], {"外"}});
+    type(1, QStringLiteral("内"));
+    forward();
+    ASSERT_EQ(asked.size(), 1U);
+    EXPECT_EQ(asked[0], std::string(s().notopen) +
+                            "\nファイルがほかのプログラムで変更されました。開き直して下さい。");
+    EXPECT_EQ(label(), QStringLiteral("1/3"));
+    EXPECT_EQ(filetext(), expected({three[0], three[1], three[2], {"外"}}));
+    open();
+    EXPECT_EQ(label(), QStringLiteral("1/4"));
+    type(1, QStringLiteral("内"));
+    forward();
+    EXPECT_EQ(label(), QStringLiteral("2/4"));
 }
 
 // A character the file cannot hold: the section's message with the cause under it, and the file

@@ -1,12 +1,17 @@
 // Random and mutated list files fed to the reader for a bounded time. Whatever the bytes, the
 // reader must end, count no more than 100 records, touch no field outside the records it read,
-// keep every record at F fields, and what it read must come back unchanged through the writer.
+// keep every record at F fields, what it read must come back unchanged through the writer, and
+// a sheet drawn from its fields must be an SVG document an XML parser accepts.
 //
 // MASUWAKU_FUZZ_SECONDS sets the time (default 10), MASUWAKU_FUZZ_SEED the seed, and
 // MASUWAKU_FUZZ_INPUT=n runs input n of that seed alone, to replay a failure.
 
 #include "listsupport.h"
+#include "render/renderertable.h"
+#include "render/svgsurface.h"
 #include "texts/textlist.h"
+
+#include <QXmlStreamReader>
 
 #include <gtest/gtest.h>
 
@@ -169,6 +174,34 @@ void checkshape(const textlist& list) {
     }
 }
 
+// Whatever a field held (NUL, ESC, a lone byte), the sheet drawn from it is well-formed XML:
+// the fields go into the centre column as the editor's boxes would hand them over, unfiltered.
+void checksvg(const textlist& list) {
+    sheetsettings sheet;
+    const std::vector<std::string>& first = list.record(1);
+    const std::vector<std::string>& last = list.record(list.reccount);
+    for (std::size_t i = 0; i < sheet.middletext.size(); ++i) {
+        sheet.middletext[i] = i < first.size() ? first[i] : std::string();
+    }
+    for (std::size_t i = 0; i < sheet.lowertext.size(); ++i) {
+        sheet.lowertext[i] = i < last.size() ? last[i] : std::string();
+    }
+    svgsurface surface(364, 257, 600);
+    drawsheet(sheet, surface);
+    const std::string svg = surface.finish();
+    QXmlStreamReader xml(QByteArray::fromStdString(svg));
+    int texts = 0;
+    while (!xml.atEnd()) {
+        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == u"text") {
+            ++texts;
+        }
+    }
+    ASSERT_FALSE(xml.hasError()) << xml.errorString().toStdString() << " at line "
+                                 << xml.lineNumber() << " of\n"
+                                 << svg.substr(0, 4096);
+    EXPECT_GE(texts, 3); // the two "№" and the caption at least
+}
+
 void checkinput(const std::string& bytes, int fields, std::vector<int>& stops) {
     textlist list = untouchedlist("fuzz.csv", fields);
     readlist(list, bytes);
@@ -176,6 +209,12 @@ void checkinput(const std::string& bytes, int fields, std::vector<int>& stops) {
     checkshape(list);
     if (::testing::Test::HasFatalFailure()) {
         return;
+    }
+    if (list.reccount > 0) {
+        checksvg(list);
+        if (::testing::Test::HasFatalFailure()) {
+            return;
+        }
     }
     // Everything the reader produced is code page 932 text, so the writer takes all of it.
     const auto written = writelist(list);
@@ -222,7 +261,7 @@ TEST(listfuzz, the_reader_survives_any_file) {
     const std::vector<std::string> fixtures = fixturefiles();
     ASSERT_GE(fixtures.size(), 5u);
     tempfolder dir;
-    std::vector<int> stops(5); // how many inputs ended each way
+    std::vector<int> stops(4); // how many inputs ended each way
 
     const auto start = std::chrono::steady_clock::now();
     std::uint64_t n = only == UINT64_MAX ? 0 : only;
