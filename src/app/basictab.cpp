@@ -3,6 +3,9 @@
 #include "panelparts.h"
 #include "settingspanel.h"
 
+#include "render/drawsurface.h"
+#include "render/gridcounts.h"
+
 #include <QButtonGroup>
 #include <QFontMetrics>
 #include <QGridLayout>
@@ -18,14 +21,19 @@ namespace masuwaku {
 
 namespace {
 
-QScrollBar* scrollbar(const QString& name, int minimum, int maximum, int page, int value) {
+// Takes the focus by Tab and by click, so that the arrow keys move the bar and nothing else,
+// and steps once per wheel notch.
+QScrollBar* scrollbar(const QString& name, int minimum, int maximum, int page,
+                      const QString& accessible) {
     auto* bar = new QScrollBar(Qt::Horizontal);
     bar->setObjectName(name);
     bar->setRange(minimum, maximum);
     bar->setSingleStep(1);
     bar->setPageStep(page);
-    bar->setValue(value);
     bar->setMinimumWidth(90);
+    bar->setFocusPolicy(Qt::StrongFocus);
+    bar->setAccessibleName(accessible);
+    stepperwheel(bar);
     return bar;
 }
 
@@ -49,18 +57,19 @@ QWidget* settingspanel::basictab() {
 
     auto* fixedbox = new headedbox(QStringLiteral("headfixed"), QStringLiteral("　定型　"),
                                    QColor(0x80, 0x80, 0x00));
-    Frame1 = makeframe(QStringLiteral("Frame1"), QStringLiteral("文字数"));
+    formatframe = makeframe(QStringLiteral("Frame1"), QStringLiteral("文字数"));
     formatgroup = new QButtonGroup(this);
-    Option4 = makeoption(QStringLiteral("Option4"), QStringLiteral("400字（20×20）"), formatgroup);
-    Option5 = makeoption(QStringLiteral("Option5"), QStringLiteral("240字（15×16）"), formatgroup);
-    Option7 = makeoption(QStringLiteral("Option7"), QStringLiteral("182字（13×14）"), formatgroup);
-    Option8 = makeoption(QStringLiteral("Option8"), QStringLiteral("100字（10×10）"), formatgroup);
-    Option4->setChecked(true);
-    auto* formats = new QHBoxLayout(Frame1);
-    for (QRadioButton* option : {Option4, Option5, Option7, Option8}) {
-        formats->addWidget(option);
+    auto* row = new QHBoxLayout(formatframe);
+    const std::pair<const char*, const char*> options[] = {{"Option4", "400字（20×20）"},
+                                                           {"Option5", "240字（15×16）"},
+                                                           {"Option7", "182字（13×14）"},
+                                                           {"Option8", "100字（10×10）"}};
+    for (const auto& [name, caption] : options) {
+        formats.append(
+            makeoption(QString::fromLatin1(name), QString::fromUtf8(caption), formatgroup));
+        row->addWidget(formats.back());
     }
-    fixedbox->body()->addWidget(Frame1);
+    fixedbox->body()->addWidget(formatframe);
     left->addWidget(fixedbox);
 
     left->addWidget(customframes());
@@ -72,13 +81,12 @@ QWidget* settingspanel::basictab() {
 QWidget* settingspanel::paperframe() {
     auto* box = new headedbox(QStringLiteral("headpaper"), QStringLiteral("　用紙　"),
                               QColor(0xD0, 0x00, 0x00));
-    auto* Frame7 = makeframe(QStringLiteral("Frame7"), QStringLiteral("用紙のサイズ"));
+    auto* sizeframe = makeframe(QStringLiteral("Frame7"), QStringLiteral("用紙のサイズ"));
     layoutgroup = new QButtonGroup(this);
-    Option6 = makeoption(QStringLiteral("Option6"), QStringLiteral("B4/A4定型"), layoutgroup);
-    Option1 = makeoption(QStringLiteral("Option1"), QStringLiteral("B5縦"), layoutgroup);
-    Option2 = makeoption(QStringLiteral("Option2"), QStringLiteral("A4縦"), layoutgroup);
-    Option3 = makeoption(QStringLiteral("Option3"), QStringLiteral("B4/A4横"), layoutgroup);
-    Option6->setChecked(true);
+    fixedlayout = makeoption(QStringLiteral("Option6"), QStringLiteral("B4/A4定型"), layoutgroup);
+    b5layout = makeoption(QStringLiteral("Option1"), QStringLiteral("B5縦"), layoutgroup);
+    a4layout = makeoption(QStringLiteral("Option2"), QStringLiteral("A4縦"), layoutgroup);
+    landscapelayout = makeoption(QStringLiteral("Option3"), QStringLiteral("B4/A4横"), layoutgroup);
 
     // The pictograms keep the papers' proportions: B4 and A4 landscape, B5 and A4 upright.
     const QList<QWidget*> pictures{
@@ -91,18 +99,14 @@ QWidget* settingspanel::paperframe() {
         new paperpicture(QStringLiteral("paperlandscape"), QSize(54, 38), QStringLiteral("B4/A4横"),
                          QString()),
     };
-    const QList<QRadioButton*> options{Option6, Option1, Option2, Option3};
-    auto* grid = new QGridLayout(Frame7);
+    const QList<QRadioButton*> options{fixedlayout, b5layout, a4layout, landscapelayout};
+    auto* grid = new QGridLayout(sizeframe);
     for (qsizetype i = 0; i < options.size(); ++i) {
         const int column = static_cast<int>(i);
         grid->addWidget(pictures[i], 0, column, Qt::AlignHCenter | Qt::AlignBottom);
         grid->addWidget(options[i], 1, column, Qt::AlignHCenter);
     }
-    connect(Option6, &QRadioButton::toggled, this, &settingspanel::Option6_clicked);
-    connect(Option1, &QRadioButton::toggled, this, &settingspanel::Option1_clicked);
-    connect(Option2, &QRadioButton::toggled, this, &settingspanel::Option2_clicked);
-    connect(Option3, &QRadioButton::toggled, this, &settingspanel::Option3_clicked);
-    box->body()->addWidget(Frame7);
+    box->body()->addWidget(sizeframe);
     return box;
 }
 
@@ -110,40 +114,39 @@ QWidget* settingspanel::customframes() {
     auto* box = new headedbox(QStringLiteral("headcustom"), QStringLiteral("　カスタマイズ　"),
                               QColor(0x00, 0x00, 0xC0));
 
-    Frame5 = makeframe(QStringLiteral("Frame5"), QStringLiteral("マスの大きさ/文字数"));
-    Label2 = makelabel(QStringLiteral("Label2"), QStringLiteral("マスの１辺"));
-    HScroll1 = scrollbar(QStringLiteral("HScroll1"), 5, 40, 5, 10);
-    Text1 = echobox(QStringLiteral("Text1"), Qt::AlignRight, 2,
-                    QStringLiteral("左のスクロールバーを動かして入力して下さい。"));
-    Text1->setText(QStringLiteral("10"));
-    fitdigits(Text1, 2);
-    Label1 = makelabel(QStringLiteral("Label1"), QStringLiteral("mm"));
-    Label17 = makelabel(QStringLiteral("Label17"), QStringLiteral("文字数（縦×横）"));
-    Text4 = echobox(QStringLiteral("Text4"), Qt::AlignCenter, 0, QString());
-    Text4->setText(QString(13, u' '));
-    auto* cells = new QGridLayout(Frame5);
-    cells->addWidget(Label2, 0, 0);
-    cells->addWidget(HScroll1, 0, 1);
-    cells->addWidget(Text1, 0, 2);
-    cells->addWidget(Label1, 0, 3);
-    cells->addWidget(Label17, 1, 0);
-    cells->addWidget(Text4, 1, 1, 1, 3);
+    cellsizeframe = makeframe(QStringLiteral("Frame5"), QStringLiteral("マスの大きさ/文字数"));
+    cellsidelabel = makelabel(QStringLiteral("Label2"), QStringLiteral("マスの１辺"));
+    cellsidescroll = scrollbar(QStringLiteral("HScroll1"), mincellside, maxcellside, 5,
+                               QStringLiteral("マスの１辺（mm）"));
+    cellsideecho = echobox(QStringLiteral("Text1"), Qt::AlignRight, 2,
+                           QStringLiteral("左のスクロールバーを動かして入力して下さい。"));
+    cellsideecho->setAccessibleName(QStringLiteral("マスの１辺（mm）の値"));
+    fitdigits(cellsideecho, 2);
+    millimetres = makelabel(QStringLiteral("Label1"), QStringLiteral("mm"));
+    countlabel = makelabel(QStringLiteral("Label17"), QStringLiteral("文字数（縦×横）"));
+    sizelabelbox = echobox(QStringLiteral("Text4"), Qt::AlignCenter, 0, QString());
+    sizelabelbox->setAccessibleName(QStringLiteral("文字数（縦×横）"));
+    auto* cells = new QGridLayout(cellsizeframe);
+    cells->addWidget(cellsidelabel, 0, 0);
+    cells->addWidget(cellsidescroll, 0, 1);
+    cells->addWidget(cellsideecho, 0, 2);
+    cells->addWidget(millimetres, 0, 3);
+    cells->addWidget(countlabel, 1, 0);
+    cells->addWidget(sizelabelbox, 1, 1, 1, 3);
     cells->setColumnStretch(1, 1);
-    connect(HScroll1, &QScrollBar::valueChanged, this, &settingspanel::HScroll1_change);
-    box->body()->addWidget(Frame5);
+    box->body()->addWidget(cellsizeframe);
 
-    Frame8 = makeframe(QStringLiteral("Frame8"), QStringLiteral("印刷の位置"));
+    positionframe = makeframe(QStringLiteral("Frame8"), QStringLiteral("印刷の位置"));
     positiongroup = new QButtonGroup(this);
-    Option13 = makeoption(QStringLiteral("Option13"), QStringLiteral("標準"), positiongroup);
-    Option14 =
-        makeoption(QStringLiteral("Option14"), QStringLiteral("左綴じ/右寄り"), positiongroup);
-    Option15 =
-        makeoption(QStringLiteral("Option15"), QStringLiteral("右綴じ/左寄り"), positiongroup);
-    auto* positions = new QHBoxLayout(Frame8);
-    for (QRadioButton* option : {Option13, Option14, Option15}) {
-        positions->addWidget(option);
+    auto* row = new QHBoxLayout(positionframe);
+    const std::pair<const char*, const char*> options[] = {
+        {"Option13", "標準"}, {"Option14", "左綴じ/右寄り"}, {"Option15", "右綴じ/左寄り"}};
+    for (const auto& [name, caption] : options) {
+        positions.append(
+            makeoption(QString::fromLatin1(name), QString::fromUtf8(caption), positiongroup));
+        row->addWidget(positions.back());
     }
-    box->body()->addWidget(Frame8);
+    box->body()->addWidget(positionframe);
     return box;
 }
 
@@ -151,76 +154,74 @@ QWidget* settingspanel::ruleframes() {
     auto* box = new headedbox(QStringLiteral("headsettings"), QStringLiteral("　設定　"),
                               QColor(0x00, 0x80, 0x00));
 
-    auto* Frame6 = makeframe(QStringLiteral("Frame6"), QStringLiteral("罫線の種類"));
+    auto* ruleframe = makeframe(QStringLiteral("Frame6"), QStringLiteral("罫線の種類"));
     stylegroup = new QButtonGroup(this);
-    Option9 = makeoption(QStringLiteral("Option9"), QStringLiteral("点線"), stylegroup);
-    Option9->setToolTip(QStringLiteral("点線で印刷します。"));
-    Option10 = makeoption(QStringLiteral("Option10"), QStringLiteral("実線"), stylegroup);
-    Option10->setToolTip(QStringLiteral("実線で印刷します。"));
-    Option9->setChecked(true);
-    Label6 = makelabel(QStringLiteral("Label6"), QStringLiteral("太さ"));
-    Text2 = echobox(QStringLiteral("Text2"), Qt::AlignRight, 0,
-                    QStringLiteral("右のスクロールバーを動かして入力して下さい。"));
-    Text2->setText(QStringLiteral("1"));
-    fitdigits(Text2, 2);
-    Label3 = makelabel(QStringLiteral("Label3"), QStringLiteral("細い"));
-    HScroll2 = scrollbar(QStringLiteral("HScroll2"), 1, 10, 1, 1);
-    Label5 = makelabel(QStringLiteral("Label5"), QStringLiteral("太い"));
+    dottedrules = makeoption(QStringLiteral("Option9"), QStringLiteral("点線"), stylegroup);
+    dottedrules->setToolTip(QStringLiteral("点線で印刷します。"));
+    solidrules = makeoption(QStringLiteral("Option10"), QStringLiteral("実線"), stylegroup);
+    solidrules->setToolTip(QStringLiteral("実線で印刷します。"));
+    widthlabel = makelabel(QStringLiteral("Label6"), QStringLiteral("太さ"));
+    widthecho = echobox(QStringLiteral("Text2"), Qt::AlignRight, 0,
+                        QStringLiteral("右のスクロールバーを動かして入力して下さい。"));
+    widthecho->setAccessibleName(QStringLiteral("罫線の太さの値"));
+    fitdigits(widthecho, 2);
+    thinlabel = makelabel(QStringLiteral("Label3"), QStringLiteral("細い"));
+    widthscroll = scrollbar(QStringLiteral("HScroll2"), 1, 10, 1, QStringLiteral("罫線の太さ"));
+    thicklabel = makelabel(QStringLiteral("Label5"), QStringLiteral("太い"));
     auto* styles = new QGridLayout;
     styles->addWidget(new rulepicture(QStringLiteral("Picture1"), true), 0, 0);
     styles->addWidget(new rulepicture(QStringLiteral("Picture3"), false), 0, 1);
-    styles->addWidget(Option9, 1, 0, Qt::AlignHCenter);
-    styles->addWidget(Option10, 1, 1, Qt::AlignHCenter);
+    styles->addWidget(dottedrules, 1, 0, Qt::AlignHCenter);
+    styles->addWidget(solidrules, 1, 1, Qt::AlignHCenter);
     auto* width = new QHBoxLayout;
-    width->addWidget(Label6);
-    width->addWidget(Text2);
+    width->addWidget(widthlabel);
+    width->addWidget(widthecho);
     width->addSpacing(8);
-    width->addWidget(Label3);
-    width->addWidget(HScroll2, 1);
-    width->addWidget(Label5);
-    auto* rules = new QVBoxLayout(Frame6);
+    width->addWidget(thinlabel);
+    width->addWidget(widthscroll, 1);
+    width->addWidget(thicklabel);
+    auto* rules = new QVBoxLayout(ruleframe);
     rules->addLayout(styles, 1);
     rules->addLayout(width);
-    connect(Option9, &QRadioButton::toggled, this, &settingspanel::Option9_clicked);
-    connect(Option10, &QRadioButton::toggled, this, &settingspanel::Option10_clicked);
-    connect(HScroll2, &QScrollBar::valueChanged, this, &settingspanel::HScroll2_change);
-    box->body()->addWidget(Frame6, 1); // the tall one, as the pictures want room
+    box->body()->addWidget(ruleframe, 1); // the tall one, as the pictures want room
 
-    Frame2 = makeframe(QStringLiteral("Frame2"), QStringLiteral("位置の微調整(Ｂ４用紙)"));
-    Label14 = makelabel(QStringLiteral("Label14"), QStringLiteral("左へ"));
-    HScroll3 = scrollbar(QStringLiteral("HScroll3"), -20, 20, 5, 0);
-    Label16 = makelabel(QStringLiteral("Label16"), QStringLiteral("右へ"));
-    Text3 = echobox(QStringLiteral("Text3"), Qt::AlignRight, 3,
-                    QStringLiteral("左のスクロールバーを動かして入力して下さい。"));
-    Text3->setText(QStringLiteral("0"));
-    fitdigits(Text3, 3);
-    Label15 = makelabel(QStringLiteral("Label15"), QStringLiteral("mm"));
-    auto* shift = new QHBoxLayout(Frame2);
-    shift->addWidget(Label14);
-    shift->addWidget(HScroll3, 1);
-    shift->addWidget(Label16);
+    shiftframe = makeframe(QStringLiteral("Frame2"), QStringLiteral("位置の微調整(Ｂ４用紙)"));
+    leftlabel = makelabel(QStringLiteral("Label14"), QStringLiteral("左へ"));
+    shiftscroll = scrollbar(QStringLiteral("HScroll3"), -20, 20, 5,
+                            QStringLiteral("位置の微調整（mm、右へ正）"));
+    rightlabel = makelabel(QStringLiteral("Label16"), QStringLiteral("右へ"));
+    shiftecho = echobox(QStringLiteral("Text3"), Qt::AlignRight, 3,
+                        QStringLiteral("左のスクロールバーを動かして入力して下さい。"));
+    shiftecho->setAccessibleName(QStringLiteral("位置の微調整（mm）の値"));
+    fitdigits(shiftecho, 3);
+    shiftmm = makelabel(QStringLiteral("Label15"), QStringLiteral("mm"));
+    auto* shift = new QHBoxLayout(shiftframe);
+    shift->addWidget(leftlabel);
+    shift->addWidget(shiftscroll, 1);
+    shift->addWidget(rightlabel);
     shift->addSpacing(8);
-    shift->addWidget(Text3);
-    shift->addWidget(Label15);
-    connect(HScroll3, &QScrollBar::valueChanged, this, &settingspanel::HScroll3_change);
-    box->body()->addWidget(Frame2);
+    shift->addWidget(shiftecho);
+    shift->addWidget(shiftmm);
+    box->body()->addWidget(shiftframe);
 
-    auto* Frame9 = makeframe(QStringLiteral("Frame9"), QStringLiteral("罫線の色"));
+    auto* colourframe = makeframe(QStringLiteral("Frame9"), QStringLiteral("罫線の色"));
     colourgroup = new QButtonGroup(this);
-    auto* palette = new QGridLayout(Frame9);
-    for (const colouroption& colour : colouroptions) {
-        QRadioButton* option = makeoption(QString::fromUtf8(colour.name),
-                                          QString::fromUtf8(colour.caption), colourgroup);
+    auto* palette = new QGridLayout(colourframe);
+    for (std::size_t i = 0; i < rulecolours.size(); ++i) {
+        QRadioButton* option = makeoption(QStringLiteral("Option%1").arg(16 + static_cast<int>(i)),
+                                          QString::fromUtf8(colourcaptions[i]), colourgroup);
+        // Each caption in the colour it stands for.
+        const rgb colour = palettecolor(rulecolours[i]);
         QPalette own = option->palette();
-        own.setColor(QPalette::WindowText, QColor(colour.rgb));
-        own.setColor(QPalette::ButtonText, QColor(colour.rgb));
+        own.setColor(QPalette::WindowText, QColor(colour.r, colour.g, colour.b));
+        own.setColor(QPalette::ButtonText, QColor(colour.r, colour.g, colour.b));
         option->setPalette(own);
+        option->setAccessibleDescription(QString::fromUtf8(colournames[i]));
         const int place = static_cast<int>(colours.size());
         palette->addWidget(option, place / 4, place % 4);
         colours.append(option);
     }
-    colours.front()->setChecked(true);
-    box->body()->addWidget(Frame9);
+    box->body()->addWidget(colourframe);
     return box;
 }
 

@@ -29,6 +29,7 @@ struct settingspanel::sectionnames {
     QString back;
     QString forward;
     QString record;
+    QString spoken; // what a screen reader calls a box: "題名 3字目"
 };
 
 QWidget* settingspanel::centretab() {
@@ -41,15 +42,17 @@ QWidget* settingspanel::centretab() {
                  QStringLiteral("Command11"), QStringLiteral("題名のファイルを開きます。"),
                  QStringLiteral("Command12"), QStringLiteral("題名のファイルを保存します。"),
                  QStringLiteral("Command13"), QStringLiteral("題名のファイルを閉じます。"),
-                 QStringLiteral("rew1"), QStringLiteral("ff1"), QStringLiteral("Lblrec1")}));
+                 QStringLiteral("rew1"), QStringLiteral("ff1"), QStringLiteral("Lblrec1"),
+                 QStringLiteral("題名")}));
     sections->addStretch(1);
     sections->addWidget(sectionbox(
-        lower, {QStringLiteral("Label18"), QStringLiteral("　下段　"), QColor(0x00, 0x00, 0xC0),
-                QStringLiteral("Frame3"), QStringLiteral("下段の編集"), 1, 8,
-                QStringLiteral("Command5"), QStringLiteral("学校名のファイルを開きます。"),
-                QStringLiteral("Command3"), QStringLiteral("学校名のファイルを保存します。"),
-                QStringLiteral("Command6"), QStringLiteral("学校名のファイルを閉じます。"),
-                QStringLiteral("rew"), QStringLiteral("ff"), QStringLiteral("lblrec")}));
+        lower,
+        {QStringLiteral("Label18"), QStringLiteral("　下段　"), QColor(0x00, 0x00, 0xC0),
+         QStringLiteral("Frame3"), QStringLiteral("下段の編集"), 1, 8, QStringLiteral("Command5"),
+         QStringLiteral("学校名のファイルを開きます。"), QStringLiteral("Command3"),
+         QStringLiteral("学校名のファイルを保存します。"), QStringLiteral("Command6"),
+         QStringLiteral("学校名のファイルを閉じます。"), QStringLiteral("rew"),
+         QStringLiteral("ff"), QStringLiteral("lblrec"), QStringLiteral("校名")}));
     sections->addStretch(1);
 
     auto* note = makelabel(QStringLiteral("Label23"),
@@ -72,6 +75,7 @@ QWidget* settingspanel::sectionbox(sectioncontrols& section, const sectionnames&
     boxes->setContentsMargins(8, 8, 8, 8);
     for (int i = 0; i < names.boxcount; ++i) {
         auto* cell = new charbox(QStringLiteral("Text%1moji").arg(names.firstbox + i), column);
+        cell->setAccessibleName(QStringLiteral("%1 %2字目").arg(names.spoken).arg(i + 1));
         boxes->addWidget(cell, 0, Qt::AlignHCenter);
         if (!section.boxes.isEmpty()) {
             setTabOrder(section.boxes.back(), cell);
@@ -84,11 +88,19 @@ QWidget* settingspanel::sectionbox(sectioncontrols& section, const sectionnames&
     section.open = makebutton(names.open, QStringLiteral("開く"), names.opentip);
     section.save = makebutton(names.save, QStringLiteral("保存"), names.savetip);
     section.close = makebutton(names.close, QStringLiteral("閉じる"), names.closetip);
+    // Two sections carry buttons of the same captions: their tips tell them apart aloud.
+    for (QPushButton* button : {section.open, section.save, section.close}) {
+        button->setAccessibleName(names.spoken + QStringLiteral("　") + button->text());
+        button->setAccessibleDescription(button->toolTip());
+    }
     section.back = makebutton(names.back, QStringLiteral("<"), QStringLiteral("前に戻ります。"));
+    section.back->setAccessibleName(names.spoken + QStringLiteral("　前へ"));
     section.forward =
         makebutton(names.forward, QStringLiteral(">"), QStringLiteral("次へ進みます。"));
+    section.forward->setAccessibleName(names.spoken + QStringLiteral("　次へ"));
     section.record = makelabel(names.record, QStringLiteral("0/100"));
     section.record->setToolTip(QStringLiteral("全ページに対して、このページの位置を表します。"));
+    section.record->setAccessibleName(names.spoken + QStringLiteral("のリストの位置"));
     section.record->setAlignment(Qt::AlignCenter);
     section.record->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     section.record->setAutoFillBackground(true);

@@ -8,7 +8,7 @@
 #include "statusbar.h"
 #include "twips.h"
 
-#include "texts/centreeditor.h"
+#include "centreeditor.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -52,8 +52,7 @@ genmain::genmain(const std::filesystem::path& listfolder, QWidget* parent)
                               Qt::WindowCloseButtonHint),
       outputs(
           this, [this] { return SSTab1->readsettings(); },
-          [this](const QString& text) { setstatustext(text); }),
-      koumeilist(koumeilistin(listfolder)), daimeilist(daimeilistin(listfolder)) {
+          [this](const QString& text) { setstatustext(text); }) {
     setObjectName(QStringLiteral("genmain"));
     outputs.warn = [this](QWidget*, const QString& text) {
         ask({text, QStringLiteral("書き出し"), QMessageBox::Warning, QMessageBox::Ok});
@@ -77,8 +76,9 @@ genmain::genmain(const std::filesystem::path& listfolder, QWidget* parent)
     grid->setColumnStretch(2, 1);
     grid->setRowStretch(1, 1);
     setCentralWidget(central);
-    editor = std::make_unique<centreeditor>(*SSTab1, koumeilist, daimeilist,
-                                            [this](const messagerequest& r) { return ask(r); });
+    editor =
+        std::make_unique<centreeditor>(*SSTab1, koumeilistin(listfolder), daimeilistin(listfolder),
+                                       [this](const messagerequest& r) { return ask(r); });
 
     StatusBar1 = new statusbar(this);
     setStatusBar(StatusBar1);

@@ -2,9 +2,8 @@
 // The main window genmain: menu, tool bar, the settings panel, the picture buttons and the
 // status bar. It lives for the whole run and holds every setting in its controls.
 
+#include "app/asker.h"
 #include "output/outputcommands.h"
-#include "texts/asker.h"
-#include "texts/textlist.h"
 
 #include <QMainWindow>
 #include <QString>
@@ -86,9 +85,7 @@ private:
     asker asking = askuser;
     QString helpfile;
     outputcommands outputs;
-    // The two lists of the centre-column editor on tab 1, for the whole run.
-    textlist koumeilist;
-    textlist daimeilist;
+    // The centre-column editor on tab 1, with the two lists for the whole run.
     std::unique_ptr<centreeditor> editor;
 };
 

@@ -18,38 +18,36 @@ QWidget* settingspanel::markstab() {
     auto* box = new headedbox(QStringLiteral("headmarks"), QStringLiteral("　マークの設定　"),
                               QColor(0x00, 0x80, 0x00));
 
-    Frame10 = makeframe(QStringLiteral("Frame10"), QStringLiteral("マークの有無"));
+    markchoiceframe = makeframe(QStringLiteral("Frame10"), QStringLiteral("マークの有無"));
     marksgroup = new QButtonGroup(this);
-    Option11 =
+    nomarks =
         makeoption(QStringLiteral("Option11"), QStringLiteral("マークをつけない"), marksgroup);
-    Option12 = makeoption(QStringLiteral("Option12"), QStringLiteral("マークをつける"), marksgroup);
-    Option11->setChecked(true);
-    auto* choice = new QVBoxLayout(Frame10);
-    choice->addWidget(Option11);
-    choice->addWidget(Option12);
-    connect(Option11, &QRadioButton::toggled, this, &settingspanel::Option11_clicked);
-    connect(Option12, &QRadioButton::toggled, this, &settingspanel::Option12_clicked);
-    box->body()->addWidget(Frame10);
+    withmarks =
+        makeoption(QStringLiteral("Option12"), QStringLiteral("マークをつける"), marksgroup);
+    auto* choice = new QVBoxLayout(markchoiceframe);
+    choice->addWidget(nomarks);
+    choice->addWidget(withmarks);
+    box->body()->addWidget(markchoiceframe);
     box->body()->addSpacing(12);
 
-    Frame11 = makeframe(QStringLiteral("Frame11"), QStringLiteral("マークの位置と種類"));
-    Label21 = makelabel(QStringLiteral("Label21"), QStringLiteral("題名書き出し位置のマーク"));
-    Check1 = new QCheckBox(QStringLiteral("１行目４マス目の横に★印をつける"));
-    Check1->setObjectName(QStringLiteral("Check1"));
-    Check1->setChecked(true);
-    Label22 = makelabel(QStringLiteral("Label22"), QStringLiteral("本文書き出し位置のマーク"));
-    Check2 = new QCheckBox(QStringLiteral("３行目２マス目の横に★印をつける"));
-    Check2->setObjectName(QStringLiteral("Check2"));
-    Check2->setChecked(true);
+    markdetailsframe = makeframe(QStringLiteral("Frame11"), QStringLiteral("マークの位置と種類"));
+    titlemarklabel =
+        makelabel(QStringLiteral("Label21"), QStringLiteral("題名書き出し位置のマーク"));
+    titlemarkcheck = new QCheckBox(QStringLiteral("１行目４マス目の横に★印をつける"));
+    titlemarkcheck->setObjectName(QStringLiteral("Check1"));
+    bodymarklabel =
+        makelabel(QStringLiteral("Label22"), QStringLiteral("本文書き出し位置のマーク"));
+    bodymarkcheck = new QCheckBox(QStringLiteral("３行目２マス目の横に★印をつける"));
+    bodymarkcheck->setObjectName(QStringLiteral("Check2"));
     // Each check box stands indented under its label.
-    auto* details = new QGridLayout(Frame11);
+    auto* details = new QGridLayout(markdetailsframe);
     details->setColumnMinimumWidth(0, 16);
-    details->addWidget(Label21, 0, 0, 1, 2);
-    details->addWidget(Check1, 1, 1);
+    details->addWidget(titlemarklabel, 0, 0, 1, 2);
+    details->addWidget(titlemarkcheck, 1, 1);
     details->setRowMinimumHeight(2, 8);
-    details->addWidget(Label22, 3, 0, 1, 2);
-    details->addWidget(Check2, 4, 1);
-    box->body()->addWidget(Frame11);
+    details->addWidget(bodymarklabel, 3, 0, 1, 2);
+    details->addWidget(bodymarkcheck, 4, 1);
+    box->body()->addWidget(markdetailsframe);
 
     auto* page = new QWidget;
     auto* across = new QHBoxLayout;

@@ -4,6 +4,8 @@
 #include "render/settings.h"
 
 #include <QAbstractButton>
+#include <QAbstractSlider>
+#include <QApplication>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
@@ -11,6 +13,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <limits>
@@ -67,29 +70,32 @@ charbox::charbox(const QString& name, QWidget* parent) : QLineEdit(parent) {
     connect(this, &QLineEdit::textChanged, this, [this] { shown = text(); });
 }
 
+// What an edit put in: the text between what it kept of the start and of the end.
 void charbox::keepshort(const QString& edited) {
-    qsizetype excess = charcount(edited) - std::max<qsizetype>(1, charcount(shown));
-    if (excess <= 0) {
+    if (charcount(edited) <= 1) {
         return;
     }
-    // What was just typed or pasted stands before the cursor: drop its tail, as maxLength does.
-    QString kept = edited;
-    qsizetype cursor = cursorPosition();
-    while (excess > 0 && cursor > 0) {
-        qsizetype from = cursor - 1;
-        if (from > 0 && kept[from].isLowSurrogate() && kept[from - 1].isHighSurrogate()) {
-            --from;
-        }
-        kept.remove(from, cursor - from);
-        cursor = from;
-        --excess;
+    qsizetype front = 0;
+    while (front < edited.size() && front < shown.size() && edited[front] == shown[front]) {
+        ++front;
     }
-    if (excess > 0) {
-        kept = shown;
-        cursor = kept.size();
+    qsizetype back = 0;
+    while (back < edited.size() - front && back < shown.size() - front &&
+           edited[edited.size() - 1 - back] == shown[shown.size() - 1 - back]) {
+        ++back;
     }
-    setText(kept);
-    setCursorPosition(static_cast<int>(cursor));
+    // A surrogate pair is not split at either end.
+    if (front > 0 && front < edited.size() && edited[front].isLowSurrogate()) {
+        --front;
+    }
+    QString inserted = edited.mid(front, edited.size() - front - back);
+    if (inserted.isEmpty()) {
+        return; // a deletion: a long text from a list shrinks
+    }
+    // The first character of what came in: one typed key, or the start of a paste.
+    const qsizetype first = inserted[0].isHighSurrogate() && inserted.size() > 1 ? 2 : 1;
+    setText(inserted.left(first));
+    setCursorPosition(static_cast<int>(first));
 }
 
 headedbox::headedbox(const QString& name, const QString& heading, const QColor& colour,
@@ -188,6 +194,41 @@ void columnpicture::paintEvent(QPaintEvent*) {
     painter.drawLine(middle - half, height() - 4, middle + half, height() - 4);
 }
 
+namespace {
+
+// Sends the slider a copy of each wheel event scaled so that one notch makes one small step
+// whatever the system's lines per notch; the slider keeps its own sense of direction.
+class wheelstepper : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::Wheel || forwarding) {
+            return false;
+        }
+        const auto* wheel = static_cast<QWheelEvent*>(event);
+        const int lines = std::max(1, QApplication::wheelScrollLines());
+        QWheelEvent once(wheel->position(), wheel->globalPosition(), wheel->pixelDelta(),
+                         wheel->angleDelta() / lines, wheel->buttons(), wheel->modifiers(),
+                         wheel->phase(), wheel->inverted(), wheel->source());
+        forwarding = true;
+        QCoreApplication::sendEvent(watched, &once);
+        forwarding = false;
+        event->setAccepted(once.isAccepted());
+        return true;
+    }
+
+private:
+    bool forwarding = false;
+};
+
+} // namespace
+
+void stepperwheel(QAbstractSlider* slider) {
+    slider->installEventFilter(new wheelstepper(slider));
+}
+
 QRadioButton* makeoption(const QString& name, const QString& caption, QButtonGroup* group) {
     auto* option = new QRadioButton(caption);
     option->setObjectName(name);
@@ -215,11 +256,14 @@ QPushButton* makebutton(const QString& name, const QString& caption, const QStri
     return button;
 }
 
+// Read-only and out of the Tab order: the scroll bar beside it takes the keys, and a screen
+// reader hears its value there.
 QLineEdit* echobox(const QString& name, Qt::Alignment alignment, int maxlength, const QString& tip,
                    QWidget* parent) {
     auto* box = new QLineEdit(parent);
     box->setObjectName(name);
     box->setReadOnly(true);
+    box->setFocusPolicy(Qt::NoFocus);
     box->setAlignment(alignment);
     if (maxlength > 0) {
         box->setMaxLength(maxlength);

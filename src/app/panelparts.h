@@ -9,6 +9,7 @@
 #include <QString>
 #include <QWidget>
 
+class QAbstractSlider;
 class QGroupBox;
 class QLabel;
 class QPushButton;
@@ -23,9 +24,9 @@ qsizetype charcount(const QString& text);
 // An exclusive group refuses to lose its last selection; the layout rules need it empty.
 void deselectall(QButtonGroup& group);
 
-// A centre-column box. Typing keeps it to one character, counted as charcount does (maxLength
-// would count UTF-16 units); a longer text set by the program, from a list file, stays whole
-// and can only be shortened by typing.
+// A centre-column box. What is typed or pasted replaces what the box holds, one character of it
+// (counted as charcount does; maxLength would count UTF-16 units); a longer text set by the
+// program, from a list file, stays whole until something is typed over it.
 class charbox : public QLineEdit {
 public:
     charbox(const QString& name, QWidget* parent);
@@ -94,19 +95,13 @@ private:
     int boxside = 0;
 };
 
-// The rule colours: caption, the colour the caption is shown in, and the palette index.
-struct colouroption {
-    const char* name;
-    const char* caption;
-    QRgb rgb;
-    int index;
-};
-inline constexpr colouroption colouroptions[] = {
-    {"Option16", "■B", 0x000000, 0},   {"Option17", "■G", 0x808080, 8},
-    {"Option18", "■C", 0x0000FF, 9},   {"Option19", "■G", 0x00FF00, 10},
-    {"Option20", "■LB", 0x00FFFF, 11}, {"Option21", "■R", 0xFF0000, 12},
-    {"Option22", "■M", 0xFF00FF, 13},  {"Option23", "■Y", 0xFFFF00, 14},
-};
+// The captions of the rule colours (in the order of rulecolours), and what a screen reader says
+// for them: "■G" stands for both grey and green.
+inline constexpr const char* colourcaptions[] = {"■B", "■G", "■C", "■G", "■LB", "■R", "■M", "■Y"};
+inline constexpr const char* colournames[] = {"黒", "灰色", "青", "緑", "水色", "赤", "紫", "黄色"};
+
+// A wheel notch over the scroll bar moves it by one small step, not by the system's three.
+void stepperwheel(QAbstractSlider* slider);
 
 // Controls carrying their given names.
 QRadioButton* makeoption(const QString& name, const QString& caption, QButtonGroup* group);

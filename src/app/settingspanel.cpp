@@ -1,7 +1,6 @@
 #include "settingspanel.h"
 
 #include "panelparts.h"
-#include "render/gridcounts.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -13,15 +12,10 @@
 #include <QScrollBar>
 
 #include <initializer_list>
-#include <optional>
-#include <utility>
 
 namespace masuwaku {
 
 namespace {
-
-const QString onecellblank = QStringLiteral(" ");
-const QString labelblank(13, u' ');
 
 void enable(std::initializer_list<QWidget*> widgets, bool enabled) {
     for (QWidget* widget : widgets) {
@@ -29,43 +23,25 @@ void enable(std::initializer_list<QWidget*> widgets, bool enabled) {
     }
 }
 
-// The first selected option in the order given wins; none selected gives the none value.
-template <typename value>
-value firstselected(std::initializer_list<std::pair<const QRadioButton*, value>> options,
-                    value none) {
-    for (const auto& [option, meaning] : options) {
-        if (option->isChecked()) {
-            return meaning;
-        }
+void settext(QLineEdit* box, const std::string& text) {
+    const QString shown = QString::fromStdString(text);
+    if (box->text() != shown) {
+        box->setText(shown);
+        box->setCursorPosition(0); // a field longer than its box shows its beginning
     }
-    return none;
 }
 
-// The echo boxes hold the scroll bars' values as text; a box that holds no number (the
-// blank Text1 of the fixed layout) stands for its scroll bar.
-std::int16_t echoedvalue(const QLineEdit* box, const QScrollBar* bar) {
-    bool ok = false;
-    const int value = box->text().toInt(&ok);
-    return static_cast<std::int16_t>(ok ? value : bar->value());
+void setlabel(QLabel* label, const std::string& text) {
+    label->setText(QString::fromStdString(text));
 }
 
-std::optional<custompaper> paperof(layoutkind layout) {
-    switch (layout) {
-    case layoutkind::b5portrait:
-        return custompaper::b5portrait;
-    case layoutkind::a4portrait:
-        return custompaper::a4portrait;
-    case layoutkind::landscape:
-        return custompaper::landscape;
-    case layoutkind::fixed:
-        break;
+// Checks the option at index in the group, or none of them.
+void select(QButtonGroup& group, const QList<QRadioButton*>& options, int index) {
+    if (index < 0) {
+        deselectall(group);
+    } else if (!options[index]->isChecked()) {
+        options[index]->setChecked(true);
     }
-    return std::nullopt;
-}
-
-QString labeltext(custompaper paper, int side) {
-    const std::string_view label = sizelabel(paper, side);
-    return QString::fromUtf8(label.data(), static_cast<qsizetype>(label.size()));
 }
 
 } // namespace
@@ -76,192 +52,178 @@ settingspanel::settingspanel(QWidget* parent) : QTabWidget(parent) {
     addTab(centretab(), QStringLiteral("中央部分の設定 （定型 , B4/A4横）"));
     addTab(markstab(), QStringLiteral("マークの設定 （定型 , B4/A4横）"));
     setCurrentIndex(0);
+    refresh();
+    bind();
 }
 
 void settingspanel::applystartstate() {
-    HScroll2->setValue(1);
-    enablewidth(false);
-
-    enable({Frame8, Option13, Option14, Option15}, false);
-    deselectall(*positiongroup);
-
-    enable({Frame5, HScroll1, Label1, Label2, Text1, Label17, Text4}, false);
-    HScroll1->setValue(10);
-    Text1->setText(onecellblank);
-    Text4->setText(labelblank);
-
-    enable({Frame1, Option4, Option5, Option7, Option8}, true);
-    Option4->setChecked(true);
-
-    closesection(lower);
-    closesection(middle);
-
-    enablemarkdetails(false);
+    current = startstate();
+    refresh();
     setCurrentIndex(0);
 }
 
 sheetsettings settingspanel::readsettings() const {
-    sheetsettings settings;
-    settings.layout = firstselected<layoutkind>({{Option6, layoutkind::fixed},
-                                                 {Option1, layoutkind::b5portrait},
-                                                 {Option2, layoutkind::a4portrait},
-                                                 {Option3, layoutkind::landscape}},
-                                                layoutkind::fixed);
-    settings.fixedformat = firstselected<std::int16_t>(
-        {{Option4, 400}, {Option5, 240}, {Option7, 182}, {Option8, 100}}, 0);
-    settings.linestyle = firstselected<penstyle>(
-        {{Option9, penstyle::dotted}, {Option10, penstyle::solid}}, penstyle::dotted);
-    settings.linewidth = static_cast<std::int16_t>(HScroll2->value());
-    settings.linecolor = 0;
+    return masuwaku::readsettings(current);
+}
+
+template <typename rule> void settingspanel::act(rule&& change) {
+    if (showing) {
+        return; // the view's own writing, not a person's change
+    }
+    change(current);
+    refresh();
+    emit changed();
+}
+
+void settingspanel::refreshchanged() {
+    refresh();
+    emit changed();
+}
+
+void settingspanel::bind() {
+    const std::pair<QRadioButton*, layoutkind> layouts[] = {
+        {fixedlayout, layoutkind::fixed},
+        {b5layout, layoutkind::b5portrait},
+        {a4layout, layoutkind::a4portrait},
+        {landscapelayout, layoutkind::landscape},
+    };
+    // An option acts when it becomes selected, by a click or by the program; a click on the
+    // option already chosen changes nothing.
+    for (const auto& [option, layout] : layouts) {
+        connect(option, &QRadioButton::toggled, this, [this, layout = layout](bool on) {
+            if (on) {
+                act([layout](panelstate& s) { applylayout(s, layout); });
+            }
+        });
+    }
+    for (qsizetype i = 0; i < formats.size(); ++i) {
+        const std::int16_t format = fixedformats[static_cast<std::size_t>(i)];
+        connect(formats[i], &QRadioButton::toggled, this, [this, format](bool on) {
+            if (on) {
+                act([format](panelstate& s) { s.fixedformat = format; });
+            }
+        });
+    }
+    for (qsizetype i = 0; i < positions.size(); ++i) {
+        const std::int16_t offset = bindingoffsets[static_cast<std::size_t>(i)];
+        connect(positions[i], &QRadioButton::toggled, this, [this, offset](bool on) {
+            if (on) {
+                act([offset](panelstate& s) { s.bindshift = offset; });
+            }
+        });
+    }
+    connect(dottedrules, &QRadioButton::toggled, this, [this](bool on) {
+        if (on) {
+            act([](panelstate& s) { applylinestyle(s, penstyle::dotted); });
+        }
+    });
+    connect(solidrules, &QRadioButton::toggled, this, [this](bool on) {
+        if (on) {
+            act([](panelstate& s) { applylinestyle(s, penstyle::solid); });
+        }
+    });
     for (qsizetype i = 0; i < colours.size(); ++i) {
-        if (colours[i]->isChecked()) {
-            settings.linecolor = static_cast<std::int16_t>(colouroptions[i].index);
-            break;
+        const std::int16_t index = rulecolours[static_cast<std::size_t>(i)];
+        connect(colours[i], &QRadioButton::toggled, this, [this, index](bool on) {
+            if (on) {
+                act([index](panelstate& s) { s.linecolor = index; });
+            }
+        });
+    }
+    connect(nomarks, &QRadioButton::toggled, this, [this](bool on) {
+        if (on) {
+            act([](panelstate& s) { applymarks(s, false); });
+        }
+    });
+    connect(withmarks, &QRadioButton::toggled, this, [this](bool on) {
+        if (on) {
+            act([](panelstate& s) { applymarks(s, true); });
+        }
+    });
+    connect(titlemarkcheck, &QCheckBox::toggled, this,
+            [this](bool on) { act([on](panelstate& s) { s.titlemark = on; }); });
+    connect(bodymarkcheck, &QCheckBox::toggled, this,
+            [this](bool on) { act([on](panelstate& s) { s.bodymark = on; }); });
+
+    // The scroll bars: every change of the value, by a person or the program.
+    connect(cellsidescroll, &QScrollBar::valueChanged, this,
+            [this](int v) { act([v](panelstate& s) { setcellside(s, v); }); });
+    connect(widthscroll, &QScrollBar::valueChanged, this,
+            [this](int v) { act([v](panelstate& s) { setlinewidth(s, v); }); });
+    connect(shiftscroll, &QScrollBar::valueChanged, this,
+            [this](int v) { act([v](panelstate& s) { setshift(s, v); }); });
+
+    // What stands in a box is what the sheet prints, typed or set by the program.
+    for (auto [controls, section] :
+         {std::pair{&lower, &panelstate::lower}, std::pair{&middle, &panelstate::middle}}) {
+        for (qsizetype i = 0; i < controls->boxes.size(); ++i) {
+            QLineEdit* box = controls->boxes[i];
+            // The box, not the signal: a box that cut an edit short still sends the uncut text.
+            connect(box, &QLineEdit::textChanged, this, [this, section = section, i, box] {
+                act([&](panelstate& s) {
+                    (s.*section).cells.at(static_cast<std::size_t>(i)) = box->text().toStdString();
+                });
+            });
         }
     }
-    settings.shift = echoedvalue(Text3, HScroll3);
-    settings.bindshift =
-        firstselected<std::int16_t>({{Option13, 0}, {Option14, 8}, {Option15, -8}}, 0);
-    settings.cellside = echoedvalue(Text1, HScroll1);
-    settings.marks = firstselected<bool>({{Option12, true}, {Option11, false}}, false);
-    settings.titlemark = Check1->isChecked();
-    settings.bodymark = Check2->isChecked();
-    for (std::size_t i = 0; i < settings.lowertext.size(); ++i) {
-        settings.lowertext[i] = lower.boxes[static_cast<qsizetype>(i)]->text().toStdString();
-    }
-    for (std::size_t i = 0; i < settings.middletext.size(); ++i) {
-        settings.middletext[i] = middle.boxes[static_cast<qsizetype>(i)]->text().toStdString();
-    }
-    return settings;
 }
 
-void settingspanel::HScroll1_change() {
-    Text1->setText(QString::number(HScroll1->value()));
-    if (Option2->isChecked()) {
-        Text4->setText(labeltext(custompaper::a4portrait, HScroll1->value()));
-    } else if (Option1->isChecked()) {
-        Text4->setText(labeltext(custompaper::b5portrait, HScroll1->value()));
-    } else if (Option3->isChecked()) {
-        Text4->setText(labeltext(custompaper::landscape, HScroll1->value()));
+void settingspanel::refresh() {
+    showing = true;
+    const panelstate& s = current;
+
+    select(*layoutgroup, {fixedlayout, b5layout, a4layout, landscapelayout},
+           static_cast<int>(s.layout == layoutkind::fixed        ? 0
+                            : s.layout == layoutkind::b5portrait ? 1
+                            : s.layout == layoutkind::a4portrait ? 2
+                                                                 : 3));
+    select(*formatgroup, formats, choiceindex(fixedformats, s.fixedformat));
+    select(*positiongroup, positions, s.bindshift ? choiceindex(bindingoffsets, *s.bindshift) : -1);
+    select(*stylegroup, {dottedrules, solidrules}, s.linestyle == penstyle::dotted ? 0 : 1);
+    select(*colourgroup, colours, choiceindex(rulecolours, s.linecolor));
+    select(*marksgroup, {nomarks, withmarks}, s.marks ? 1 : 0);
+    titlemarkcheck->setChecked(s.titlemark);
+    bodymarkcheck->setChecked(s.bodymark);
+
+    cellsidescroll->setValue(s.cellside);
+    settext(cellsideecho, s.cellsideecho);
+    settext(sizelabelbox, s.sizelabel);
+    widthscroll->setValue(s.linewidth);
+    settext(widthecho, s.linewidthecho);
+    shiftscroll->setValue(s.shift);
+    settext(shiftecho, s.shiftecho);
+
+    enable({positionframe, positions[0], positions[1], positions[2]}, s.printposition);
+    enable({cellsizeframe, cellsidescroll, millimetres, cellsidelabel, cellsideecho, countlabel,
+            sizelabelbox},
+           s.cellsize);
+    enable({formatframe, formats[0], formats[1], formats[2], formats[3]}, s.fixedformats);
+    enable({shiftframe, leftlabel, shiftmm, rightlabel, shiftscroll, shiftecho}, s.fineshift);
+    enable({widthscroll, thinlabel, thicklabel, widthlabel, widthecho}, s.width);
+    enable({markchoiceframe, nomarks, withmarks}, s.markchoice);
+    enable({markdetailsframe, titlemarkcheck, bodymarkcheck, titlemarklabel, bodymarklabel},
+           s.markdetails);
+
+    showsection(lower, s.lower);
+    showsection(middle, s.middle);
+    showing = false;
+}
+
+void settingspanel::showsection(const sectioncontrols& controls, const sectionstate& section) {
+    // The boxes stand inside the frame, which must be usable first for them to be.
+    if (section.open) {
+        controls.frame->setEnabled(true);
     }
-}
-
-void settingspanel::HScroll2_change() {
-    Text2->setText(QString::number(HScroll2->value()));
-}
-
-void settingspanel::HScroll3_change() {
-    Text3->setText(QString::number(HScroll3->value()));
-}
-
-void settingspanel::Option6_clicked() {
-    if (Option6->isChecked()) {
-        applylayout(layoutkind::fixed);
+    for (qsizetype i = 0; i < controls.boxes.size(); ++i) {
+        QLineEdit* box = controls.boxes[i];
+        const auto f = static_cast<std::size_t>(i);
+        settext(box, f < section.cells.size() ? section.cells[f] : std::string());
+        box->setEnabled(section.open);
     }
-}
-
-void settingspanel::Option1_clicked() {
-    if (Option1->isChecked()) {
-        applylayout(layoutkind::b5portrait);
-    }
-}
-
-void settingspanel::Option2_clicked() {
-    if (Option2->isChecked()) {
-        applylayout(layoutkind::a4portrait);
-    }
-}
-
-void settingspanel::Option3_clicked() {
-    if (Option3->isChecked()) {
-        applylayout(layoutkind::landscape);
-    }
-}
-
-void settingspanel::Option9_clicked() {
-    if (Option9->isChecked()) {
-        HScroll2->setValue(1);
-        enablewidth(false);
-    }
-}
-
-void settingspanel::Option10_clicked() {
-    if (Option10->isChecked()) {
-        enablewidth(true);
-    }
-}
-
-void settingspanel::Option11_clicked() {
-    if (Option11->isChecked()) {
-        enablemarkdetails(false);
-    }
-}
-
-void settingspanel::Option12_clicked() {
-    if (Option12->isChecked()) {
-        enablemarkdetails(true);
-    }
-}
-
-// The steps run in a fixed order: print position, cell size, fixed formats, fine shift,
-// centre column, marks.
-void settingspanel::applylayout(layoutkind layout) {
-    const bool fixed = layout == layoutkind::fixed;
-    const bool b4 = fixed || layout == layoutkind::landscape;
-    const std::optional<custompaper> paper = paperof(layout);
-
-    enable({Frame8, Option13, Option14, Option15}, !b4);
-    if (b4) {
-        deselectall(*positiongroup);
-    } else {
-        Option13->setChecked(true);
-    }
-
-    enable({Frame5, HScroll1, Label1, Label2, Text1, Label17, Text4}, !fixed);
-    // Runs the change handler only if the side was not 10; the texts below win either way.
-    HScroll1->setValue(10);
-    if (paper) {
-        Text1->setText(QStringLiteral("10"));
-        Text4->setText(labeltext(*paper, 10));
-    } else {
-        Text1->setText(onecellblank);
-        Text4->setText(labelblank);
-    }
-
-    enable({Frame1, Option4, Option5, Option7, Option8}, fixed);
-    if (fixed) {
-        Option4->setChecked(true);
-    } else {
-        deselectall(*formatgroup);
-    }
-
-    enable({Frame2, Label14, Label15, Label16, HScroll3, Text3}, b4);
-    Text3->setText(QStringLiteral("0"));
-    HScroll3->setValue(0);
-
-    closesection(lower);
-    enable({lower.open, lower.close}, b4);
-    closesection(middle);
-    enable({middle.open, middle.close}, b4);
-
-    enable({Frame10, Option11, Option12}, b4);
-}
-
-void settingspanel::enablewidth(bool enabled) {
-    enable({HScroll2, Label3, Label5, Label6, Text2}, enabled);
-}
-
-void settingspanel::enablemarkdetails(bool enabled) {
-    enable({Frame11, Check1, Check2, Label21, Label22}, enabled);
-}
-
-// What the section's close button does too: blank cells, and nothing to type into.
-void settingspanel::closesection(sectioncontrols& section) {
-    for (QLineEdit* box : section.boxes) {
-        box->setText(QString::fromUtf8(blankcell));
-        box->setEnabled(false);
-    }
-    enable({section.save, section.back, section.forward, section.frame, section.record}, false);
+    enable({controls.save, controls.back, controls.forward, controls.record}, section.open);
+    controls.frame->setEnabled(section.open);
+    enable({controls.open, controls.close}, section.listbuttons);
+    setlabel(controls.record, section.label);
 }
 
 } // namespace masuwaku

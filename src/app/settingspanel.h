@@ -1,12 +1,15 @@
 #pragma once
-// The tabbed settings panel SSTab1: every setting of a sheet, held as the state of its controls.
+// The tabbed settings panel SSTab1: a thin view of the panel state. Every control is bound to
+// the state once; a person's (or a test's) change runs the rule of the state and the view shows
+// the result. readsettings reads the state, not the controls.
 
-#include "render/settings.h"
-#include "texts/sectioncontrols.h"
+#include "panel/panelstate.h"
+#include "sectioncontrols.h"
 
 #include <QList>
 #include <QTabWidget>
 
+class QAbstractButton;
 class QButtonGroup;
 class QCheckBox;
 class QGroupBox;
@@ -26,8 +29,26 @@ public:
     // The state of a fresh run, set on top of the design values when the main window loads.
     void applystartstate();
 
-    // The settings record as the controls hold it now.
+    // The settings record as the panel holds it now.
     sheetsettings readsettings() const;
+
+    const panelstate& state() const { return current; }
+    // For the centre-column editor, which changes its sections' part of the state: it calls
+    // refresh() afterwards.
+    panelstate& state() { return current; }
+    // Shows the state in the controls.
+    void refresh();
+    // Shows the state after a change made to it from outside (the centre-column editor) and
+    // says that it changed.
+    void refreshchanged();
+
+    // The controls of the two centre-column sections, made here and driven by the editor.
+    const sectioncontrols& lowersection() const { return lower; }
+    const sectioncontrols& middlesection() const { return middle; }
+
+signals:
+    // Anything a sheet is drawn from has changed: paper, format, side, rules or centre column.
+    void changed();
 
 private:
     struct sectionnames;
@@ -39,66 +60,54 @@ private:
     QWidget* centretab();
     QWidget* sectionbox(sectioncontrols& section, const sectionnames& names);
     QWidget* markstab();
+    void bind();
 
-    // Scroll-bar handlers run on every change of the value, by the user or the program. An
-    // option's click handler runs whenever its option becomes selected or deselected, by the
-    // user or the program (toggled, so a click on the option already chosen changes nothing),
-    // and acts only when its option is the selected one.
-    void HScroll1_change();
-    void HScroll2_change();
-    void HScroll3_change();
-    void Option6_clicked();
-    void Option1_clicked();
-    void Option2_clicked();
-    void Option3_clicked();
-    void Option9_clicked();
-    void Option10_clicked();
-    void Option11_clicked();
-    void Option12_clicked();
+    // Runs a rule on the state for a change made in a control, then shows the result.
+    template <typename rule> void act(rule&& change);
+    void showsection(const sectioncontrols& controls, const sectionstate& section);
 
-    void applylayout(layoutkind layout);
-    void enablewidth(bool enabled);
-    void enablemarkdetails(bool enabled);
-    void closesection(sectioncontrols& section);
+    panelstate current = designstate();
+    bool showing = false; // the view is writing the state into the controls
 
-    // tab 0
+    // tab 0: paper
     QButtonGroup* layoutgroup = nullptr;
-    QRadioButton* Option6 = nullptr;
-    QRadioButton* Option1 = nullptr;
-    QRadioButton* Option2 = nullptr;
-    QRadioButton* Option3 = nullptr;
-    QGroupBox* Frame1 = nullptr;
+    QRadioButton* fixedlayout = nullptr;     // Option6
+    QRadioButton* b5layout = nullptr;        // Option1
+    QRadioButton* a4layout = nullptr;        // Option2
+    QRadioButton* landscapelayout = nullptr; // Option3
+    // fixed formats
+    QGroupBox* formatframe = nullptr; // Frame1
     QButtonGroup* formatgroup = nullptr;
-    QRadioButton* Option4 = nullptr;
-    QRadioButton* Option5 = nullptr;
-    QRadioButton* Option7 = nullptr;
-    QRadioButton* Option8 = nullptr;
-    QGroupBox* Frame5 = nullptr;
-    QScrollBar* HScroll1 = nullptr;
-    QLineEdit* Text1 = nullptr;
-    QLabel* Label1 = nullptr;
-    QLabel* Label2 = nullptr;
-    QLabel* Label17 = nullptr;
-    QLineEdit* Text4 = nullptr;
-    QGroupBox* Frame8 = nullptr;
+    QList<QRadioButton*> formats; // Option4, 5, 7, 8: 400, 240, 182, 100
+    // cell size
+    QGroupBox* cellsizeframe = nullptr;   // Frame5
+    QScrollBar* cellsidescroll = nullptr; // HScroll1
+    QLineEdit* cellsideecho = nullptr;    // Text1
+    QLabel* cellsidelabel = nullptr;      // Label2
+    QLabel* millimetres = nullptr;        // Label1
+    QLabel* countlabel = nullptr;         // Label17
+    QLineEdit* sizelabelbox = nullptr;    // Text4
+    // print position
+    QGroupBox* positionframe = nullptr; // Frame8
     QButtonGroup* positiongroup = nullptr;
-    QRadioButton* Option13 = nullptr;
-    QRadioButton* Option14 = nullptr;
-    QRadioButton* Option15 = nullptr;
+    QList<QRadioButton*> positions; // Option13, 14, 15: 0, +8, -8
+    // rules
     QButtonGroup* stylegroup = nullptr;
-    QRadioButton* Option9 = nullptr;
-    QRadioButton* Option10 = nullptr;
-    QLabel* Label6 = nullptr;
-    QLineEdit* Text2 = nullptr;
-    QLabel* Label3 = nullptr;
-    QScrollBar* HScroll2 = nullptr;
-    QLabel* Label5 = nullptr;
-    QGroupBox* Frame2 = nullptr;
-    QLabel* Label14 = nullptr;
-    QScrollBar* HScroll3 = nullptr;
-    QLabel* Label16 = nullptr;
-    QLineEdit* Text3 = nullptr;
-    QLabel* Label15 = nullptr;
+    QRadioButton* dottedrules = nullptr; // Option9
+    QRadioButton* solidrules = nullptr;  // Option10
+    QLabel* widthlabel = nullptr;        // Label6
+    QLineEdit* widthecho = nullptr;      // Text2
+    QLabel* thinlabel = nullptr;         // Label3
+    QScrollBar* widthscroll = nullptr;   // HScroll2
+    QLabel* thicklabel = nullptr;        // Label5
+    // fine shift
+    QGroupBox* shiftframe = nullptr;   // Frame2
+    QLabel* leftlabel = nullptr;       // Label14
+    QScrollBar* shiftscroll = nullptr; // HScroll3
+    QLabel* rightlabel = nullptr;      // Label16
+    QLineEdit* shiftecho = nullptr;    // Text3
+    QLabel* shiftmm = nullptr;         // Label15
+    // colours
     QButtonGroup* colourgroup = nullptr;
     QList<QRadioButton*> colours; // Option16 .. Option23
 
@@ -107,15 +116,15 @@ private:
     sectioncontrols lower;  // Text1moji .. Text8moji, the school name
 
     // tab 2
-    QGroupBox* Frame10 = nullptr;
+    QGroupBox* markchoiceframe = nullptr; // Frame10
     QButtonGroup* marksgroup = nullptr;
-    QRadioButton* Option11 = nullptr;
-    QRadioButton* Option12 = nullptr;
-    QGroupBox* Frame11 = nullptr;
-    QLabel* Label21 = nullptr;
-    QCheckBox* Check1 = nullptr;
-    QLabel* Label22 = nullptr;
-    QCheckBox* Check2 = nullptr;
+    QRadioButton* nomarks = nullptr;       // Option11
+    QRadioButton* withmarks = nullptr;     // Option12
+    QGroupBox* markdetailsframe = nullptr; // Frame11
+    QLabel* titlemarklabel = nullptr;      // Label21
+    QCheckBox* titlemarkcheck = nullptr;   // Check1
+    QLabel* bodymarklabel = nullptr;       // Label22
+    QCheckBox* bodymarkcheck = nullptr;    // Check2
 };
 
 } // namespace masuwaku

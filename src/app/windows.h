@@ -2,7 +2,7 @@
 // Start-up of the windows: the splash for a second, then the main window, or the refusal when
 // another copy already runs.
 
-#include "texts/asker.h"
+#include "app/asker.h"
 
 #include <QObject>
 #include <QString>

@@ -21,6 +21,24 @@ template <std::size_t n> std::array<std::string, n> blankcells() {
     return cells;
 }
 
+// The choices of the panel's option groups and the command line, in the panel's order.
+inline constexpr std::array<std::int16_t, 4> fixedformats{400, 240, 182, 100};
+inline constexpr std::array<std::int16_t, 3> bindingoffsets{0, 8, -8}; // 標準, 左綴じ, 右綴じ
+// The eight rule colours, as indices into the palette: black, grey, blue, green, cyan, red,
+// magenta, yellow.
+inline constexpr std::array<std::int16_t, 8> rulecolours{0, 8, 9, 10, 11, 12, 13, 14};
+
+// Where a value stands among the choices; -1 when it is none of them.
+template <std::size_t n>
+constexpr int choiceindex(const std::array<std::int16_t, n>& choices, std::int16_t value) {
+    for (std::size_t i = 0; i < n; ++i) {
+        if (choices[i] == value) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
 struct sheetsettings {
     layoutkind layout = layoutkind::fixed;
     std::int16_t fixedformat = 400; // 400, 240, 182, 100; 0 when no format is chosen

@@ -4,7 +4,7 @@
 
 #include "app/genmain.h"
 #include "app/singlecopy.h"
-#include "texts/asker.h"
+#include "app/asker.h"
 
 #include <QApplication>
 #include <QTemporaryDir>

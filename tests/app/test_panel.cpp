@@ -156,15 +156,13 @@ public:
         }
     }
 
-    // Enables a box and its frame, as opening its section does.
+    // Opens the box's section, as its open button does, without a list.
     QLineEdit* openbox(const QString& name) {
         auto* box = get<QLineEdit>(name);
-        box->setEnabled(true);
-        for (QWidget* up = box->parentWidget(); up != nullptr; up = up->parentWidget()) {
-            if (qobject_cast<QGroupBox*>(up) != nullptr) {
-                up->setEnabled(true);
-            }
-        }
+        sectionstate& section =
+            sheet.lowersection().boxes.contains(box) ? sheet.state().lower : sheet.state().middle;
+        section.open = true;
+        sheet.refresh();
         return box;
     }
 
@@ -837,44 +835,49 @@ TEST(readsettings, EveryFieldFollowsItsControls) {
 // ---------------------------------------------------------------------------------------------
 // The one-character boxes
 
-TEST_F(panel, BoxesTakeOneCharacterTyped) {
+// A box holds one character: what is typed or pasted replaces it, and of a paste or a
+// conversion committed at once the first character stays.
+TEST_F(panel, TypingReplacesTheCharacterOfABox) {
     auto* box = openbox(QStringLiteral("Text11moji"));
     box->selectAll();
-    typetext(box, qs("日本"));
+    typetext(box, qs("日"));
     EXPECT_EQ(box->text(), qs("日"));
     QTest::keyClick(box, Qt::Key_End);
     typetext(box, qs("x"));
-    EXPECT_EQ(box->text(), qs("日"));
+    EXPECT_EQ(box->text(), qs("x"));
+    QTest::keyClick(box, Qt::Key_Home);
+    typetext(box, qs("本"));
+    EXPECT_EQ(box->text(), qs("本"));
 
-    // One character that takes two UTF-16 units.
-    box->clear();
+    // One character that takes two UTF-16 units, and the same character again.
     typetext(box, qs("𠮷"));
     EXPECT_EQ(box->text(), qs("𠮷"));
     typetext(box, qs("𠮷"));
     EXPECT_EQ(box->text(), qs("𠮷"));
 
-    // A conversion committed by the input method keeps its first character, as typing does.
-    box->clear();
     QInputMethodEvent commit;
     commit.setCommitString(qs("学校"));
     QApplication::sendEvent(box, &commit);
     EXPECT_EQ(box->text(), qs("学"));
+    EXPECT_EQ(sheet.readsettings().middletext[0], "学");
+
+    box->selectAll();
+    QTest::keyClick(box, Qt::Key_Delete);
+    EXPECT_EQ(sheet.readsettings().middletext[0], "");
 }
 
-TEST_F(panel, LongerTextFromAListStaysWholeAndCanOnlyShrink) {
+// A longer text from a list stays whole until something is typed over it; deleting shortens it.
+TEST_F(panel, LongerTextFromAListStaysWholeUntilTypedOver) {
     auto* box = openbox(QStringLiteral("Text3moji"));
     box->setText(qs("中学校"));
     EXPECT_EQ(box->text(), qs("中学校"));
+    EXPECT_EQ(sheet.readsettings().lowertext[2], "中学校");
     QTest::keyClick(box, Qt::Key_End);
-    typetext(box, qs("x"));
-    EXPECT_EQ(box->text(), qs("中学校"));
     QTest::keyClick(box, Qt::Key_Backspace);
     EXPECT_EQ(box->text(), qs("中学"));
-    typetext(box, qs("y"));
-    EXPECT_EQ(box->text(), qs("中学"));
-    box->selectAll();
     typetext(box, qs("町"));
     EXPECT_EQ(box->text(), qs("町"));
+    EXPECT_EQ(sheet.readsettings().lowertext[2], "町");
 }
 
 TEST_F(panel, TabMovesDownTheBoxes) {

@@ -4,8 +4,8 @@
 #include "listsupport.h"
 #include "sjis.h"
 
+#include "app/centreeditor.h"
 #include "app/settingspanel.h"
-#include "texts/centreeditor.h"
 #include "texts/textlist.h"
 
 #include <gtest/gtest.h>
@@ -94,8 +94,7 @@ const std::vector<fields> three = {{"中", "央"}, {"北", "小", "学", "校"},
 class editor : public ::testing::TestWithParam<section> {
 protected:
     editor()
-        : koumeilist(koumeilistin(folder.path)), daimeilist(daimeilistin(folder.path)),
-          centre(sheet, koumeilist, daimeilist,
+        : centre(sheet, koumeilistin(folder.path), daimeilistin(folder.path),
                  [this](const messagerequest& r) { return answer(r); }) {
         sheet.applystartstate();
         sheet.setCurrentIndex(1);
@@ -204,8 +203,6 @@ protected:
 
     tempfolder folder;
     settingspanel sheet;
-    textlist koumeilist;
-    textlist daimeilist;
     centreeditor centre;
     std::vector<std::string> asked;
     std::vector<QMessageBox::StandardButtons> buttons;
@@ -580,13 +577,14 @@ TEST(editorprocedures, EachSectionKeepsToItsOwnListAndBoxes) {
     tempfolder folder;
     settingspanel sheet;
     sheet.applystartstate();
-    textlist koumei = koumeilistin(folder.path);
-    textlist daimei = daimeilistin(folder.path);
     std::vector<std::string> asked;
-    centreeditor centre(sheet, koumei, daimei, [&](const messagerequest& r) {
-        asked.push_back(r.text.toStdString());
-        return QMessageBox::Ok;
-    });
+    centreeditor centre(sheet, koumeilistin(folder.path), daimeilistin(folder.path),
+                        [&](const messagerequest& r) {
+                            asked.push_back(r.text.toStdString());
+                            return QMessageBox::Ok;
+                        });
+    textlist& koumei = centre.lowerlist().list();
+    textlist& daimei = centre.middlelist().list();
 
     // Record 0 does not exist: storing into a list never opened fails.
     EXPECT_FALSE(centre.setdata());
