@@ -204,9 +204,11 @@ commandline parse(const std::vector<std::string>& args) {
         if (!fixed) {
             throw badinput{"--format applies only to --layout fixed"};
         }
-        s.fixedformat = static_cast<std::int16_t>(
-            choice<int>("--format", given["--format"],
-                        {{"400", 400}, {"240", 240}, {"182", 182}, {"100", 100}}));
+        std::vector<std::pair<std::string, std::int16_t>> formats;
+        for (const std::int16_t format : fixedformats) {
+            formats.emplace_back(std::to_string(format), format);
+        }
+        s.fixedformat = choice<std::int16_t>("--format", given["--format"], formats);
     }
     if (!fixed) {
         s.fixedformat = 0; // the format group has no choice outside the fixed layout
@@ -221,8 +223,10 @@ commandline parse(const std::vector<std::string>& args) {
         if (!portrait) {
             throw badinput{"--bind applies only to --layout a4 or b5"};
         }
-        s.bindshift = static_cast<std::int16_t>(
-            choice<int>("--bind", given["--bind"], {{"standard", 0}, {"left", 8}, {"right", -8}}));
+        s.bindshift = choice<std::int16_t>("--bind", given["--bind"],
+                                           {{"standard", bindingoffsets[0]},
+                                            {"left", bindingoffsets[1]},
+                                            {"right", bindingoffsets[2]}});
     }
     for (const char* option :
          {"--shift", "--marks", "--title", "--school", "--title-record", "--school-record"}) {
@@ -241,15 +245,14 @@ commandline parse(const std::vector<std::string>& args) {
         }
     }
     if (has("--color")) {
-        s.linecolor = static_cast<std::int16_t>(choice<int>("--color", given["--color"],
-                                                            {{"black", 0},
-                                                             {"grey", 8},
-                                                             {"blue", 9},
-                                                             {"green", 10},
-                                                             {"cyan", 11},
-                                                             {"red", 12},
-                                                             {"magenta", 13},
-                                                             {"yellow", 14}}));
+        // The names in the order of the panel's colour options.
+        static constexpr const char* names[] = {"black", "grey", "blue",    "green",
+                                                "cyan",  "red",  "magenta", "yellow"};
+        std::vector<std::pair<std::string, std::int16_t>> colours;
+        for (std::size_t i = 0; i < rulecolours.size(); ++i) {
+            colours.emplace_back(names[i], rulecolours[i]);
+        }
+        s.linecolor = choice<std::int16_t>("--color", given["--color"], colours);
     }
     if (has("--shift")) {
         s.shift = static_cast<std::int16_t>(numberin("--shift", given["--shift"], -20, 20));

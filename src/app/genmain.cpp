@@ -51,7 +51,7 @@ genmain::genmain(const std::filesystem::path& listfolder, QWidget* parent)
                               Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                               Qt::WindowCloseButtonHint),
       outputs(
-          this, [this] { return SSTab1->readsettings(); },
+          this, [this] { return settingstabs->readsettings(); },
           [this](const QString& text) { setstatustext(text); }) {
     setObjectName(QStringLiteral("genmain"));
     outputs.warn = [this](QWidget*, const QString& text) {
@@ -64,62 +64,81 @@ genmain::genmain(const std::filesystem::path& listfolder, QWidget* parent)
     setWindowTitle(QStringLiteral("原稿用紙自動作成  Masuwaku"));
     setWindowIcon(programicon());
 
+    buildactions();
     buildmenu();
     buildtoolbar();
 
     // Only the tool bar and the status bar follow the window's width; the rest keeps its place.
     auto* central = new QWidget(this);
     auto* grid = new QGridLayout(central);
-    SSTab1 = new settingspanel(central);
-    grid->addWidget(SSTab1, 0, 0, Qt::AlignLeft | Qt::AlignTop);
+    settingstabs = new settingspanel(central);
+    grid->addWidget(settingstabs, 0, 0, Qt::AlignLeft | Qt::AlignTop);
     grid->addWidget(buildbuttons(), 0, 1, Qt::AlignLeft | Qt::AlignTop);
     grid->setColumnStretch(2, 1);
     grid->setRowStretch(1, 1);
     setCentralWidget(central);
-    editor =
-        std::make_unique<centreeditor>(*SSTab1, koumeilistin(listfolder), daimeilistin(listfolder),
-                                       [this](const messagerequest& r) { return ask(r); });
+    editor = std::make_unique<centreeditor>(*settingstabs, koumeilistin(listfolder),
+                                            daimeilistin(listfolder),
+                                            [this](const messagerequest& r) { return ask(r); });
 
-    StatusBar1 = new statusbar(this);
-    setStatusBar(StatusBar1);
+    statusline = new statusbar(this);
+    setStatusBar(statusline);
 
     // Esc presses the cancel button, wherever the focus is in this window.
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    connect(escape, &QShortcut::activated, Command4, &QPushButton::click);
+    connect(escape, &QShortcut::activated, cancelbutton, &QPushButton::click);
 
     resize(QSize(twips(12360), twips(7515)).expandedTo(sizeHint()));
 }
 
 genmain::~genmain() = default;
 
+// One action per command: the menu, the tool bar and the picture buttons all trigger it.
+void genmain::buildactions() {
+    const auto make = [this](const char* name, const QString& text, const char* icon,
+                             const char* tip, void (genmain::*command)()) {
+        auto* action = new QAction(text, this);
+        action->setObjectName(QString::fromLatin1(name));
+        if (icon != nullptr) {
+            action->setIcon(ownicon(QString::fromLatin1(icon)));
+        }
+        if (tip != nullptr) {
+            action->setToolTip(QString::fromUtf8(tip)); // what the tool bar shows
+        }
+        connect(action, &QAction::triggered, this, command);
+        return action;
+    };
+    previewaction = make("preme", QStringLiteral("ﾌﾟﾚﾋﾞｭｰ(&V)"), "preview16.svg",
+                         "[ﾌｧｲﾙ]-[ﾌﾟﾚﾋﾞｭｰ]", &genmain::previewcommand);
+    printaction = make("insatsume", QStringLiteral("印刷(&P)"), "print16.svg", "[ﾌｧｲﾙ]-[印刷]",
+                       &genmain::printcommand);
+    exportaction = make("exportme", QStringLiteral("書き出し(&E)..."), nullptr, nullptr,
+                        &genmain::exportcommand);
+    exitaction = make("endme", QStringLiteral("終了(&X)"), "exit16.svg", "[ﾌｧｲﾙ]-[終了]",
+                      &genmain::exitcommand);
+    helpaction = make("helpme", QStringLiteral("ﾍﾙﾌﾟ(&H)"), "help16.svg", "[ﾍﾙﾌﾟ]-[ﾍﾙﾌﾟ]",
+                      &genmain::helpcommand);
+    aboutaction =
+        make("verme", QStringLiteral("ﾊﾞｰｼﾞｮﾝ情報(&A)"), nullptr, nullptr, &genmain::aboutcommand);
+}
+
 void genmain::buildmenu() {
     QMenu* file = menuBar()->addMenu(QStringLiteral("ﾌｧｲﾙ(&F)"));
     file->setObjectName(QStringLiteral("fileme"));
-    QAction* preme = file->addAction(QStringLiteral("ﾌﾟﾚﾋﾞｭｰ(&V)"));
-    preme->setObjectName(QStringLiteral("preme"));
-    connect(preme, &QAction::triggered, this, &genmain::previewcommand);
-    QAction* insatsume = file->addAction(QStringLiteral("印刷(&P)"));
-    insatsume->setObjectName(QStringLiteral("insatsume"));
-    connect(insatsume, &QAction::triggered, this, &genmain::printcommand);
-    QAction* exportme = file->addAction(QStringLiteral("書き出し(&E)..."));
-    exportme->setObjectName(QStringLiteral("exportme"));
-    connect(exportme, &QAction::triggered, this, &genmain::exportcommand);
+    file->addAction(previewaction);
+    file->addAction(printaction);
+    file->addAction(exportaction);
     file->addSeparator()->setObjectName(QStringLiteral("sen"));
-    QAction* endme = file->addAction(QStringLiteral("終了(&X)"));
-    endme->setObjectName(QStringLiteral("endme"));
-    connect(endme, &QAction::triggered, this, &genmain::exitcommand);
+    file->addAction(exitaction);
 
     QMenu* helpmenu = menuBar()->addMenu(QStringLiteral("ﾍﾙﾌﾟ(&H)"));
     helpmenu->setObjectName(QStringLiteral("helpmenu"));
-    QAction* helpme = helpmenu->addAction(QStringLiteral("ﾍﾙﾌﾟ(&H)"));
-    helpme->setObjectName(QStringLiteral("helpme"));
-    connect(helpme, &QAction::triggered, this, &genmain::helpcommand);
+    helpmenu->addAction(helpaction);
     helpmenu->addSeparator()->setObjectName(QStringLiteral("sen2"));
-    QAction* verme = helpmenu->addAction(QStringLiteral("ﾊﾞｰｼﾞｮﾝ情報(&A)"));
-    verme->setObjectName(QStringLiteral("verme"));
-    connect(verme, &QAction::triggered, this, &genmain::aboutcommand);
+    helpmenu->addAction(aboutaction);
 }
 
+// Buttons 1 to 5, the third a separator; each button is the tool bar's view of its action.
 void genmain::buildtoolbar() {
     auto* bar = new QToolBar(this);
     bar->setObjectName(QStringLiteral("Toolbar1"));
@@ -128,30 +147,22 @@ void genmain::buildtoolbar() {
     bar->setIconSize(QSize(16, 16));
     bar->setContextMenuPolicy(Qt::PreventContextMenu);
     addToolBar(Qt::TopToolBarArea, bar);
-
-    struct button {
-        int index;
-        const char* icon;
-        const char* caption;
-        const char* tip;
+    const std::pair<QAction*, const char*> buttons[] = {
+        {previewaction, "ﾌﾟﾚﾋﾞｭｰ"}, {printaction, "印刷"}, {nullptr, nullptr},
+        {exitaction, "終了"},       {helpaction, "ﾍﾙﾌﾟ"},
     };
-    // Button 3 is the separator.
-    constexpr button buttons[] = {
-        {1, "preview16.svg", "ﾌﾟﾚﾋﾞｭｰ", "[ﾌｧｲﾙ]-[ﾌﾟﾚﾋﾞｭｰ]"},
-        {2, "print16.svg", "印刷", "[ﾌｧｲﾙ]-[印刷]"},
-        {4, "exit16.svg", "終了", "[ﾌｧｲﾙ]-[終了]"},
-        {5, "help16.svg", "ﾍﾙﾌﾟ", "[ﾍﾙﾌﾟ]-[ﾍﾙﾌﾟ]"},
-    };
-    for (const button& b : buttons) {
-        if (b.index == 4) {
-            bar->addSeparator()->setObjectName(QStringLiteral("Button3"));
+    int index = 0;
+    for (const auto& [action, shortname] : buttons) {
+        ++index;
+        const QString name = QStringLiteral("Button%1").arg(index);
+        if (action == nullptr) {
+            bar->addSeparator()->setObjectName(name);
+            continue;
         }
-        QAction* action =
-            bar->addAction(ownicon(QString::fromLatin1(b.icon)), QString::fromUtf8(b.caption));
-        action->setObjectName(QStringLiteral("Button%1").arg(b.index));
-        action->setToolTip(QString::fromUtf8(b.tip));
-        const int index = b.index;
-        connect(action, &QAction::triggered, this, [this, index] { Toolbar1_ButtonClick(index); });
+        bar->addAction(action);
+        QWidget* button = bar->widgetForAction(action);
+        button->setObjectName(name);
+        button->setAccessibleName(QString::fromUtf8(shortname));
     }
 }
 
@@ -163,42 +174,47 @@ QWidget* genmain::buildbuttons() {
     auto* upper = new QGroupBox(column);
     upper->setObjectName(QStringLiteral("Frame12"));
     auto* inupper = new QVBoxLayout(upper);
-    auto* Command7 = picturebutton("Command7", QStringLiteral("基本設定(&B)"),
-                                   QStringLiteral("基本設定の画面を表示します。"),
-                                   QStringLiteral("basic32.svg"), upper);
-    auto* Command8 = picturebutton("Command8", QStringLiteral("中央部分(&C)"),
-                                   QStringLiteral("Ｂ４版中央部設定の画面を表示します。"),
-                                   QStringLiteral("centre32.svg"), upper);
-    auto* Command9 = picturebutton("Command9", QStringLiteral("ﾏｰｸの設定(&M)"),
-                                   QStringLiteral("Ｂ４版中央部設定の画面を表示します。"),
-                                   QStringLiteral("mark32.svg"), upper);
-    inupper->addWidget(Command7);
-    inupper->addWidget(Command8);
-    inupper->addWidget(Command9);
-    connect(Command7, &QToolButton::clicked, this, &genmain::Command7_clicked);
-    connect(Command8, &QToolButton::clicked, this, &genmain::Command8_clicked);
-    connect(Command9, &QToolButton::clicked, this, &genmain::Command9_clicked);
+    auto* basicbutton = picturebutton("Command7", QStringLiteral("基本設定(&B)"),
+                                      QStringLiteral("基本設定の画面を表示します。"),
+                                      QStringLiteral("basic32.svg"), upper);
+    auto* centrebutton = picturebutton("Command8", QStringLiteral("中央部分(&C)"),
+                                       QStringLiteral("Ｂ４版中央部設定の画面を表示します。"),
+                                       QStringLiteral("centre32.svg"), upper);
+    auto* marksbutton = picturebutton("Command9", QStringLiteral("ﾏｰｸの設定(&M)"),
+                                      QStringLiteral("Ｂ４版中央部設定の画面を表示します。"),
+                                      QStringLiteral("mark32.svg"), upper);
+    inupper->addWidget(basicbutton);
+    inupper->addWidget(centrebutton);
+    inupper->addWidget(marksbutton);
+    connect(basicbutton, &QToolButton::clicked, this, [this] { settingstabs->setCurrentIndex(0); });
+    connect(centrebutton, &QToolButton::clicked, this,
+            [this] { settingstabs->setCurrentIndex(1); });
+    connect(marksbutton, &QToolButton::clicked, this, [this] { settingstabs->setCurrentIndex(2); });
 
     // The cancel button: it has no place of its own on screen, only the Esc key.
-    Command4 = new QPushButton(QStringLiteral("end"), upper);
-    Command4->setObjectName(QStringLiteral("Command4"));
-    Command4->setFixedSize(twips(495), twips(255));
-    Command4->hide();
-    connect(Command4, &QPushButton::clicked, this, &genmain::Command4_clicked);
+    cancelbutton = new QPushButton(QStringLiteral("end"), upper);
+    cancelbutton->setObjectName(QStringLiteral("Command4"));
+    cancelbutton->setFixedSize(twips(495), twips(255));
+    cancelbutton->hide();
+    connect(cancelbutton, &QPushButton::clicked, exitaction, &QAction::trigger);
 
     auto* lower = new QGroupBox(column);
     lower->setObjectName(QStringLiteral("Frame13"));
     auto* inlower = new QVBoxLayout(lower);
-    auto* Command2 = picturebutton("Command2", QStringLiteral("ﾌﾟﾚﾋﾞｭｰ(&V)"),
-                                   QStringLiteral("印刷のイメージを表示します。"),
-                                   QStringLiteral("preview32.svg"), lower);
-    auto* insatsu =
+    auto* previewbutton = picturebutton("Command2", QStringLiteral("ﾌﾟﾚﾋﾞｭｰ(&V)"),
+                                        QStringLiteral("印刷のイメージを表示します。"),
+                                        QStringLiteral("preview32.svg"), lower);
+    auto* printbutton =
         picturebutton("insatsu", QStringLiteral("印刷(&P)"), QStringLiteral("用紙に印刷をします。"),
                       QStringLiteral("print32.svg"), lower);
-    inlower->addWidget(Command2);
-    inlower->addWidget(insatsu);
-    connect(Command2, &QToolButton::clicked, this, &genmain::Command2_clicked);
-    connect(insatsu, &QToolButton::clicked, this, &genmain::insatsu_clicked);
+    inlower->addWidget(previewbutton);
+    inlower->addWidget(printbutton);
+    // The picture buttons keep their own captions and pictures; the command is the action's.
+    for (const auto& [button, action] :
+         {std::pair{previewbutton, previewaction}, std::pair{printbutton, printaction}}) {
+        connect(button, &QToolButton::clicked, action, &QAction::trigger);
+        connect(action, &QAction::enabledChanged, button, &QWidget::setEnabled);
+    }
 
     layout->addWidget(upper);
     layout->addSpacing(8);
@@ -222,9 +238,9 @@ bool genmain::Form_Load(singlecopy& lock) {
              QMessageBox::Ok});
         return false;
     }
-    SSTab1->applystartstate();
-    SSTab1->setCurrentIndex(0);
-    StatusBar1->settext(1, printerpanel(QPrinterInfo::defaultPrinterName(),
+    settingstabs->applystartstate();
+    settingstabs->setCurrentIndex(0);
+    statusline->settext(1, printerpanel(QPrinterInfo::defaultPrinterName(),
                                         !QPrinterInfo::availablePrinterNames().isEmpty()));
     helpfile = QStringLiteral("masuwaku.html");
     return true;
@@ -237,14 +253,14 @@ void genmain::centre() {
 }
 
 void genmain::setstatustext(const QString& text) {
-    StatusBar1->settext(2, text);
+    statusline->settext(2, text);
     // The print job holds the event loop until the document has ended: paint now, or the
     // preparing text is never seen.
-    StatusBar1->repaint();
+    statusline->repaint();
 }
 
 QString genmain::statustext() const {
-    return StatusBar1->text(2);
+    return statusline->text(2);
 }
 
 void genmain::previewcommand() {
@@ -295,44 +311,6 @@ void genmain::aboutcommand() {
 void genmain::closeEvent(QCloseEvent* event) {
     event->accept();
     emit ended();
-}
-
-void genmain::Toolbar1_ButtonClick(int index) {
-    switch (index) {
-    case 1:
-        previewcommand();
-        break;
-    case 2:
-        printcommand();
-        break;
-    case 4:
-        exitcommand();
-        break;
-    case 5:
-        helpcommand();
-        break;
-    default:
-        break;
-    }
-}
-
-void genmain::Command7_clicked() {
-    SSTab1->setCurrentIndex(0);
-}
-void genmain::Command8_clicked() {
-    SSTab1->setCurrentIndex(1);
-}
-void genmain::Command9_clicked() {
-    SSTab1->setCurrentIndex(2);
-}
-void genmain::Command2_clicked() {
-    previewcommand();
-}
-void genmain::insatsu_clicked() {
-    printcommand();
-}
-void genmain::Command4_clicked() {
-    exitcommand();
 }
 
 } // namespace masuwaku

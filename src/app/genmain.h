@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <memory>
 
+class QAction;
 class QPushButton;
 class QToolButton;
 
@@ -37,7 +38,7 @@ public:
     // end), else sets the start state.
     bool Form_Load(singlecopy& lock);
 
-    settingspanel* panel() const { return SSTab1; }
+    settingspanel* panel() const { return settingstabs; }
 
     // Status panel 2, where the print job says what it is doing.
     void setstatustext(const QString& text);
@@ -65,22 +66,21 @@ protected:
     QMenu* createPopupMenu() override { return nullptr; }
 
 private:
+    void buildactions();
     void buildmenu();
     void buildtoolbar();
     QWidget* buildbuttons();
     void centre();
 
-    void Toolbar1_ButtonClick(int index);
-    void Command7_clicked();
-    void Command8_clicked();
-    void Command9_clicked();
-    void Command2_clicked();
-    void insatsu_clicked();
-    void Command4_clicked();
-
-    settingspanel* SSTab1 = nullptr;
-    statusbar* StatusBar1 = nullptr;
-    QPushButton* Command4 = nullptr;
+    settingspanel* settingstabs = nullptr;
+    statusbar* statusline = nullptr;
+    QPushButton* cancelbutton = nullptr; // Command4: Esc presses it
+    QAction* previewaction = nullptr;
+    QAction* printaction = nullptr;
+    QAction* exportaction = nullptr;
+    QAction* exitaction = nullptr;
+    QAction* helpaction = nullptr;
+    QAction* aboutaction = nullptr;
     helpwindow* help = nullptr;
     asker asking = askuser;
     QString helpfile;

@@ -1,5 +1,7 @@
 #include "b4sheet.h"
 
+#include "gridcounts.h"
+
 #include <array>
 #include <cmath>
 #include <string>
@@ -15,8 +17,7 @@ constexpr std::array<double, 36> wideningtable{
 };
 
 constexpr double gridbottomlimit = 231; // the row-edge pass stops past this line
-constexpr double bandstart = 15;
-constexpr double bandend = 164;
+constexpr double bandend = bandstart + b4halfband.width;
 
 inline float f(double v) {
     return static_cast<float>(v);
@@ -75,9 +76,9 @@ b4geometry makeb4geometry(double a, double t, double s) {
     geo.s = s;
     geo.g = a * 0.4;
     geo.P = geo.g + a;
-    geo.R = static_cast<int>(std::floor(202 / a));
+    geo.R = static_cast<int>(std::floor(b4halfband.height / a));
     geo.Yb = geo.Y0 + geo.R * a;
-    geo.C = static_cast<int>(std::floor(149 / geo.P));
+    geo.C = static_cast<int>(std::floor(b4halfband.width / geo.P));
     geo.E = bandstart + geo.C * geo.P;
     geo.m = std::floor(bandend - geo.E) / 2;
     geo.hL = s + 14 - t;

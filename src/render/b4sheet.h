@@ -4,6 +4,7 @@
 // other parameters.
 
 #include "drawsurface.h"
+#include "gridcounts.h"
 #include "settings.h"
 
 #include <string_view>
@@ -31,24 +32,24 @@ struct b4geometry {
     double a = 0;
     double t = 0;
     double s = 0;
-    double g = 0;   // gap right of every column
-    double P = 0;   // column pitch
-    double Y0 = 31; // top line of the grid
-    int R = 0;      // cells per column
-    double Yb = 0;  // bottom line of the grid
-    int C = 0;      // columns per half
-    double E = 0;   // end of the used part of a half's band
-    double m = 0;   // centring offset
-    double hL = 0;  // origin of the left half
-    double hR = 0;  // origin of the right half
-    double XL = 0;  // right inner line of the left half = left side of the centre column
-    double XR = 0;  // right inner line of the right half
-    double xc = 0;  // centre line of the centre column
+    double g = 0; // gap right of every column
+    double P = 0; // column pitch
+    double Y0 = gridtop;
+    int R = 0;     // cells per column
+    double Yb = 0; // bottom line of the grid
+    int C = 0;     // columns per half
+    double E = 0;  // end of the used part of a half's band
+    double m = 0;  // centring offset
+    double hL = 0; // origin of the left half
+    double hR = 0; // origin of the right half
+    double XL = 0; // right inner line of the left half = left side of the centre column
+    double XR = 0; // right inner line of the right half
+    double xc = 0; // centre line of the centre column
 
     // Left edges of column i of each half; i may lie outside 0..C-1 (the body star
     // of a two-column half is placed from column -1).
-    double xl(int i) const { return hL + m + 15 + i * P; }
-    double xr(int i) const { return hR + m + 15 + i * P; }
+    double xl(int i) const { return hL + m + bandstart + i * P; }
+    double xr(int i) const { return hR + m + bandstart + i * P; }
 };
 
 b4geometry makeb4geometry(double a, double t, double s);

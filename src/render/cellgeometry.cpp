@@ -1,8 +1,6 @@
 #include "cellgeometry.h"
 
-#include "b4sheet.h"
 #include "gridcounts.h"
-#include "portraitsheet.h"
 #include "renderertable.h"
 
 namespace masuwaku {
@@ -25,41 +23,23 @@ std::optional<grid> gridfor(const sheetsettings& settings) {
     // The panel and the command line keep a custom side in 5..40; outside it the geometry
     // would divide by nothing.
     const bool sideok = settings.cellside >= mincellside && settings.cellside <= maxcellside;
-    const auto halves = [&](const b4params& params) -> std::optional<grid> {
+    if (const std::optional<b4params> b4 = b4paramsfor(row->module, settings.cellside)) {
+        if (row->module == sheetmodule::b4cust && !sideok) {
+            return std::nullopt;
+        }
         grid g;
         g.halves = true;
-        g.b4 = makeb4geometry(params.a, params.t, settings.shift);
+        g.b4 = makeb4geometry(b4->a, b4->t, settings.shift);
         return g;
-    };
-    const auto single = [&](const portraitparams& paper) -> std::optional<grid> {
-        if (!sideok) {
-            return std::nullopt;
-        }
-        grid g;
-        g.portrait =
-            makeportraitgeometry(paper, settings.cellside, settings.bindshift, settings.shift);
-        return g;
-    };
-    switch (row->module) {
-    case sheetmodule::b4400:
-        return halves(b4400);
-    case sheetmodule::b4240:
-        return halves(b4240);
-    case sheetmodule::b4182:
-        return halves(b4182);
-    case sheetmodule::b4100:
-        return halves(b4100);
-    case sheetmodule::b4cust:
-        if (!sideok) {
-            return std::nullopt;
-        }
-        return halves(b4cust(settings.cellside));
-    case sheetmodule::a4cust:
-        return single(a4cust);
-    case sheetmodule::b5cust:
-        return single(b5cust);
     }
-    return std::nullopt;
+    const std::optional<portraitparams> paper = portraitparamsfor(row->module);
+    if (!paper || !sideok) {
+        return std::nullopt;
+    }
+    grid g;
+    g.portrait =
+        makeportraitgeometry(*paper, settings.cellside, settings.bindshift, settings.shift);
+    return g;
 }
 
 gridshape shapeof(const grid& g) {

@@ -1,87 +1,43 @@
 #include "gridcounts.h"
 
-#include <array>
 #include <cmath>
 
 namespace masuwaku {
 
 namespace {
 
-// Labels per cell side 5..40: B5 portrait, A4 portrait, landscape.
-constexpr std::array<std::array<std::string_view, 3>, 36> labels{{
-    {"840字(40×21)", "1200字(48×25)", "1680字(40×42)"}, // 5
-    {"561字(33×17)", "800字(40×20)", "1122字(33×34)"},  // 6
-    {"420字(28×15)", "578字(34×17)", "840字(28×30)"},   // 7
-    {"325字(25×13)", "450字(30×15)", "650字(25×26)"},   // 8
-    {"242字(22×11)", "338字(26×13)", "484字(22×22)"},   // 9
-    {"200字(20×10)", "288字(24×12)", "400字(20×20)"},   // 10
-    {"162字(18×9)", "242字(22×11)", "324字(18×18)"},    // 11
-    {"128字(16×8)", "200字(20×10)", "256字(16×16)"},    // 12
-    {"120字(15×8)", "162字(18×9)", "240字(15×16)"},     // 13
-    {"98字(14×7)", "136字(17×8)", "196字(14×14)"},      // 14
-    {"91字(13×7)", "128字(16×8)", "182字(13×14)"},      // 15
-    {"72字(12×6)", "105字(15×7)", "144字(12×12)"},      // 16
-    {"66字(11×6)", "98字(14×7)", "132字(11×12)"},       // 17
-    {"55字(11×5)", "78字(13×6)", "110字(11×10)"},       // 18
-    {"50字(10×5)", "72字(12×6)", "100字(10×10)"},       // 19
-    {"50字(10×5)", "72字(12×6)", "100字(10×10)"},       // 20
-    {"45字(9×5)", "55字(11×5)", "90字(9×10)"},          // 21
-    {"36字(9×4)", "55字(11×5)", "72字(9×8)"},           // 22
-    {"32字(8×4)", "50字(10×5)", "64字(8×8)"},           // 23
-    {"32字(8×4)", "50字(10×5)", "64字(8×8)"},           // 24
-    {"32字(8×4)", "45字(9×5)", "64字(8×8)"},            // 25
-    {"28字(7×4)", "36字(9×4)", "56字(7×8)"},            // 26
-    {"21字(7×3)", "32字(8×4)", "42字(7×6)"},            // 27
-    {"21字(7×3)", "32字(8×4)", "42字(7×6)"},            // 28
-    {"18字(6×3)", "32字(8×4)", "36字(6×6)"},            // 29
-    {"18字(6×3)", "32字(8×4)", "36字(6×6)"},            // 30
-    {"18字(6×3)", "28字(7×4)", "36字(6×6)"},            // 31
-    {"18字(6×3)", "21字(7×3)", "36字(6×6)"},            // 32
-    {"18字(6×3)", "21字(7×3)", "36字(6×6)"},            // 33
-    {"15字(5×3)", "21字(7×3)", "30字(5×6)"},            // 34
-    {"15字(5×3)", "18字(6×3)", "30字(5×6)"},            // 35
-    {"10字(5×2)", "18字(6×3)", "20字(5×4)"},            // 36
-    {"10字(5×2)", "18字(6×3)", "20字(5×4)"},            // 37
-    {"10字(5×2)", "18字(6×3)", "20字(5×4)"},            // 38
-    {"10字(5×2)", "18字(6×3)", "20字(5×4)"},            // 39
-    {"10字(5×2)", "18字(6×3)", "20字(5×4)"},            // 40
-}};
-
-struct paperband {
-    double height; // what the rows may fill
-    double width;  // one column band
-    int bands;     // the landscape sheet has two halves
-};
-
-constexpr paperband band(custompaper paper) {
+columnband bandof(custompaper paper) {
     switch (paper) {
     case custompaper::b5portrait:
-        return {202, 149, 1};
+        return b5band;
     case custompaper::a4portrait:
-        return {242, 175, 1};
+        return a4band;
     case custompaper::landscape:
-        return {202, 149, 2};
+        break;
     }
-    return {202, 149, 1};
+    return b4halfband;
 }
 
 } // namespace
 
 gridsize gridcounts(custompaper paper, int cellside) {
-    const paperband b = band(paper);
+    const columnband band = bandof(paper);
     const double a = cellside;
     const double g = a * 0.4;
     const double P = g + a;
-    return {static_cast<int>(std::floor(b.height / a)),
-            b.bands * static_cast<int>(std::floor(b.width / P))};
+    const int halves = paper == custompaper::landscape ? 2 : 1;
+    return {static_cast<int>(std::floor(band.height / a)),
+            halves * static_cast<int>(std::floor(band.width / P))};
 }
 
-std::string_view sizelabel(custompaper paper, int cellside) {
+// "400字(20×20)": ASCII digits and parentheses, the multiplication sign, no spaces.
+std::string sizelabel(custompaper paper, int cellside) {
     if (cellside < mincellside || cellside > maxcellside) {
         return {};
     }
-    return labels[static_cast<std::size_t>(cellside - mincellside)]
-                 [static_cast<std::size_t>(paper)];
+    const gridsize g = gridcounts(paper, cellside);
+    return std::to_string(g.rows * g.cols) + "字(" + std::to_string(g.rows) + "×" +
+           std::to_string(g.cols) + ")";
 }
 
 } // namespace masuwaku

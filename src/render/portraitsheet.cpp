@@ -5,7 +5,6 @@
 namespace masuwaku {
 
 namespace {
-constexpr double bandstart = 15;
 inline float f(double v) {
     return static_cast<float>(v);
 }

@@ -2,6 +2,7 @@
 // The A4 and B5 portrait sheets: one block of columns, framed twice, no centre column.
 
 #include "drawsurface.h"
+#include "gridcounts.h"
 #include "settings.h"
 
 namespace masuwaku {
@@ -12,14 +13,14 @@ struct portraitparams {
     double Lr = 0; // the row-edge pass stops past this line
 };
 
-inline constexpr portraitparams a4cust{175, 242, 271};
-inline constexpr portraitparams b5cust{149, 202, 231};
+inline constexpr portraitparams a4cust{a4band.width, a4band.height, 271};
+inline constexpr portraitparams b5cust{b5band.width, b5band.height, 231};
 
 struct portraitgeometry {
     double a = 0;
     double g = 0;
     double P = 0;
-    double Y0 = 31;
+    double Y0 = gridtop;
     int R = 0;
     int C = 0;
     double m = 0;

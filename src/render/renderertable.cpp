@@ -1,8 +1,5 @@
 #include "renderertable.h"
 
-#include "b4sheet.h"
-#include "portraitsheet.h"
-
 namespace masuwaku {
 
 std::optional<rendererrow> findrenderer(const sheetsettings& settings) {
@@ -16,23 +13,41 @@ std::optional<rendererrow> findrenderer(const sheetsettings& settings) {
     return std::nullopt;
 }
 
-void drawmodule(sheetmodule module, const sheetsettings& settings, drawsurface& surface,
-                penstyle gridstyle) {
+std::optional<b4params> b4paramsfor(sheetmodule module, int cellside) {
     switch (module) {
     case sheetmodule::b4400:
-        return drawb4sheet(settings, surface, b4400, gridstyle);
+        return b4400;
     case sheetmodule::b4240:
-        return drawb4sheet(settings, surface, b4240, gridstyle);
+        return b4240;
     case sheetmodule::b4182:
-        return drawb4sheet(settings, surface, b4182, gridstyle);
+        return b4182;
     case sheetmodule::b4100:
-        return drawb4sheet(settings, surface, b4100, gridstyle);
+        return b4100;
     case sheetmodule::b4cust:
-        return drawb4sheet(settings, surface, b4cust(settings.cellside), gridstyle);
+        return b4cust(cellside);
     case sheetmodule::a4cust:
-        return drawportraitsheet(settings, surface, a4cust, gridstyle);
     case sheetmodule::b5cust:
-        return drawportraitsheet(settings, surface, b5cust, gridstyle);
+        break;
+    }
+    return std::nullopt;
+}
+
+std::optional<portraitparams> portraitparamsfor(sheetmodule module) {
+    if (module == sheetmodule::a4cust) {
+        return a4cust;
+    }
+    if (module == sheetmodule::b5cust) {
+        return b5cust;
+    }
+    return std::nullopt;
+}
+
+void drawmodule(sheetmodule module, const sheetsettings& settings, drawsurface& surface,
+                penstyle gridstyle) {
+    if (const std::optional<b4params> b4 = b4paramsfor(module, settings.cellside)) {
+        drawb4sheet(settings, surface, *b4, gridstyle);
+    } else if (const std::optional<portraitparams> portrait = portraitparamsfor(module)) {
+        drawportraitsheet(settings, surface, *portrait, gridstyle);
     }
 }
 

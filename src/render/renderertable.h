@@ -2,7 +2,9 @@
 // Which sheet a settings record draws: the first matching row of a fixed table.
 // Printing, the preview and file export all go through here.
 
+#include "b4sheet.h"
 #include "drawsurface.h"
+#include "portraitsheet.h"
 #include "settings.h"
 
 #include <array>
@@ -39,6 +41,11 @@ inline constexpr std::array<rendererrow, 14> renderertable{{
 
 // The row that draws these settings, if any.
 std::optional<rendererrow> findrenderer(const sheetsettings& settings);
+
+// The parameters a module draws with: a B4 sheet's, or a portrait sheet's; nothing for the other
+// kind. The custom landscape sheet takes its side from the settings.
+std::optional<b4params> b4paramsfor(sheetmodule module, int cellside);
+std::optional<portraitparams> portraitparamsfor(sheetmodule module);
 
 // Draws one module with the given grid style.
 void drawmodule(sheetmodule module, const sheetsettings& settings, drawsurface& surface,

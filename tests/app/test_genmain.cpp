@@ -44,6 +44,11 @@ QAction* action(const genmain& window, const char* name) {
     return window.findChild<QAction*>(QString::fromLatin1(name));
 }
 
+// A tool-bar button, pressed as a person presses it.
+void press(const genmain& window, const char* name) {
+    window.findChild<QToolButton*>(QString::fromLatin1(name))->click();
+}
+
 // Runs a modal window's command and, once the window is up, does something to it.
 int withmodal(const std::function<void()>& command, const std::function<void(QWidget*)>& todo) {
     int seen = 0;
@@ -171,6 +176,8 @@ TEST(genmain, menuholdsitsitemsinorder) {
     }
 }
 
+// Each button of the tool bar is the tool bar's view of the command's one action: the menu item
+// and the picture button trigger the same action.
 TEST(genmain, toolbarhasfourbuttonsaroundaseparator) {
     loadedwindow w;
     auto* bar = w.window->findChild<QToolBar*>(QStringLiteral("Toolbar1"));
@@ -179,17 +186,21 @@ TEST(genmain, toolbarhasfourbuttonsaroundaseparator) {
     const QList<QAction*> buttons = bar->actions();
     const char* tips[] = {"[ﾌｧｲﾙ]-[ﾌﾟﾚﾋﾞｭｰ]", "[ﾌｧｲﾙ]-[印刷]", nullptr, "[ﾌｧｲﾙ]-[終了]",
                           "[ﾍﾙﾌﾟ]-[ﾍﾙﾌﾟ]"};
+    const char* commands[] = {"preme", "insatsume", "Button3", "endme", "helpme"};
     ASSERT_EQ(buttons.size(), 5);
     for (int i = 0; i < 5; ++i) {
         const QAction* b = buttons[i];
-        EXPECT_EQ(b->objectName(), QStringLiteral("Button%1").arg(i + 1));
+        EXPECT_EQ(b->objectName(), QString::fromLatin1(commands[i]));
         if (tips[i] == nullptr) {
             EXPECT_TRUE(b->isSeparator());
             continue;
         }
-        EXPECT_EQ(b->toolTip(), QString::fromUtf8(tips[i]));
+        const QWidget* button = bar->widgetForAction(buttons[i]);
+        EXPECT_EQ(button->objectName(), QStringLiteral("Button%1").arg(i + 1));
+        EXPECT_EQ(button->toolTip(), QString::fromUtf8(tips[i]));
         EXPECT_FALSE(b->icon().pixmap(16, 16).isNull()) << i + 1;
     }
+    EXPECT_EQ(action(*w.window, "preme"), buttons[0]);
 }
 
 TEST(genmain, picturebuttonsstandintheirframeswithcaptionsandtips) {
@@ -248,7 +259,7 @@ TEST(genmain, tabbuttonsshowtheirtabs) {
 TEST(genmain, exitasksandendsonlyonyes) {
     const std::pair<const char*, std::function<void(genmain&)>> triggers[] = {
         {"endme", [](genmain& g) { action(g, "endme")->trigger(); }},
-        {"tool-bar button 4", [](genmain& g) { action(g, "Button4")->trigger(); }},
+        {"tool-bar button 4", [](genmain& g) { press(g, "Button4"); }},
         {"Command4",
          [](genmain& g) { g.findChild<QPushButton*>(QStringLiteral("Command4"))->click(); }},
         {"Esc",
@@ -317,7 +328,7 @@ TEST(genmain, toolbarseparatordoesnothing) {
     loadedwindow w;
     w.window->show();
     QSignalSpy ended(w.window.get(), &genmain::ended);
-    action(*w.window, "Button3")->trigger();
+    action(*w.window, "Button3")->trigger(); // the separator: nothing
     EXPECT_TRUE(w.answers.asked.empty());
     EXPECT_EQ(ended.count(), 0);
     EXPECT_EQ(w.window->findChild<helpwindow*>(), nullptr);
@@ -327,7 +338,7 @@ TEST(genmain, toolbarseparatordoesnothing) {
 TEST(genmain, helpopensthenamedpageinonewindowownedbythemainwindow) {
     loadedwindow w;
     w.window->show();
-    action(*w.window, "Button5")->trigger();
+    press(*w.window, "Button5");
     auto* help = w.window->findChild<helpwindow*>(QStringLiteral("helpwindow"));
     ASSERT_NE(help, nullptr);
     EXPECT_TRUE(help->isVisible());

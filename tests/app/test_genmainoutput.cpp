@@ -50,7 +50,8 @@ triggers(const char* button, const char* item, const char* tool) {
              g.findChild<QAbstractButton*>(QString::fromLatin1(button))->click();
          }},
         {item, [item](genmain& g) { g.findChild<QAction*>(QString::fromLatin1(item))->trigger(); }},
-        {tool, [tool](genmain& g) { g.findChild<QAction*>(QString::fromLatin1(tool))->trigger(); }},
+        {tool,
+         [tool](genmain& g) { g.findChild<QToolButton*>(QString::fromLatin1(tool))->click(); }},
     };
 }
 
