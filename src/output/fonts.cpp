@@ -4,21 +4,29 @@
 
 namespace masuwaku {
 
+namespace {
+
+// Qt falls back per character along the list. IPAmj Mincho holds the rare kanji of names
+// (𠮷) that no other face here has; a Mincho glyph beats a box even in a Gothic text.
+const QString rarekanji = QStringLiteral("IPAmjMincho");
+
+} // namespace
+
 QStringList facesfor(std::string_view facename) {
     if (facename == fontmincho) {
-        return {QStringLiteral("IPAexMincho"), QStringLiteral("IPAMincho"),
+        return {QStringLiteral("IPAexMincho"), QStringLiteral("IPAMincho"), rarekanji,
                 QStringLiteral("Noto Serif CJK JP"), QStringLiteral("Noto Sans CJK JP")};
     }
     if (facename == fontpgothic) {
         return {QStringLiteral("IPAexGothic"), QStringLiteral("IPAPGothic"),
-                QStringLiteral("Noto Sans CJK JP")};
+                QStringLiteral("Noto Sans CJK JP"), rarekanji};
     }
     if (facename == fontgothic) {
         return {QStringLiteral("IPAexGothic"), QStringLiteral("IPAGothic"),
-                QStringLiteral("Noto Sans CJK JP")};
+                QStringLiteral("Noto Sans CJK JP"), rarekanji};
     }
     QStringList faces{QString::fromUtf8(facename.data(), static_cast<qsizetype>(facename.size()))};
-    faces << QStringLiteral("IPAexGothic") << QStringLiteral("Noto Sans CJK JP");
+    faces << QStringLiteral("IPAexGothic") << QStringLiteral("Noto Sans CJK JP") << rarekanji;
     return faces;
 }
 

@@ -8,7 +8,8 @@
 
 namespace masuwaku {
 
-// Installed faces to use for a face name, best first.
+// Installed faces to use for a face name, best first; a character the first lacks comes
+// from the next that has it.
 QStringList facesfor(std::string_view facename);
 
 // Registers the substitutes with Qt, so a widget that asks for "ＭＳ Ｐゴシック" gets kana

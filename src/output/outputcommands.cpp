@@ -38,6 +38,10 @@ void showwarning(QWidget* parent, const QString& text) {
     QMessageBox::warning(parent, QStringLiteral("書き出し"), text);
 }
 
+void showprintwarning(QWidget* parent, const QString& text) {
+    QMessageBox::warning(parent, QStringLiteral("印刷"), text);
+}
+
 bool askyesno(QWidget* parent, const QString& text) {
     return QMessageBox::question(parent, QStringLiteral("書き出し"), text,
                                  QMessageBox::Yes | QMessageBox::No,
@@ -70,6 +74,7 @@ printjob outputcommands::job(QWidget* parent) const {
     job.dialog = dialog;
     job.readsettings = readsettings;
     job.setstatus = setstatus;
+    job.warn = printwarn;
     job.parent = parent;
     return job;
 }

@@ -15,8 +15,6 @@ namespace masuwaku {
 
 // The file dialog of the export command: the chosen path, or empty when cancelled.
 using savefiledialog = std::function<QString(QWidget* parent, const QString& suggested)>;
-// A warning in a modal message box.
-using warning = std::function<void(QWidget* parent, const QString& text)>;
 // A question with Yes and No; true for Yes.
 using question = std::function<bool(QWidget* parent, const QString& text)>;
 
@@ -24,6 +22,8 @@ using question = std::function<bool(QWidget* parent, const QString& text)>;
 // nothing about a file already there: the export command asks, whatever the name.
 QString asksavefile(QWidget* parent, const QString& suggested);
 void showwarning(QWidget* parent, const QString& text);
+// The same under the print command's title.
+void showprintwarning(QWidget* parent, const QString& text);
 bool askyesno(QWidget* parent, const QString& text);
 
 // Where the export dialog starts: the documents folder if there is one, else the home folder.
@@ -37,6 +37,8 @@ public:
     outputcommands(const outputcommands&) = delete;
     outputcommands& operator=(const outputcommands&) = delete;
 
+    // With no printer at all, says so through printwarn instead of opening the dialog; so
+    // does the preview window's print button.
     printoutcome print();
     // Opens the preview modally and returns when it is closed.
     void preview();
@@ -49,7 +51,8 @@ public:
 
     printdialog dialog = showprintdialog;
     savefiledialog savefile = asksavefile;
-    warning warn = showwarning;
+    warning warn = showwarning; // the export command's
+    warning printwarn = showprintwarning;
     question confirm = askyesno;
 
 private:

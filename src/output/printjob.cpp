@@ -8,6 +8,8 @@
 #include <QPrintDialog>
 #include <QPrinterInfo>
 
+#include <exception>
+
 namespace masuwaku {
 
 bool showprintdialog(QPrinter& printer, QWidget* parent) {
@@ -43,8 +45,22 @@ void status(const printjob& job, const QString& text) {
     }
 }
 
-// A printer that has gone, or was never there, fails before anything is prepared. Qt makes
-// such a printer a PDF writer without a file.
+// A PDF writer with a file is the tests' printer; any other job needs an installed one.
+bool anyprinter(const QPrinter& printer) {
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
+        return true;
+    }
+    return !QPrinterInfo::availablePrinterNames().isEmpty();
+}
+
+// Qt keeps the printer it had when it does not know a name, which is the default printer
+// whenever there is one: only the name read back tells that the named one is there.
+bool useprinter(QPrinter& printer, const QString& name) {
+    printer.setPrinterName(name);
+    return printer.outputFormat() == QPrinter::NativeFormat && printer.printerName() == name;
+}
+
+// A printer that has gone since it was chosen fails before anything is prepared.
 bool ready(const QPrinter& printer) {
     if (!printer.isValid()) {
         return false;
@@ -56,18 +72,38 @@ bool ready(const QPrinter& printer) {
 }
 
 printoutcome runjob(const printjob& job, QPrinter& printer) {
+    if (!anyprinter(printer)) {
+        if (job.warn) {
+            job.warn(job.parent, noprintertext());
+        }
+        return printoutcome::noprinter;
+    }
+    if (!job.printername.isEmpty()) {
+        if (!useprinter(printer, job.printername)) {
+            return printoutcome::failed;
+        }
+    } else if (printer.outputFormat() == QPrinter::PdfFormat &&
+               printer.outputFileName().isEmpty()) {
+        // Made while there was no printer: the user has set one up since.
+        printer.setOutputFormat(QPrinter::NativeFormat);
+    }
+    // The window is modal while the job runs, so one reading serves the paper and the sheet.
+    const sheetsettings settings = job.readsettings ? job.readsettings() : sheetsettings{};
+    const paperinfo paper = paperfor(settings.layout);
+
+    // The dialog opens on the paper the sheet is printed on, a portrait sheet portrait; the
+    // orientation chosen there is the user's. Cancel leaves the printer as it was.
+    const QPageLayout before = printer.pageLayout();
+    printer.setPageSize(pagesizefor(paper.papercode));
+    printer.setPageOrientation(paper.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
     if (job.dialog && !job.dialog(printer, job.parent)) {
+        printer.setPageLayout(before);
         return printoutcome::cancelled;
     }
     if (!ready(printer)) {
         return printoutcome::failed;
     }
-    // The window is modal while the job runs, so one reading serves the paper and the sheet.
-    const sheetsettings settings = job.readsettings ? job.readsettings() : sheetsettings{};
-
-    // Copies and orientation are on the printer as the dialog left them. The paper follows
-    // the layout, and B4 sheets are drawn landscape whatever the dialog said.
-    const paperinfo paper = paperfor(settings.layout);
+    // Whatever paper the dialog chose, the sheet is drawn for its own: B4 sheets landscape.
     printer.setPageSize(pagesizefor(paper.papercode));
     if (paper.landscape) {
         printer.setPageOrientation(QPageLayout::Landscape);
@@ -96,11 +132,16 @@ printoutcome runjob(const printjob& job, QPrinter& printer) {
 
 } // namespace
 
+QString noprintertext() {
+    return QStringLiteral("プリンタがありません。プリンタを設定してから印刷して下さい。");
+}
+
 printoutcome printsheet(const printjob& job, QPrinter& printer) {
     try {
         return runjob(job, printer);
-    } catch (...) {
-        // Any error ends the job where it stands, silently.
+    } catch (const std::exception& error) {
+        // The job ends where it stands; the status panel keeps what it showed.
+        qWarning("masuwaku: the print job stopped: %s", error.what());
         return printoutcome::failed;
     }
 }
@@ -133,10 +174,10 @@ printoutcome printunattended(const sheetsettings& settings, const unattendedprin
             QStringLiteral("there is no printer '%1'; the printers are: %2").arg(name, known));
     }
     QPrinter printer(QPrinter::HighResolution);
-    printer.setPrinterName(name);
     printer.setCopyCount(request.copies);
     printjob job;
     job.dialog = nullptr;
+    job.printername = name;
     job.readsettings = [&settings] { return settings; };
     const printoutcome outcome = printsheet(job, printer);
     if (outcome != printoutcome::printed) {

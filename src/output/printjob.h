@@ -17,6 +17,8 @@ namespace masuwaku {
 // The printer dialog. True when the user accepted it; the printer then holds the printer,
 // copies and orientation chosen.
 using printdialog = std::function<bool(QPrinter& printer, QWidget* parent)>;
+// A warning in a modal message box over parent.
+using warning = std::function<void(QWidget* parent, const QString& text)>;
 
 // The real modal dialog: no printing to a file, no selection or page range (a job is one
 // sheet), copies and collation left to the printer driver.
@@ -26,6 +28,7 @@ enum class printoutcome {
     printed,   // the document has ended and gone to the printer
     cancelled, // the dialog was cancelled: nothing printed, nothing changed
     failed,    // the job stopped on an error; the status text stays as it was then
+    noprinter, // no printer is set up: the job said so, and did nothing else
 };
 
 // What a job needs from the window that starts it.
@@ -33,16 +36,25 @@ struct printjob {
     printdialog dialog = showprintdialog; // empty: print on the printer as it stands
     std::function<sheetsettings()> readsettings;
     std::function<void(const QString&)> setstatus; // panel 2 of the main window's status bar
-    QWidget* parent = nullptr;                     // the dialog's owner
+    warning warn; // tells the user there is no printer; empty: nobody is told
+    // The printer to use. Name it here, not on the QPrinter: Qt ignores a name it does not
+    // know and keeps the printer it had. Empty: the printer as it stands.
+    QString printername;
+    QWidget* parent = nullptr; // the dialog's and the message's owner
 };
+
+// What the user reads when there is no printer to print on.
+QString noprintertext();
 
 // "印刷準備中... (用紙サイズ：B4)" for the paper codes 9, 12 and 13; empty for any other.
 QString preparingtext(int papercode);
 // What the status panel shows once the document has ended: 32 blanks.
 QString statusblank();
 
-// Runs the whole job on the printer: dialog, copies and orientation as chosen, the paper of
-// the layout (B4 always landscape), the first matching sheet, the end of the document.
+// Runs the whole job on the printer: the paper of the layout set before the dialog opens on
+// it, copies and orientation as chosen there (B4 always landscape), the first matching sheet,
+// the end of the document. A PDF writer with a file counts as a printer; with none of either,
+// the job tells the user and returns noprinter.
 printoutcome printsheet(const printjob& job, QPrinter& printer);
 
 // Scripted printing, without a dialog.

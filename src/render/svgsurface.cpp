@@ -43,9 +43,9 @@ void appendescaped(std::string& out, std::string_view text) {
 
 std::string_view fallbackfamilies(std::string_view facename) {
     if (facename == fontmincho) {
-        return "IPAexMincho, IPAMincho, 'Noto Serif CJK JP', serif";
+        return "IPAexMincho, IPAMincho, IPAmjMincho, 'Noto Serif CJK JP', serif";
     }
-    return "IPAexGothic, IPAGothic, 'Noto Sans CJK JP', sans-serif";
+    return "IPAexGothic, IPAGothic, 'Noto Sans CJK JP', IPAmjMincho, sans-serif";
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // queue that writes PDF files, which are then read back.
 
 #include "output/fonts.h"
+#include "output/outputcommands.h"
 #include "output/printjob.h"
 
 #include "pdfsummary.h"
@@ -11,6 +12,7 @@
 #include <QFile>
 #include <QPrinterInfo>
 #include <QProcess>
+#include <QWidget>
 
 #include "layoutsettings.h"
 
@@ -126,6 +128,61 @@ TEST_F(cupsprint, printedatsize) {
     const double apart = std::max(std::abs(numbers[0].xmin - numbers[1].xmin),
                                   std::abs(numbers[0].ymin - numbers[1].ymin));
     EXPECT_NEAR(apart * 25.4 / 72, 53.0, 0.3);
+}
+
+// Qt keeps the default printer when it does not know a name: a job naming an unknown printer
+// fails before the dialog and prints nothing there.
+TEST_F(cupsprint, unknownprinterprintsnothing) {
+    QPrinter printer(QPrinter::HighResolution);
+    ASSERT_EQ(printer.printerName(), queue);
+    int dialogs = 0;
+    std::vector<QString> statuses;
+    printjob job;
+    job.dialog = [&dialogs](QPrinter&, QWidget*) {
+        ++dialogs;
+        return true;
+    };
+    job.readsettings = [] { return layoutsettings(layoutkind::fixed); };
+    job.setstatus = [&statuses](const QString& text) { statuses.push_back(text); };
+    job.printername = QStringLiteral("masuwaku-no-such-printer");
+    EXPECT_EQ(printsheet(job, printer), printoutcome::failed);
+    EXPECT_EQ(dialogs, 0);
+    EXPECT_TRUE(statuses.empty());
+    EXPECT_TRUE(cups->waitidle());
+    EXPECT_FALSE(QFile::exists(outputpath()));
+}
+
+// A scheduler without a queue: 印刷 says so and opens no dialog. Once the user has set up a
+// printer, the same command opens the dialog on it and prints there.
+TEST_F(cupsprint, printerssetupwhiletheprogramruns) {
+    struct putback {
+        ~putback() {
+            if (!printernames().contains(queue)) {
+                cups->addqueue(queue, outputpath(), true);
+            }
+        }
+    } guard;
+    ASSERT_TRUE(cups->removequeue(queue).ok);
+    QWidget window;
+    outputcommands commands(&window, [] { return layoutsettings(layoutkind::a4portrait); }, {});
+    std::vector<QString> warned;
+    std::vector<QString> dialogs;
+    commands.printwarn = [&warned](QWidget*, const QString& text) { warned.push_back(text); };
+    commands.dialog = [&dialogs](QPrinter& p, QWidget*) {
+        dialogs.push_back(p.printerName());
+        return true;
+    };
+    EXPECT_EQ(commands.print(), printoutcome::noprinter);
+    EXPECT_EQ(warned, std::vector<QString>{noprintertext()});
+    EXPECT_TRUE(dialogs.empty());
+
+    ASSERT_TRUE(cups->addqueue(queue, outputpath(), true).ok);
+    ASSERT_EQ(commands.print(), printoutcome::printed);
+    EXPECT_EQ(warned.size(), 1u);
+    EXPECT_EQ(dialogs, std::vector<QString>{queue});
+    const pdfsummary pdf = printed();
+    EXPECT_EQ(pdf.pages, 1);
+    EXPECT_TRUE(pdf.paperis(210, 297)) << pdf.info.toStdString();
 }
 
 namespace {

@@ -8,10 +8,13 @@
 #include <QFile>
 #include <QFontInfo>
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QImage>
 #include <QProcess>
+#include <QRawFont>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTextLayout>
 
 #include "layoutsettings.h"
 
@@ -46,7 +49,7 @@ TEST(exportsheet, pdf) {
     };
     for (const pdfcase& c : cases) {
         sheetsettings s = layoutsettings(c.layout);
-        s.middletext = {"原", "稿", "", "", "", "", "", "", "", ""};
+        s.middletext = {"原", "稿", "𠮷", "", "", "", "", "", "", ""};
         const QString path = dir.filePath(QStringLiteral("sheet.pdf"));
         const outcome<void> written = exportsheet(s, filesystempath(path), exportformat::pdf, 600);
         ASSERT_TRUE(written) << written.message();
@@ -74,8 +77,31 @@ TEST(exportsheet, pdf) {
         }
         if (c.layout == layoutkind::fixed) {
             EXPECT_TRUE(text.contains(QStringLiteral("原"))) << text.toStdString();
+            // A name's rare kanji comes from its own face, embedded like the others.
+            EXPECT_TRUE(fonts.contains(QStringLiteral("IPAmjMincho"))) << fonts.toStdString();
         }
     }
+}
+
+// An SVG names the face of the rare kanji after the usual ones, so a viewer that has it
+// draws 𠮷 instead of a box.
+TEST(exportsheet, svgnamestherarekanjiface) {
+    QTemporaryDir dir;
+    sheetsettings s = layoutsettings(layoutkind::fixed);
+    s.middletext = {"𠮷", "", "", "", "", "", "", "", "", ""};
+    const QString path = dir.filePath(QStringLiteral("sheet.svg"));
+    ASSERT_TRUE(exportsheet(s, filesystempath(path), exportformat::svg, 600));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString svg = QString::fromUtf8(file.readAll());
+    const QRegularExpressionMatch text =
+        QRegularExpression(QStringLiteral("<text[^>]*font-family=\"([^\"]*)\"[^>]*>𠮷</text>"))
+            .match(svg);
+    ASSERT_TRUE(text.hasMatch());
+    const QStringList families = text.captured(1).split(QStringLiteral(", "));
+    ASSERT_TRUE(families.contains(QStringLiteral("IPAmjMincho"))) << text.captured(1).toStdString();
+    EXPECT_GT(families.indexOf(QStringLiteral("IPAmjMincho")),
+              families.indexOf(QStringLiteral("IPAMincho")));
 }
 
 // The PNG is the page at its resolution on white, with the rules where the millimetres say.
@@ -164,5 +190,59 @@ TEST(paintersurface, dotpattern) {
         EXPECT_GT(inkmm, 5) << dpi;
         EXPECT_LT(inkmm, 16) << dpi;
         EXPECT_GT(runs, 20) << dpi;
+    }
+}
+
+namespace {
+
+// The face each character of text is drawn from, case-folded: substitutes come lower-case.
+std::string facesused(const QFont& font, const QString& text) {
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    QStringList faces;
+    for (int at = 0; at < text.size(); at += text.at(at).isHighSurrogate() ? 2 : 1) {
+        const QList<QGlyphRun> runs = layout.glyphRuns(at, text.at(at).isHighSurrogate() ? 2 : 1);
+        faces << (runs.size() == 1 ? runs.front().rawFont().familyName() : QStringLiteral("?"));
+    }
+    return faces.join(QStringLiteral(", ")).toCaseFolded().toStdString();
+}
+
+QImage drawn(std::string_view face, const char* text) {
+    QImage image(300, 300, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    paintersurface surface(painter, 96);
+    surface.setfontname(face);
+    surface.setfontsize(120);
+    surface.moveto(5, 5);
+    surface.drawtext(text);
+    return image;
+}
+
+} // namespace
+
+// A name's rare kanji (𠮷) that the IPAex and IPA faces lack comes from IPAmj Mincho, in the
+// sheets' faces and in the boxes' "ＭＳ Ｐゴシック"; every other character keeps its own face.
+TEST(fonts, rarekanjicomefromipamj) {
+    const QString text = QStringLiteral("原あ𠮷");
+    const std::pair<QFont, const char*> cases[] = {
+        {sheetfont(fontmincho, 40, true), "ipaexmincho, ipaexmincho, ipamjmincho"},
+        {sheetfont(fontgothic, 40, false), "ipaexgothic, ipaexgothic, ipamjmincho"},
+        {QFont(QStringLiteral("ＭＳ Ｐゴシック"), 40), "ipaexgothic, ipaexgothic, ipamjmincho"},
+    };
+    for (const auto& [font, faces] : cases) {
+        EXPECT_EQ(facesused(font, text), faces);
+    }
+}
+
+// On the painter surface (preview, printer, PDF, PNG), 𠮷 is a glyph, not the mark of a
+// character that no face has.
+TEST(paintersurface, rarekanjiisdrawn) {
+    for (std::string_view face : {fontmincho, fontgothic}) {
+        const QImage yoshi = drawn(face, "𠮷");
+        EXPECT_TRUE(yoshi != drawn(face, "\U0010FFFD")) << face << ": the missing-character mark";
+        EXPECT_TRUE(yoshi != drawn(face, "")) << face << ": nothing drawn";
     }
 }

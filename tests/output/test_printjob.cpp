@@ -1,14 +1,20 @@
 // The print job with its dialog answered in place of the user, printing to a PDF file:
-// paper and orientation, copies, Cancel, another paper, failures and the status texts.
+// paper and orientation, copies, Cancel, another paper, failures and the status texts; and
+// the print commands on a machine without any printer.
 
+#include "output/outputcommands.h"
+#include "output/previewwindow.h"
 #include "output/printjob.h"
 
 #include "pdfsummary.h"
+#include "privatecups.h"
 
 #include <QAbstractPrintDialog>
 #include <QApplication>
 #include <QFile>
+#include <QMessageBox>
 #include <QPrintDialog>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -25,6 +31,18 @@ using namespace masuwaku;
 using namespace masuwaku::testing;
 
 namespace {
+
+// No scheduler: the jobs here print to PDF files or find no printer, whatever the machine has.
+class withoutprinters : public ::testing::Environment {
+public:
+    void SetUp() override { none.useinprocess(); }
+
+private:
+    noscheduler none;
+};
+
+const ::testing::Environment* const environment =
+    ::testing::AddGlobalTestEnvironment(new withoutprinters);
 
 // Sets the printer to write a PDF file, and records what the job asked of its window.
 class printjobtest : public ::testing::Test {
@@ -47,6 +65,7 @@ protected:
         printjob j;
         j.dialog = [this, copies, chosen, accept](QPrinter& p, QWidget*) {
             events.push_back("dialog");
+            shown = p.pageLayout();
             p.setCopyCount(copies);
             p.setPageOrientation(chosen);
             return accept;
@@ -66,6 +85,7 @@ protected:
     QPrinter printer{QPrinter::HighResolution};
     std::vector<std::string> events;
     std::vector<QString> statuses;
+    QPageLayout shown; // the printer's page as the dialog opened
 };
 
 // A printer without the paper asked for: it takes US Letter instead.
@@ -90,8 +110,9 @@ TEST(printstatus, texts) {
     EXPECT_EQ(statusblank().size(), 32);
 }
 
-// The paper follows the layout; B4 is landscape whatever the dialog said, the portrait
-// layouts keep the dialog's orientation. The settings are read once, after the dialog.
+// The paper follows the layout, and the dialog opens on it: B4 landscape, A4 and B5 portrait,
+// whatever the last job left. B4 is printed landscape whatever the dialog said; the portrait
+// layouts keep the dialog's orientation. The settings are read once, before the dialog.
 TEST_F(printjobtest, paperandorientation) {
     struct papercase {
         layoutkind layout;
@@ -120,11 +141,16 @@ TEST_F(printjobtest, paperandorientation) {
         events.clear();
         statuses.clear();
         QFile::remove(output());
+        const bool b4 = c.paper == QPageSize::JisB4;
+        printer.setPageSize(QPageSize(QPageSize::Letter));
+        printer.setPageOrientation(b4 ? QPageLayout::Portrait : QPageLayout::Landscape);
         ASSERT_EQ(printsheet(job(layoutsettings(c.layout), 1, c.chosen), printer),
                   printoutcome::printed);
+        EXPECT_EQ(shown.pageSize().id(), c.paper);
+        EXPECT_EQ(shown.orientation(), b4 ? QPageLayout::Landscape : QPageLayout::Portrait);
         EXPECT_EQ(printer.pageLayout().pageSize().id(), c.paper);
         EXPECT_EQ(printer.pageLayout().orientation(), c.printed);
-        EXPECT_EQ(events, (std::vector<std::string>{"dialog", "readsettings", "status", "status"}));
+        EXPECT_EQ(events, (std::vector<std::string>{"readsettings", "dialog", "status", "status"}));
         EXPECT_EQ(statuses, (std::vector<QString>{QString::fromUtf8(c.status), statusblank()}));
 
         const pdfsummary pdf = summarisepdf(output());
@@ -168,15 +194,19 @@ TEST_F(printjobtest, copiesgotothedriver) {
     EXPECT_EQ(summarisepdf(output()).pages, 1);
 }
 
+// Cancel leaves the printer as it was before the dialog showed it the sheet's paper.
 TEST_F(printjobtest, cancelprintsnothing) {
-    const QPageLayout before = printer.pageLayout();
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setPageOrientation(QPageLayout::Portrait);
     EXPECT_EQ(printsheet(job(layoutsettings(layoutkind::fixed), 1, QPageLayout::Portrait, false),
                          printer),
               printoutcome::cancelled);
-    EXPECT_EQ(events, std::vector<std::string>{"dialog"});
+    EXPECT_EQ(shown.pageSize().id(), QPageSize::JisB4);
+    EXPECT_EQ(events, (std::vector<std::string>{"readsettings", "dialog"}));
     EXPECT_TRUE(statuses.empty());
     EXPECT_FALSE(QFile::exists(output()));
-    EXPECT_TRUE(printer.pageLayout().pageSize().isEquivalentTo(before.pageSize()));
+    EXPECT_EQ(printer.pageLayout().pageSize().id(), QPageSize::A4);
+    EXPECT_EQ(printer.pageLayout().orientation(), QPageLayout::Portrait);
 }
 
 // A printer that reports another paper gets no preparing text, and still prints and blanks.
@@ -212,13 +242,16 @@ TEST_F(printjobtest, failuresleavethestatusasitwas) {
         EXPECT_EQ(statuses, std::vector<QString>{preparingtext(13)});
     }
     {
+        // Qt ignores the name and keeps the printer it had: here the PDF file.
         SCOPED_TRACE("no such printer");
         statuses.clear();
-        QPrinter unknown(QPrinter::HighResolution);
-        unknown.setPrinterName(QStringLiteral("masuwaku-no-such-printer"));
-        EXPECT_EQ(printsheet(job(layoutsettings(layoutkind::fixed)), unknown),
-                  printoutcome::failed);
-        EXPECT_TRUE(statuses.empty());
+        events.clear();
+        topdf(printer);
+        printjob named = job(layoutsettings(layoutkind::fixed));
+        named.printername = QStringLiteral("masuwaku-no-such-printer");
+        EXPECT_EQ(printsheet(named, printer), printoutcome::failed);
+        EXPECT_TRUE(events.empty());
+        EXPECT_FALSE(QFile::exists(output()));
     }
     {
         SCOPED_TRACE("an error while the settings are read");
@@ -229,6 +262,80 @@ TEST_F(printjobtest, failuresleavethestatusasitwas) {
         EXPECT_EQ(printsheet(throwing, printer), printoutcome::failed);
         EXPECT_TRUE(statuses.empty());
         EXPECT_FALSE(QFile::exists(output()));
+    }
+}
+
+// Without any printer, 印刷 in the main window and in a preview says so over its window and
+// opens no dialog; a PDF writer with a file is a printer.
+TEST(noprinter, printsaysso) {
+    QTemporaryDir dir;
+    QWidget window;
+    std::vector<QString> statuses;
+    outputcommands commands(
+        &window, [] { return layoutsettings(layoutkind::fixed); },
+        [&statuses](const QString& text) { statuses.push_back(text); });
+    int dialogs = 0;
+    commands.dialog = [&dialogs](QPrinter&, QWidget*) {
+        ++dialogs;
+        return true;
+    };
+    commands.warn = [](QWidget*, const QString& text) {
+        ADD_FAILURE() << "export warning: " << text.toStdString();
+    };
+    {
+        SCOPED_TRACE("the main window, with its real message box");
+        QString title, text;
+        QWidget* parent = nullptr;
+        QTimer::singleShot(0, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                title = box->windowTitle();
+                text = box->text();
+                parent = box->parentWidget();
+                box->accept();
+            }
+        });
+        EXPECT_EQ(commands.print(), printoutcome::noprinter);
+        EXPECT_EQ(title, QStringLiteral("印刷"));
+        EXPECT_EQ(text,
+                  QStringLiteral("プリンタがありません。プリンタを設定してから印刷して下さい。"));
+        EXPECT_EQ(parent, &window);
+    }
+    std::vector<QWidget*> warned;
+    commands.printwarn = [&warned](QWidget* parent, const QString& text) {
+        EXPECT_EQ(text, noprintertext());
+        warned.push_back(parent);
+    };
+    {
+        SCOPED_TRACE("the preview window");
+        QWidget* preview = nullptr;
+        bool open = false;
+        printoutcome outcome = printoutcome::printed;
+        QTimer::singleShot(0, [&] {
+            if (auto* shown = qobject_cast<previewwindow*>(QApplication::activeModalWidget())) {
+                preview = shown;
+                shown->findChild<QPushButton*>(QStringLiteral("Command3"))->click();
+                open = shown->isVisible();
+                outcome = shown->lastprint();
+                shown->reject();
+            }
+        });
+        commands.preview();
+        ASSERT_NE(preview, nullptr);
+        EXPECT_EQ(warned, std::vector<QWidget*>{preview});
+        EXPECT_TRUE(open);
+        EXPECT_EQ(outcome, printoutcome::noprinter);
+    }
+    EXPECT_EQ(dialogs, 0);
+    EXPECT_TRUE(statuses.empty());
+    {
+        SCOPED_TRACE("a PDF writer");
+        warned.clear();
+        commands.printer().setOutputFormat(QPrinter::PdfFormat);
+        commands.printer().setOutputFileName(dir.filePath(QStringLiteral("sheet.pdf")));
+        EXPECT_EQ(commands.print(), printoutcome::printed);
+        EXPECT_TRUE(warned.empty());
+        EXPECT_EQ(dialogs, 1);
+        EXPECT_EQ(summarisepdf(dir.filePath(QStringLiteral("sheet.pdf"))).pages, 1);
     }
 }
 

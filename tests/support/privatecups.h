@@ -1,7 +1,8 @@
 #pragma once
 // A CUPS scheduler of the test's own: configuration, spool and a local socket in a temporary
-// folder, and queues that write every job as a PDF file there. Nothing of the machine's own
-// printing is read or changed. The program under test reaches it through CUPS_SERVER.
+// folder, and queues that write every job as a PDF file there; or no scheduler at all. Nothing
+// of the machine's own printing is read or changed. The program under test reaches either
+// through CUPS_SERVER.
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -90,6 +91,24 @@ inline commandresult runcommand(const QString& program, const QStringList& argum
     const QString output = QString::fromLocal8Bit(process.readAll());
     return {process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0, output};
 }
+
+// No scheduler at all: libcups is pointed at a socket in a temporary folder that nobody
+// listens on, so the process sees no printer, whatever the machine has.
+class noscheduler {
+public:
+    noscheduler() : root(QDir::tempPath() + QStringLiteral("/mwnocups-XXXXXX")) {}
+
+    QString socket() const { return root.filePath(QStringLiteral("none.sock")); }
+
+    // Before anything asks for printers: libcups reads CUPS_SERVER once.
+    void useinprocess() const {
+        qputenv("CUPS_SERVER", socket().toLocal8Bit());
+        qputenv("HOME", root.path().toLocal8Bit());
+    }
+
+private:
+    QTemporaryDir root;
+};
 
 class privatecups {
 public:
