@@ -48,8 +48,11 @@ void fitdigits(QLineEdit* box, int digits) {
 QWidget* settingspanel::basictab() {
     auto* page = new QWidget;
     auto* columns = new QHBoxLayout(page);
+    columns->setContentsMargins(6, 6, 6, 6);
     auto* left = new QVBoxLayout;
     auto* right = new QVBoxLayout;
+    left->setSpacing(4);
+    right->setSpacing(4);
     columns->addLayout(left, 58);
     columns->addLayout(right, 42);
 

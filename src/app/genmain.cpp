@@ -57,6 +57,9 @@ genmain::genmain(const std::filesystem::path& listfolder, QWidget* parent)
     outputs.warn = [this](QWidget*, const QString& text) {
         ask({text, QStringLiteral("書き出し"), QMessageBox::Warning, QMessageBox::Ok});
     };
+    outputs.printwarn = [this](QWidget*, const QString& text) {
+        ask({text, QStringLiteral("印刷"), QMessageBox::Warning, QMessageBox::Ok});
+    };
     outputs.confirm = [this](QWidget*, const QString& text) {
         return ask({text, QStringLiteral("書き出し"), QMessageBox::Question,
                     QMessageBox::Yes | QMessageBox::No}) == QMessageBox::Yes;
@@ -163,6 +166,7 @@ void genmain::buildtoolbar() {
         QWidget* button = bar->widgetForAction(action);
         button->setObjectName(name);
         button->setAccessibleName(QString::fromUtf8(shortname));
+        button->setFocusPolicy(Qt::TabFocus); // the keyboard reaches every control
     }
 }
 

@@ -114,7 +114,8 @@ headedbox::headedbox(const QString& name, const QString& heading, const QColor& 
     label->setMargin(2);
     outer->addWidget(label, 0, Qt::AlignLeft | Qt::AlignTop);
     inner = new QVBoxLayout;
-    inner->setContentsMargins(10, 4, 10, 10);
+    inner->setContentsMargins(8, 2, 8, 6);
+    inner->setSpacing(4);
     outer->addLayout(inner, 1);
 }
 
@@ -192,41 +193,6 @@ void columnpicture::paintEvent(QPaintEvent*) {
     painter.drawLine(middle + half, 0, middle + half, height());
     painter.drawLine(middle - half, 3, middle + half, 3);
     painter.drawLine(middle - half, height() - 4, middle + half, height() - 4);
-}
-
-namespace {
-
-// Sends the slider a copy of each wheel event scaled so that one notch makes one small step
-// whatever the system's lines per notch; the slider keeps its own sense of direction.
-class wheelstepper : public QObject {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() != QEvent::Wheel || forwarding) {
-            return false;
-        }
-        const auto* wheel = static_cast<QWheelEvent*>(event);
-        const int lines = std::max(1, QApplication::wheelScrollLines());
-        QWheelEvent once(wheel->position(), wheel->globalPosition(), wheel->pixelDelta(),
-                         wheel->angleDelta() / lines, wheel->buttons(), wheel->modifiers(),
-                         wheel->phase(), wheel->inverted(), wheel->source());
-        forwarding = true;
-        QCoreApplication::sendEvent(watched, &once);
-        forwarding = false;
-        event->setAccepted(once.isAccepted());
-        return true;
-    }
-
-private:
-    bool forwarding = false;
-};
-
-} // namespace
-
-void stepperwheel(QAbstractSlider* slider) {
-    slider->installEventFilter(new wheelstepper(slider));
 }
 
 QRadioButton* makeoption(const QString& name, const QString& caption, QButtonGroup* group) {

@@ -2,6 +2,8 @@
 // Small pieces the settings panel is built from: the one-character boxes, the coloured
 // heading rectangles and the little pictures.
 
+#include "output/wheelstep.h"
+
 #include <QButtonGroup>
 #include <QColor>
 #include <QFrame>
@@ -9,7 +11,6 @@
 #include <QString>
 #include <QWidget>
 
-class QAbstractSlider;
 class QGroupBox;
 class QLabel;
 class QPushButton;
@@ -99,9 +100,6 @@ private:
 // for them: "■G" stands for both grey and green.
 inline constexpr const char* colourcaptions[] = {"■B", "■G", "■C", "■G", "■LB", "■R", "■M", "■Y"};
 inline constexpr const char* colournames[] = {"黒", "灰色", "青", "緑", "水色", "赤", "紫", "黄色"};
-
-// A wheel notch over the scroll bar moves it by one small step, not by the system's three.
-void stepperwheel(QAbstractSlider* slider);
 
 // Controls carrying their given names.
 QRadioButton* makeoption(const QString& name, const QString& caption, QButtonGroup* group);

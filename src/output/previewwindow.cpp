@@ -2,6 +2,7 @@
 
 #include "paintersurface.h"
 #include "render/renderertable.h"
+#include "wheelstep.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -10,6 +11,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <cmath>
@@ -186,19 +188,31 @@ previewwindow::previewwindow(const sheetsettings& settings, const printjob& job,
                           screendpi, viewport);
     canvas->setObjectName(QStringLiteral("Picture1"));
     canvas->setToolTip(QStringLiteral("印刷されるイメージです。"));
+    canvas->setAccessibleName(QStringLiteral("印刷されるイメージ"));
+    canvas->installEventFilter(this);
+    viewport->installEventFilter(this);
     canvas->move(pixels(margin), pixels(margin));
 
     vbar = new QScrollBar(Qt::Vertical, this);
     vbar->setObjectName(QStringLiteral("VScroll1"));
+    vbar->setAccessibleName(QStringLiteral("縦の位置"));
     vbar->setFixedHeight(viewport->height());
     setrange(*vbar, design.vertical);
     connect(vbar, &QScrollBar::valueChanged, this, &previewwindow::VScroll1_valueChanged);
     if (design.hscroll) {
         hbar = new QScrollBar(Qt::Horizontal, this);
         hbar->setObjectName(QStringLiteral("HScroll1"));
+        hbar->setAccessibleName(QStringLiteral("横の位置"));
         hbar->setFixedWidth(viewport->width());
         setrange(*hbar, design.horizontal);
         connect(hbar, &QScrollBar::valueChanged, this, &previewwindow::HScroll1_valueChanged);
+    }
+
+    for (QScrollBar* bar : {vbar, hbar}) {
+        if (bar != nullptr) {
+            bar->setFocusPolicy(Qt::StrongFocus); // the arrow keys scroll the page
+            stepperwheel(bar);
+        }
     }
 
     auto* print = new QPushButton(QStringLiteral("印刷(&P)"), this);
@@ -249,6 +263,30 @@ previewwindow::previewwindow(const sheetsettings& settings, const printjob& job,
 
 int previewwindow::pixels(double twips) const {
     return static_cast<int>(std::lround(twips * screendpi / twipsperinch));
+}
+
+void previewwindow::wheelEvent(QWheelEvent* event) {
+    QPoint turned = wheelrest + event->angleDelta();
+    const bool across = (event->modifiers() & Qt::ShiftModifier) || turned.x() != 0;
+    QScrollBar* bar = across ? hbar : vbar;
+    const int delta = across && turned.x() != 0 ? turned.x() : turned.y();
+    const int notches = delta / 120;
+    wheelrest = across && turned.x() != 0 ? QPoint(delta % 120, 0) : QPoint(0, delta % 120);
+    if (bar == nullptr || notches == 0) {
+        event->accept();
+        return;
+    }
+    // Turning the wheel away from you moves the page down, as everywhere else.
+    bar->setValue(bar->value() - notches * bar->singleStep());
+    event->accept();
+}
+
+bool previewwindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Wheel && (watched == canvas || watched == viewport)) {
+        wheelEvent(static_cast<QWheelEvent*>(event));
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void previewwindow::HScroll1_valueChanged(int value) {

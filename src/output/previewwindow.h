@@ -11,6 +11,7 @@
 
 class QPushButton;
 class QScrollBar;
+class QWheelEvent;
 
 namespace masuwaku {
 
@@ -82,6 +83,12 @@ public:
     // The outcome of the last print from this window, if any.
     printoutcome lastprint() const { return printed; }
 
+protected:
+    // The wheel anywhere over the page scrolls it by the bars' small step per notch:
+    // vertically, or across with Shift.
+    void wheelEvent(QWheelEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void HScroll1_valueChanged(int value);
     void VScroll1_valueChanged(int value);
@@ -97,6 +104,7 @@ private:
     QScrollBar* hbar = nullptr;
     QScrollBar* vbar = nullptr;
     printoutcome printed = printoutcome::cancelled;
+    QPoint wheelrest; // the part of a notch a fine wheel has turned so far
 };
 
 // The preview command: reads the settings, opens the window for their layout modally, and

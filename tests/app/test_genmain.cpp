@@ -8,6 +8,8 @@
 #include "app/settingspanel.h"
 #include "app/statusbar.h"
 
+#include <QAbstractSlider>
+#include <QAccessible>
 #include <QAction>
 #include <QGroupBox>
 #include <QLabel>
@@ -30,6 +32,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iostream>
 
 using namespace masuwaku;
 using masuwaku::testing::loadedwindow;
@@ -427,4 +430,59 @@ TEST(genmain, statuspaneltwotakesthejobstext) {
     w.window->setstatustext(QString(32, QLatin1Char(' ')));
     EXPECT_EQ(paneltext(*w.window, 2), QString(32, QLatin1Char(' ')));
     EXPECT_NE(paneltext(*w.window, 1), QString(32, QLatin1Char(' ')));
+}
+
+// At the system's font the main window opens as large as its contents ask, and that fits a
+// small 1024 × 600 screen with room for a title bar.
+TEST(genmain, startsizefitsasmallscreen) {
+    loadedwindow w;
+    w.window->show();
+    const QSize size = w.window->size();
+    std::cout << "[ note ] main window " << size.width() << " x " << size.height() << "\n";
+    EXPECT_LE(size.width(), 1024);
+    EXPECT_LE(size.height(), 600 - 32);
+    EXPECT_GE(size.width(), w.window->minimumSizeHint().width());
+    EXPECT_GE(size.height(), w.window->minimumSizeHint().height());
+}
+
+// Every control of the main window that takes input is reached by Tab and tells a screen reader
+// what it is; so does every box that only shows a value.
+TEST(genmain, everycontrolisfocusableandnamed) {
+    loadedwindow w;
+    w.window->show();
+    int checked = 0;
+    for (QWidget* widget : w.window->findChildren<QWidget*>()) {
+        const bool button = qobject_cast<QAbstractButton*>(widget) != nullptr;
+        const bool slider = qobject_cast<QAbstractSlider*>(widget) != nullptr;
+        const auto* box = qobject_cast<QLineEdit*>(widget);
+        if (!button && !slider && box == nullptr) {
+            continue;
+        }
+        if (widget->objectName() == QStringLiteral("Command4") ||
+            widget->objectName().startsWith(QStringLiteral("qt_"))) {
+            continue; // the hidden cancel button, and Qt's own parts of its widgets
+        }
+        const std::string name =
+            widget->objectName().toStdString() + " (" + widget->metaObject()->className() + ")";
+        QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(widget);
+        ASSERT_NE(spoken, nullptr) << name;
+        const QString said =
+            spoken->text(QAccessible::Name) + spoken->text(QAccessible::Description);
+        EXPECT_FALSE(said.trimmed().isEmpty()) << name << " says nothing";
+        const bool takesinput = box == nullptr || !box->isReadOnly();
+        if (takesinput) {
+            EXPECT_TRUE(widget->focusPolicy() & Qt::TabFocus) << name << " is not reached by Tab";
+        } else {
+            EXPECT_FALSE(widget->focusPolicy() & Qt::TabFocus) << name << " stops Tab for nothing";
+        }
+        ++checked;
+    }
+    EXPECT_GT(checked, 60);
+    const auto spoken = [&](const char* name) {
+        return QAccessible::queryAccessibleInterface(
+                   w.window->findChild<QWidget*>(QString::fromLatin1(name)))
+            ->text(QAccessible::Name);
+    };
+    EXPECT_EQ(spoken("Text13moji"), QStringLiteral("題名 3字目"));
+    EXPECT_EQ(spoken("Text5moji"), QStringLiteral("校名 5字目"));
 }

@@ -17,7 +17,9 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTest>
+#include <QWheelEvent>
 
+#include <cstdlib>
 #include <functional>
 #include <ostream>
 #include <stdexcept>
@@ -896,6 +898,76 @@ TEST_F(panel, TabMovesDownTheBoxes) {
             EXPECT_EQ(QApplication::focusWidget()->objectName(),
                       QStringLiteral("Text%1moji").arg(i));
         }
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Keyboard and wheel
+
+// A click on a scroll bar's arrow gives it the keyboard: the arrow keys then move that bar and
+// nothing else (they once moved the paper choice, which emptied the centre column).
+TEST_F(panel, ArrowKeysAfterAClickOnABarMoveOnlyThatBar) {
+    click("Option3");
+    get<QRadioButton>(QStringLiteral("Option3"))->setFocus();
+    typeinto("Text11moji", qs("題"));
+    const sheetsettings before = sheet.readsettings();
+    sheet.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&sheet));
+    showtabof(get(qs("HScroll1")));
+    slide("HScroll1", 12);
+    auto* bar = get<QScrollBar>(qs("HScroll1"));
+    EXPECT_EQ(QApplication::focusWidget(), bar);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
+    EXPECT_EQ(std::abs(bar->value() - 12), 2);
+    sheetsettings expected = before;
+    expected.cellside = static_cast<std::int16_t>(bar->value());
+    EXPECT_EQ(sheet.readsettings(), expected);
+    EXPECT_EQ(text("Text11moji"), qs("題"));
+    EXPECT_TRUE(selected("Option3"));
+}
+
+// Tab stops on the three scroll bars and passes over the boxes that only echo them.
+TEST_F(panel, TabReachesTheBarsNotTheirEchoes) {
+    click("Option3");
+    click("Option10");
+    sheet.setCurrentIndex(0);
+    sheet.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&sheet));
+    get(qs("Option3"))->setFocus(Qt::TabFocusReason);
+    QStringList reached;
+    for (int i = 0; i < 40; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        reached << QApplication::focusWidget()->objectName();
+    }
+    for (const char* bar : {"HScroll1", "HScroll2", "HScroll3"}) {
+        EXPECT_TRUE(reached.contains(qs(bar))) << bar << ": " << reached.join(' ').toStdString();
+    }
+    for (const char* echo : {"Text1", "Text2", "Text3", "Text4"}) {
+        EXPECT_FALSE(reached.contains(qs(echo))) << echo;
+    }
+}
+
+// One wheel notch over a scroll bar is one small step, whatever the system's lines per notch.
+TEST_F(panel, AWheelNotchIsOneStep) {
+    click("Option3");
+    click("Option10");
+    for (const auto& [name, start] :
+         {std::pair{"HScroll1", 10}, std::pair{"HScroll2", 1}, std::pair{"HScroll3", 0}}) {
+        auto* bar = get<QScrollBar>(qs(name));
+        showtabof(bar);
+        const QPointF middle = QPointF(bar->rect().center());
+        int moves = 0;
+        for (const int notch : {-120, -120, 120}) {
+            const int before = bar->value();
+            QWheelEvent wheel(middle, bar->mapToGlobal(middle), QPoint(), QPoint(0, notch),
+                              Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(bar, &wheel);
+            EXPECT_EQ(std::abs(bar->value() - before), 1) << name;
+            moves += bar->value() - before;
+        }
+        EXPECT_EQ(std::abs(moves), 1) << name;
+        EXPECT_NE(bar->value(), start) << name;
     }
 }
 

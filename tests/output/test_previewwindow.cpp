@@ -13,6 +13,7 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QWheelEvent>
 
 #include "layoutsettings.h"
 
@@ -209,6 +210,36 @@ TEST_F(previewtest, scrollingreachesthewholepage) {
             EXPECT_LE(canvas->geometry().right(), viewport->width() - 1);
         }
     }
+}
+
+// The wheel over the page scrolls it by the bars' small step per notch, down and up, and across
+// with Shift; a wheel over a bar moves that bar by one small step too.
+TEST_F(previewtest, wheelscrollsthepagebyonestepanotch) {
+    const sheetsettings settings = layoutsettings(layoutkind::fixed);
+    previewwindow window(settings, job(settings), printer);
+    auto* canvas = window.findChild<QWidget*>(QStringLiteral("Picture1"));
+    auto* vbar = window.findChild<QScrollBar*>(QStringLiteral("VScroll1"));
+    auto* hbar = window.findChild<QScrollBar*>(QStringLiteral("HScroll1"));
+    const auto turn = [&](QWidget* over, int notch, Qt::KeyboardModifiers modifiers) {
+        const QPointF middle = QPointF(over->rect().center());
+        QWheelEvent wheel(middle, over->mapToGlobal(middle), QPoint(), QPoint(0, notch),
+                          Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(over, &wheel);
+    };
+    const int top = vbar->value();
+    turn(canvas, -120, Qt::NoModifier); // towards you: further down the page
+    EXPECT_EQ(vbar->value(), top + vbar->singleStep());
+    turn(canvas, -240, Qt::NoModifier);
+    EXPECT_EQ(vbar->value(), top + 3 * vbar->singleStep());
+    turn(canvas, 120, Qt::NoModifier);
+    EXPECT_EQ(vbar->value(), top + 2 * vbar->singleStep());
+    const int left = hbar->value();
+    turn(canvas, -120, Qt::ShiftModifier);
+    EXPECT_EQ(hbar->value(), left + hbar->singleStep());
+    EXPECT_EQ(vbar->value(), top + 2 * vbar->singleStep());
+    turn(vbar, -120, Qt::NoModifier);
+    EXPECT_EQ(vbar->value(), top + 3 * vbar->singleStep());
+    EXPECT_TRUE(vbar->focusPolicy() & Qt::TabFocus);
 }
 
 // The sheet is drawn once, at its printed size, exactly as the same rows draw it for a file,
