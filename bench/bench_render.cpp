@@ -1,6 +1,7 @@
 // Drawing one sheet onto a surface that discards the operations: the cost of the sheet itself.
 
 #include "render/renderertable.h"
+#include "render/sheetset.h"
 #include "render/svgsurface.h"
 #include "render/typeset.h"
 
@@ -31,7 +32,12 @@ public:
         benchmark::DoNotOptimize(x1 + y1 + x2 + y2);
         benchmark::DoNotOptimize(color);
     }
+    void drawgroup(const groupbox& group) override {
+        ++groups;
+        benchmark::DoNotOptimize(group.text.data());
+    }
     long lines = 0;
+    long groups = 0;
 };
 
 sheetsettings sheet(layoutkind layout, int format, int side = 10) {
@@ -135,6 +141,38 @@ void typesetlandscape5(benchmark::State& st) {
     typesetonto(st, gridshapefor(sheet(layoutkind::landscape, 0, 5)));
 }
 
+// A composition of 8,000 characters written into 400-character sheets, page after page through
+// the one drawing path: onto a surface that discards it, and as SVG documents.
+setresult essay400() {
+    return makesheetset(sheet(layoutkind::fixed, 400),
+                        {{"はるの公園", "三年二組 山田 花子", prose(8000)}, {}, 0, true, 1});
+}
+
+void composition400(benchmark::State& state) {
+    const setresult set = essay400();
+    discardsurface surface;
+    for (auto _ : state) {
+        for (const sheetpage& page : set.pages) {
+            drawpage(page, surface);
+        }
+    }
+    state.counters["sheets"] = static_cast<double>(set.pages.size());
+    state.counters["groups"] = benchmark::Counter(static_cast<double>(surface.groups) /
+                                                  static_cast<double>(state.iterations()));
+}
+
+void svgcomposition400(benchmark::State& state) {
+    const setresult set = essay400();
+    for (auto _ : state) {
+        for (const sheetpage& page : set.pages) {
+            svgsurface surface(364, 257, 600);
+            drawpage(page, surface);
+            benchmark::DoNotOptimize(surface.finish());
+        }
+    }
+    state.counters["sheets"] = static_cast<double>(set.pages.size());
+}
+
 } // namespace
 
 BENCHMARK(fixed400)->Unit(benchmark::kMicrosecond);
@@ -146,5 +184,7 @@ BENCHMARK(a4side5)->Unit(benchmark::kMicrosecond);
 BENCHMARK(svglandscape5)->Unit(benchmark::kMicrosecond);
 BENCHMARK(typeset400)->Unit(benchmark::kMillisecond);
 BENCHMARK(typesetlandscape5)->Unit(benchmark::kMillisecond);
+BENCHMARK(composition400)->Unit(benchmark::kMillisecond);
+BENCHMARK(svgcomposition400)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -1,6 +1,7 @@
 #include "paintersurface.h"
 
 #include "fonts.h"
+#include "render/glyphplacement.h"
 
 #include <QFontMetricsF>
 #include <QPaintDevice>
@@ -75,9 +76,13 @@ void paintersurface::drawtext(std::string_view text) {
     }
     if (fontdirty) {
         font = sheetfont(fontname, fontsize * fontscale, fontbold);
-        painter.setFont(font);
         ascent = QFontMetricsF(font, painter.device()).ascent();
         fontdirty = false;
+        fontset = false;
+    }
+    if (!fontset) {
+        painter.setFont(font);
+        fontset = true;
     }
     usepen(QPen(textcolor));
     painter.drawText(QPointF(position.x(), position.y() + ascent),
@@ -105,6 +110,49 @@ void paintersurface::drawline(float x1, float y1, float x2, float y2, int color)
     }
     usepen(linepen);
     painter.drawLine(QPointF(x1 * scale, y1 * scale), QPointF(x2 * scale, y2 * scale));
+}
+
+} // namespace masuwaku
+
+namespace masuwaku {
+
+const QFont& paintersurface::groupfont(double sizemm) {
+    for (const auto& [size, made] : groupfonts) {
+        if (size == sizemm) {
+            return made;
+        }
+    }
+    groupfonts.emplace_back(sizemm, sheetfont(fontmincho, sizemm * 72 / 25.4 * fontscale, false));
+    return groupfonts.back().second;
+}
+
+void paintersurface::drawgroup(const groupbox& group) {
+    if (group.text.empty()) {
+        return;
+    }
+    usepen(QPen(qcolor(0)));
+    const QTransform base = painter.worldTransform();
+    for (const glyphrun& run : placeglyphs(group)) {
+        const QFont& runfont = groupfont(run.size);
+        painter.setFont(runfont);
+        const QString text =
+            QString::fromUtf8(run.text.data(), static_cast<qsizetype>(run.text.size()));
+        const double advance = QFontMetricsF(runfont, painter.device()).horizontalAdvance(text);
+        // The run is laid out about its centre, turned and narrowed there, so that the SVG
+        // writer's rotate() and textLength give the same picture.
+        QTransform place;
+        place.translate(run.x * scale, run.y * scale);
+        if (run.turned) {
+            place.rotate(90);
+        }
+        if (run.width > 0 && advance > 0) {
+            place.scale(run.width * scale / advance, 1);
+        }
+        painter.setWorldTransform(place * base);
+        painter.drawText(QPointF(-advance / 2, run.size * (0.5 - emdescent) * scale), text);
+    }
+    painter.setWorldTransform(base);
+    fontset = false;
 }
 
 } // namespace masuwaku

@@ -11,6 +11,9 @@
 #include <QPainter>
 #include <QPen>
 
+#include <utility>
+#include <vector>
+
 namespace masuwaku {
 
 class paintersurface final : public drawsurface {
@@ -26,9 +29,12 @@ public:
     void moveto(float x, float y) override;
     void drawtext(std::string_view text) override;
     void drawline(float x1, float y1, float x2, float y2, int color) override;
+    void drawgroup(const groupbox& group) override;
 
 private:
     void usepen(const QPen& pen);
+    // The Mincho of the groups at a size in mm, made once per size.
+    const QFont& groupfont(double sizemm);
 
     QPainter& painter;
     double dpi;
@@ -42,6 +48,7 @@ private:
     bool fontbold = false;
     bool fontdirty = true;
     QFont font;
+    bool fontset = false; // the painter holds font, not a group's
     double ascent = 0;
     QPointF position;
     QPen linepen;
@@ -49,6 +56,7 @@ private:
     bool linependirty = true;
     QPen current;
     repeatfilter repeats;
+    std::vector<std::pair<double, QFont>> groupfonts;
 };
 
 } // namespace masuwaku

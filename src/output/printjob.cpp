@@ -71,7 +71,9 @@ bool ready(const QPrinter& printer) {
     return !QPrinterInfo(printer).isNull();
 }
 
-printoutcome runjob(const printjob& job, QPrinter& printer) {
+// The pages come from pages(), asked once the printer is known to be there.
+printoutcome runjob(const printjob& job, QPrinter& printer,
+                    const std::function<const sheetset&()>& pages) {
     if (!anyprinter(printer)) {
         if (job.warn) {
             job.warn(job.parent, noprintertext());
@@ -88,7 +90,8 @@ printoutcome runjob(const printjob& job, QPrinter& printer) {
         printer.setOutputFormat(QPrinter::NativeFormat);
     }
     // The window is modal while the job runs, so one reading serves the paper and the sheet.
-    const sheetsettings settings = job.readsettings ? job.readsettings() : sheetsettings{};
+    const sheetset& set = pages();
+    const sheetsettings settings = set.empty() ? sheetsettings{} : set.front().settings;
     const paperinfo paper = paperfor(settings.layout);
 
     // The dialog opens on the paper the sheet is printed on, a portrait sheet portrait; the
@@ -118,10 +121,15 @@ printoutcome runjob(const printjob& job, QPrinter& printer) {
     if (!painter.begin(&printer)) {
         return printoutcome::failed;
     }
-    {
+    for (std::size_t i = 0; i < set.size(); ++i) {
+        if (i > 0 && !printer.newPage()) {
+            painter.end();
+            return printoutcome::failed;
+        }
+        // A surface of its own for each page: a line is left out only as a repeat on the page.
         paintersurface surface(painter, printer.resolution());
         surface.setfontname(fontgothic);
-        drawsheet(settings, surface); // no matching row: a blank page, and the job still ends
+        drawpage(set[i], surface); // no matching row: a blank page, and the job still ends
     }
     if (!painter.end()) {
         return printoutcome::failed;
@@ -136,14 +144,31 @@ QString noprintertext() {
     return QStringLiteral("プリンタがありません。プリンタを設定してから印刷して下さい。");
 }
 
-printoutcome printsheet(const printjob& job, QPrinter& printer) {
+namespace {
+
+printoutcome trapped(const printjob& job, QPrinter& printer,
+                     const std::function<const sheetset&()>& pages) {
     try {
-        return runjob(job, printer);
+        return runjob(job, printer, pages);
     } catch (const std::exception& error) {
         // The job ends where it stands; the status panel keeps what it showed.
         qWarning("masuwaku: the print job stopped: %s", error.what());
         return printoutcome::failed;
     }
+}
+
+} // namespace
+
+printoutcome printsheet(const printjob& job, QPrinter& printer) {
+    sheetset one;
+    return trapped(job, printer, [&job, &one]() -> const sheetset& {
+        one = {{job.readsettings ? job.readsettings() : sheetsettings{}, {}, 0}};
+        return one;
+    });
+}
+
+printoutcome printset(const printjob& job, QPrinter& printer, const sheetset& set) {
+    return trapped(job, printer, [&set]() -> const sheetset& { return set; });
 }
 
 QStringList printernames() {
@@ -152,6 +177,10 @@ QStringList printernames() {
 
 printoutcome printunattended(const sheetsettings& settings, const unattendedprint& request,
                              QString* error) {
+    return printunattended(sheetset{{settings, {}, 0}}, request, error);
+}
+
+printoutcome printunattended(const sheetset& set, const unattendedprint& request, QString* error) {
     const auto fail = [error](const QString& why) {
         if (error) {
             *error = why;
@@ -175,11 +204,12 @@ printoutcome printunattended(const sheetsettings& settings, const unattendedprin
     }
     QPrinter printer(QPrinter::HighResolution);
     printer.setCopyCount(request.copies);
+    // A class set printed twice comes out as two whole sets, not each page twice.
+    printer.setCollateCopies(true);
     printjob job;
     job.dialog = nullptr;
     job.printername = name;
-    job.readsettings = [&settings] { return settings; };
-    const printoutcome outcome = printsheet(job, printer);
+    const printoutcome outcome = printset(job, printer, set);
     if (outcome != printoutcome::printed) {
         return fail(QStringLiteral("printer '%1' did not take the sheet").arg(name));
     }

@@ -3,6 +3,7 @@
 // preparing text in the main window's status bar while it runs.
 
 #include "render/settings.h"
+#include "render/sheetset.h"
 
 #include <QPrinter>
 #include <QString>
@@ -57,10 +58,14 @@ QString statusblank();
 // the job tells the user and returns noprinter.
 printoutcome printsheet(const printjob& job, QPrinter& printer);
 
+// The same job for every page of a set, in order, as one document; the job's readsettings is
+// not asked. The paper is the first page's.
+printoutcome printset(const printjob& job, QPrinter& printer, const sheetset& set);
+
 // Scripted printing, without a dialog.
 struct unattendedprint {
     QString printername; // empty: the default printer
-    int copies = 1;
+    int copies = 1;      // whole sets, collated: pages 1, 2, 3, 1, 2, 3
 };
 
 // The printers there are, for messages.
@@ -70,5 +75,7 @@ QStringList printernames();
 // no printer at all fails before anything is printed, with a message naming the printers.
 printoutcome printunattended(const sheetsettings& settings, const unattendedprint& request,
                              QString* error);
+// Every page of the set as one job.
+printoutcome printunattended(const sheetset& set, const unattendedprint& request, QString* error);
 
 } // namespace masuwaku

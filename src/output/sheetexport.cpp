@@ -15,7 +15,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cmath>
+#include <system_error>
 
 namespace masuwaku {
 
@@ -35,16 +37,82 @@ std::optional<exportformat> exportformatfor(const std::filesystem::path& path) {
 }
 
 std::string svgsheet(const sheetsettings& settings, double dpi) {
-    const paperinfo paper = paperfor(settings.layout);
+    return svgpage(sheetpage{settings, {}, 0}, dpi);
+}
+
+std::string svgpage(const sheetpage& page, double dpi) {
+    const paperinfo paper = paperfor(page.settings.layout);
     svgsurface surface(paper.widthmm, paper.heightmm, dpi);
-    drawsheet(settings, surface);
+    drawpage(page, surface);
     return surface.finish();
 }
 
 namespace {
 
-outcome<std::string> pdfbytes(const sheetsettings& settings, double dpi) {
+QPageLayout pagelayoutfor(const sheetsettings& settings) {
     const paperinfo paper = paperfor(settings.layout);
+    return QPageLayout(pagesizefor(paper.papercode),
+                       paper.landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+                       QMarginsF(0, 0, 0, 0));
+}
+
+// The ideograph a radical of the Kangxi or the supplementary block stands for; 0 for any other
+// code.
+ushort ideographfor(ushort code) {
+    if (code < 0x2E80 || code > 0x2FDF) {
+        return 0;
+    }
+    const QString kc = QString(QChar(code)).normalized(QString::NormalizationForm_KC);
+    return kc.size() == 1 && kc.at(0).unicode() != code ? kc.at(0).unicode() : 0;
+}
+
+// Qt writes the text layer of a PDF by naming each glyph with the lowest code point its face
+// maps to it, and the Japanese faces give the Kangxi radicals the glyphs of the ideographs they
+// look like: 山田 would be copied, searched and read aloud as the radicals ⼭⽥. The radicals of
+// the ToUnicode maps are turned back into the ideographs in place, four hex digits for four, so
+// that no offset of the file moves. A run of ten or more glyphs with consecutive codes is mapped
+// by its first code alone and keeps it.
+void ideographsintext(QByteArray& pdf) {
+    for (qsizetype from = pdf.indexOf("beginbfrange"); from >= 0;
+         from = pdf.indexOf("beginbfrange", from)) {
+        const qsizetype end = pdf.indexOf("endbfrange", from);
+        if (end < 0) {
+            return;
+        }
+        for (qsizetype line = pdf.indexOf('\n', from) + 1; line > 0 && line < end;) {
+            qsizetype next = pdf.indexOf('\n', line);
+            if (next < 0 || next > end) {
+                next = end;
+            }
+            const QByteArray text = pdf.mid(line, next - line);
+            // <first> <last> then one code for a single glyph or a list of codes.
+            std::vector<qsizetype> codes;
+            for (qsizetype at = text.indexOf('<'); at >= 0; at = text.indexOf('<', at + 1)) {
+                if (at + 5 < text.size() && text.at(at + 5) == '>') {
+                    codes.push_back(at + 1);
+                }
+            }
+            const bool list = text.contains('[');
+            const bool single = codes.size() == 3 && text.mid(codes[0], 4) == text.mid(codes[1], 4);
+            for (std::size_t i = 2; i < codes.size() && (list || single); ++i) {
+                bool ok = false;
+                const ushort code = text.mid(codes[i], 4).toUShort(&ok, 16);
+                if (const ushort ideograph = ok ? ideographfor(code) : 0) {
+                    pdf.replace(line + codes[i], 4,
+                                QByteArray::number(ideograph, 16).toUpper().rightJustified(4, '0'));
+                }
+            }
+            line = next + 1;
+        }
+        from = end;
+    }
+}
+
+// Every page in one document, so that each face is embedded once for all of them.
+outcome<std::string> pdfbytes(const sheetset& set, double dpi) {
+    if (set.empty()) {
+        return failure{"there is no sheet to write"};
+    }
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
@@ -53,25 +121,34 @@ outcome<std::string> pdfbytes(const sheetsettings& settings, double dpi) {
         writer.setResolution(static_cast<int>(std::lround(dpi)));
         writer.setTitle(QStringLiteral("Masuwaku"));
         writer.setCreator(QStringLiteral("Masuwaku %1").arg(QStringLiteral(MASUWAKU_VERSION)));
-        writer.setPageLayout(
-            QPageLayout(pagesizefor(paper.papercode),
-                        paper.landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
-                        QMarginsF(0, 0, 0, 0)));
+        writer.setPageLayout(pagelayoutfor(set.front().settings));
         QPainter painter;
         if (!painter.begin(&writer)) {
             return failure{"the PDF writer did not start"};
         }
-        paintersurface surface(painter, writer.resolution());
-        surface.setfontname(fontgothic);
-        drawsheet(settings, surface);
+        for (std::size_t i = 0; i < set.size(); ++i) {
+            if (i > 0) {
+                writer.setPageLayout(pagelayoutfor(set[i].settings));
+                if (!writer.newPage()) {
+                    return failure{"the PDF writer did not start page " + std::to_string(i + 1)};
+                }
+            }
+            // A surface of its own for each page: a line is left out only as a repeat on the
+            // same page.
+            paintersurface surface(painter, writer.resolution());
+            surface.setfontname(fontgothic);
+            drawpage(set[i], surface);
+        }
         if (!painter.end()) {
             return failure{"the PDF writer did not finish the page"};
         }
     }
+    ideographsintext(bytes);
     return bytes.toStdString();
 }
 
-outcome<std::string> pngbytes(const sheetsettings& settings, double dpi) {
+outcome<std::string> pngbytes(const sheetpage& page, double dpi) {
+    const sheetsettings& settings = page.settings;
     const paperinfo paper = paperfor(settings.layout);
     const double scale = dpi / 25.4;
     QImage image(static_cast<int>(std::lround(paper.widthmm * scale)),
@@ -86,7 +163,7 @@ outcome<std::string> pngbytes(const sheetsettings& settings, double dpi) {
         QPainter painter(&image);
         paintersurface surface(painter, dpi);
         surface.setfontname(fontgothic);
-        drawsheet(settings, surface);
+        drawpage(page, surface);
     }
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -100,13 +177,14 @@ outcome<std::string> pngbytes(const sheetsettings& settings, double dpi) {
 } // namespace
 
 outcome<std::string> sheetbytes(const sheetsettings& settings, exportformat format, double dpi) {
+    const sheetpage page{settings, {}, 0};
     switch (format) {
     case exportformat::svg:
-        return svgsheet(settings, dpi);
+        return svgpage(page, dpi);
     case exportformat::pdf:
-        return pdfbytes(settings, dpi);
+        return pdfbytes({page}, dpi);
     case exportformat::png:
-        return pngbytes(settings, dpi);
+        return pngbytes(page, dpi);
     }
     return failure{"unknown format"};
 }
@@ -120,6 +198,96 @@ outcome<void> exportsheet(const sheetsettings& settings, const std::filesystem::
     const writeoutcome written = writeregularfile(path, *bytes);
     if (!written.status) {
         return failure{describe(written.status)};
+    }
+    return {};
+}
+
+outcome<std::vector<std::string>> setfiles(const sheetset& set, exportformat format, double dpi) {
+    std::vector<std::string> files;
+    if (format == exportformat::pdf) {
+        outcome<std::string> pdf = pdfbytes(set, dpi);
+        if (!pdf) {
+            return failure{pdf.message()};
+        }
+        files.push_back(std::move(pdf).value());
+        return files;
+    }
+    files.reserve(set.size());
+    for (const sheetpage& page : set) {
+        if (format == exportformat::svg) {
+            files.push_back(svgpage(page, dpi));
+            continue;
+        }
+        outcome<std::string> png = pngbytes(page, dpi);
+        if (!png) {
+            return failure{png.message()};
+        }
+        files.push_back(std::move(png).value());
+    }
+    return files;
+}
+
+std::vector<std::filesystem::path> setpaths(const std::filesystem::path& path, std::size_t files) {
+    if (files == 1) {
+        return {path};
+    }
+    std::vector<std::filesystem::path> paths;
+    paths.reserve(files);
+    const std::string stem = path.stem().string();
+    const std::string extension = path.extension().string();
+    for (std::size_t k = 1; k <= files; ++k) {
+        paths.push_back(path.parent_path() / (stem + "-" + std::to_string(k) + extension));
+    }
+    return paths;
+}
+
+namespace {
+
+// What writeregularfile would refuse before it writes anything: no folder, or something other
+// than a regular file in the way. A refusal found here leaves every file of the set untouched.
+std::optional<std::string> refusal(const std::filesystem::path& path) {
+    std::error_code error;
+    const std::filesystem::path folder =
+        path.parent_path().empty() ? std::filesystem::path(".") : path.parent_path();
+    if (!std::filesystem::is_directory(folder, error)) {
+        return describe({fileproblem::system, ENOENT});
+    }
+    const std::filesystem::file_status there = std::filesystem::symlink_status(path, error);
+    if (there.type() == std::filesystem::file_type::not_found) {
+        return std::nullopt;
+    }
+    const std::filesystem::file_status target = std::filesystem::status(path, error);
+    if (target.type() == std::filesystem::file_type::not_found) {
+        return describe({fileproblem::danglinglink});
+    }
+    if (target.type() != std::filesystem::file_type::regular) {
+        return describe({fileproblem::notregular});
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+outcome<void> exportset(const sheetset& set, const std::filesystem::path& path, exportformat format,
+                        double dpi) {
+    const auto cannot = [](const std::filesystem::path& file, const std::string& why) {
+        return failure{"cannot write " + file.string() + ": " + why};
+    };
+    const outcome<std::vector<std::string>> files = setfiles(set, format, dpi);
+    if (!files) {
+        return cannot(path, files.message());
+    }
+    const std::vector<std::filesystem::path> paths = setpaths(path, files->size());
+    for (const std::filesystem::path& file : paths) {
+        if (const std::optional<std::string> why = refusal(file)) {
+            return cannot(file, *why);
+        }
+    }
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        const writeoutcome written = writeregularfile(paths[i], (*files)[i]);
+        if (!written.status) {
+            return cannot(paths[i], describe(written.status));
+        }
     }
     return {};
 }

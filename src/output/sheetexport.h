@@ -6,12 +6,14 @@
 #include "render/exportformat.h"
 #include "render/outcome.h"
 #include "render/settings.h"
+#include "render/sheetset.h"
 
 #include <QString>
 
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace masuwaku {
 
@@ -29,6 +31,20 @@ outcome<std::string> sheetbytes(const sheetsettings& settings, exportformat form
 // system's words for errno) and nothing at the path has changed.
 outcome<void> exportsheet(const sheetsettings& settings, const std::filesystem::path& path,
                           exportformat format, double dpi);
+
+// The SVG document of one page of a set.
+std::string svgpage(const sheetpage& page, double dpi);
+
+// The files a set is written to: one PDF with every page in order, or one SVG or PNG a page.
+outcome<std::vector<std::string>> setfiles(const sheetset& set, exportformat format, double dpi);
+
+// Where they go: the path itself for one file; otherwise out-1.svg, out-2.svg, ... beside it.
+std::vector<std::filesystem::path> setpaths(const std::filesystem::path& path, std::size_t files);
+
+// Writes every file of the set. All are made, and every path is checked to take a file, before
+// the first is written. The message of a failure says "cannot write", the file and the cause.
+outcome<void> exportset(const sheetset& set, const std::filesystem::path& path, exportformat format,
+                        double dpi);
 
 // A path the file dialog gave, as the bytes the file system knows it by.
 std::filesystem::path filesystempath(const QString& path);

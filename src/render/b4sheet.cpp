@@ -89,6 +89,15 @@ b4geometry makeb4geometry(double a, double t, double s) {
     return geo;
 }
 
+numberfield b4leftfield(const b4geometry& geo) {
+    return {geo.XL - 33, 25, geo.XL - 29, geo.XL - 9, 28};
+}
+
+numberfield b4rightfield(const b4geometry& geo) {
+    const double xr0 = geo.xr(0);
+    return {xr0 + 9, 25, xr0 + 13, xr0 + 33, 28};
+}
+
 void drawb4sheet(const sheetsettings& settings, drawsurface& surface, const b4params& params,
                  penstyle gridstyle) {
     const b4geometry geo = makeb4geometry(params.a, params.t, settings.shift);
@@ -111,10 +120,11 @@ void drawb4sheet(const sheetsettings& settings, drawsurface& surface, const b4pa
     gridpass(surface, geo, geo.hL, c);
 
     // 3. left number field
+    const numberfield left = b4leftfield(geo);
     surface.setpen(w, penstyle::solid);
-    line(surface, XL - 29, 28, XL - 9, 28, c);
-    surface.setfontsize(10);
-    text(surface, XL - 33, 25, "№");
+    line(surface, left.x1, left.y, left.x2, left.y, c);
+    surface.setfontsize(numberpoints);
+    text(surface, left.markx, left.marky, "№");
 
     // 4. inner frame of the left half
     surface.setpen(w, penstyle::solid);
@@ -176,10 +186,11 @@ void drawb4sheet(const sheetsettings& settings, drawsurface& surface, const b4pa
     gridpass(surface, geo, geo.hR, c);
 
     // 15. right number field
+    const numberfield right = b4rightfield(geo);
     surface.setpen(w, penstyle::solid);
-    line(surface, xr0 + 13, 28, xr0 + 33, 28, c);
-    surface.setfontsize(10);
-    text(surface, xr0 + 9, 25, "№");
+    line(surface, right.x1, right.y, right.x2, right.y, c);
+    surface.setfontsize(numberpoints);
+    text(surface, right.markx, right.marky, "№");
 
     // 16. inner frame of the right half
     surface.setpen(w, penstyle::solid);

@@ -5,6 +5,7 @@
 
 #include "drawsurface.h"
 #include "gridcounts.h"
+#include "numberfield.h"
 #include "settings.h"
 
 #include <string_view>
@@ -53,6 +54,10 @@ struct b4geometry {
 };
 
 b4geometry makeb4geometry(double a, double t, double s);
+
+// The number fields of the left and the right half.
+numberfield b4leftfield(const b4geometry& geo);
+numberfield b4rightfield(const b4geometry& geo);
 
 void drawb4sheet(const sheetsettings& settings, drawsurface& surface, const b4params& params,
                  penstyle gridstyle);

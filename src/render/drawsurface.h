@@ -1,6 +1,7 @@
 #pragma once
 // What a sheet draws on: millimetres from the surface's top-left corner, y downwards.
 
+#include "cellgroups.h"
 #include "settings.h"
 
 #include <cstdint>
@@ -14,6 +15,21 @@ inline constexpr std::string_view fontmincho = "ＭＳ 明朝";
 inline constexpr std::string_view fontgothic = "ＭＳゴシック";
 inline constexpr std::string_view fontpgothic = "ＭＳ Ｐゴシック";
 
+// A cell group of a composition as a sheet hands it to its surface: the cell's square in mm and
+// what stands in it.
+struct groupbox {
+    float x = 0; // top-left corner of the cell
+    float y = 0;
+    float side = 0;
+    std::string text;
+    groupform form = groupform::upright;
+    bool hanging = false; // shares the last cell of its line with the group drawn there
+    bool shared = false;  // a hanging group shares this cell: the group keeps to its upper part
+    int line = 1;         // on its sheet, in reading order
+    int cell = 1;         // from the top
+    bool operator==(const groupbox&) const = default;
+};
+
 class drawsurface {
 public:
     virtual ~drawsurface() = default;
@@ -26,6 +42,9 @@ public:
     // Places the top-left corner of the text's line box at the text position.
     virtual void drawtext(std::string_view text) = 0;
     virtual void drawline(float x1, float y1, float x2, float y2, int color) = 0;
+    // Writes a group in vertical form, in black Mincho whatever the sheet's colour and font, and
+    // leaves the text state as it was.
+    virtual void drawgroup(const groupbox& group) = 0;
 };
 
 struct rgb {

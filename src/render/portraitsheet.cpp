@@ -24,6 +24,10 @@ portraitgeometry makeportraitgeometry(const portraitparams& paper, double a, dou
     return geo;
 }
 
+numberfield portraitfield(const portraitgeometry& geo) {
+    return {geo.XR - 33, 25, geo.XR - 29, geo.XR - 9, 28};
+}
+
 void drawportraitsheet(const sheetsettings& settings, drawsurface& surface,
                        const portraitparams& paper, penstyle gridstyle) {
     const portraitgeometry geo =
@@ -55,10 +59,11 @@ void drawportraitsheet(const sheetsettings& settings, drawsurface& surface,
     }
 
     // 3, 4. number field
+    const numberfield field = portraitfield(geo);
     surface.setpen(w, penstyle::solid);
-    line(XR - 29, 28, XR - 9, 28);
-    surface.setfontsize(10);
-    surface.moveto(f(XR - 33), 25);
+    line(field.x1, field.y, field.x2, field.y);
+    surface.setfontsize(numberpoints);
+    surface.moveto(f(field.markx), f(field.marky));
     surface.drawtext("№");
 
     // 5. inner frame

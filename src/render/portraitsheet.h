@@ -3,6 +3,7 @@
 
 #include "drawsurface.h"
 #include "gridcounts.h"
+#include "numberfield.h"
 #include "settings.h"
 
 namespace masuwaku {
@@ -33,6 +34,8 @@ struct portraitgeometry {
 
 // p is the binding offset and s the fine shift; both move every x.
 portraitgeometry makeportraitgeometry(const portraitparams& paper, double a, double p, double s);
+
+numberfield portraitfield(const portraitgeometry& geo);
 
 void drawportraitsheet(const sheetsettings& settings, drawsurface& surface,
                        const portraitparams& paper, penstyle gridstyle);

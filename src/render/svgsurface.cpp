@@ -1,5 +1,6 @@
 #include "svgsurface.h"
 
+#include "glyphplacement.h"
 #include "utf8.h"
 
 #include <charconv>
@@ -137,6 +138,66 @@ void svgsurface::drawtext(std::string_view given) {
     out += hexcolor(textcolor);
     out += "\" xml:space=\"preserve\">";
     appendescaped(out, text);
+    out += "</text>\n";
+}
+
+void svgsurface::drawgroup(const groupbox& given) {
+    groupbox group = given;
+    group.text = drawabletext(given.text);
+    if (group.text.empty()) {
+        return;
+    }
+    closegroup();
+    const glyphruns runs = placeglyphs(group);
+    const glyphrun& run = runs.runs[0];
+    const bool pair = runs.count == 2;
+    out += "<text data-line=\"";
+    out += std::to_string(group.line);
+    out += "\" data-cell=\"";
+    out += std::to_string(group.cell);
+    out += "\" x=\"";
+    // A full stop and its bracket are full width: the run starts half an em left of the stop's
+    // centre. Any other group is centred by the advance the viewer's face gives it, as the
+    // painter centres it by its own.
+    append(out, pair ? run.x - run.size / 2 : run.x, 7);
+    out += "\" y=\"";
+    append(out, run.baseline(), 7);
+    out += pair ? "\" text-anchor=\"start\"" : "\" text-anchor=\"middle\"";
+    out += " font-family=\"'";
+    out += fontmincho;
+    out += "', ";
+    out += fallbackfamilies(fontmincho);
+    out += "\" font-size=\"";
+    append(out, run.size, 7);
+    out += "\" fill=\"";
+    out += hexcolor(0);
+    out += '"';
+    if (run.turned) {
+        out += " transform=\"rotate(90 ";
+        append(out, run.x, 7);
+        out += ' ';
+        append(out, run.y, 7);
+        out += ")\"";
+    }
+    if (run.width > 0) {
+        out += " textLength=\"";
+        append(out, run.width, 7);
+        out += "\" lengthAdjust=\"spacingAndGlyphs\"";
+    }
+    if (pair) {
+        // The bracket turns about its own origin, which is moved from the end of the stop to
+        // where the turned em box lands on the bracket's centre.
+        const glyphrun& turned = runs.runs[1];
+        const double dx = turned.x - turned.size * (0.5 - emdescent) - (run.x + run.size / 2);
+        const double dy = turned.y - turned.size / 2 - run.baseline();
+        out += " dx=\"0 ";
+        append(out, dx, 7);
+        out += "\" dy=\"0 ";
+        append(out, dy, 7);
+        out += "\" rotate=\"0 90\"";
+    }
+    out += " xml:space=\"preserve\">";
+    appendescaped(out, group.text);
     out += "</text>\n";
 }
 

@@ -1,5 +1,6 @@
 #pragma once
-// Writes a sheet as SVG in millimetres: lines as <line>, texts as <text> at their baseline.
+// Writes a sheet as SVG in millimetres: lines as <line>, texts as <text> at their baseline, and
+// every cell group as a <text> that names its line and cell.
 
 #include "drawsurface.h"
 #include "repeatfilter.h"
@@ -24,6 +25,7 @@ public:
     }
     void drawtext(std::string_view text) override;
     void drawline(float x1, float y1, float x2, float y2, int color) override;
+    void drawgroup(const groupbox& group) override;
 
     // The finished document.
     std::string finish();

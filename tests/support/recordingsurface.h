@@ -16,7 +16,8 @@ enum class opkind {
     setfontbold,
     moveto,
     drawtext,
-    drawline
+    drawline,
+    drawgroup
 };
 
 struct op {
@@ -26,6 +27,8 @@ struct op {
     penstyle style = penstyle::solid;
     float size = 0;
     std::string text; // drawtext, setfontname
+    groupbox group;   // drawgroup
+    bool operator==(const op&) const = default;
 };
 
 // A line with the pen it was drawn with.
@@ -72,6 +75,18 @@ public:
         o.x2 = x2;
         o.y2 = y2;
         o.value = color;
+    }
+    void drawgroup(const groupbox& group) override { add(opkind::drawgroup).group = group; }
+
+    // The groups drawn, in order.
+    std::vector<groupbox> groups() const {
+        std::vector<groupbox> out;
+        for (const op& o : ops) {
+            if (o.kind == opkind::drawgroup) {
+                out.push_back(o.group);
+            }
+        }
+        return out;
     }
 
     // Replays the operations with the surface state a real device would hold.

@@ -54,7 +54,7 @@ inline bool coveredbysolid(const std::vector<recordedline>& lines, const recorde
 
 // The operation kinds as a run-length string: "L630" for 630 drawline calls in a row.
 inline std::string opshape(const std::vector<op>& ops) {
-    static constexpr char letters[] = {'C', 'P', 'F', 'S', 'B', 'M', 'T', 'L'};
+    static constexpr char letters[] = {'C', 'P', 'F', 'S', 'B', 'M', 'T', 'L', 'G'};
     std::string out;
     for (std::size_t i = 0; i < ops.size();) {
         std::size_t j = i;

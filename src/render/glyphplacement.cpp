@@ -1,0 +1,91 @@
+#include "glyphplacement.h"
+
+namespace masuwaku {
+
+namespace {
+
+// The em box fills three quarters of the cell.
+constexpr double fill = 0.75;
+// A full stop or comma moves from the lower left of its em box to the upper right, as the
+// vertical forms of the fonts have it.
+constexpr double cornershift = 0.62;
+// Small kana move toward the upper right.
+constexpr double smallright = 0.12;
+constexpr double smallup = 0.2;
+// Two digits take a little less than one em between them.
+constexpr double pairwidth = 0.9;
+// Under a full stop the turned bracket drops by this share of the em.
+constexpr double bracketdrop = 0.3;
+
+// The square a group is laid out in: the cell itself, or the part of it that a group takes
+// when a mark hangs in the same cell.
+struct square {
+    double x = 0;
+    double y = 0;
+    double side = 0;
+};
+
+square squarefor(const groupbox& g) {
+    const double a = g.side;
+    if (g.hanging) {
+        // The lower right of the cell, under the group already there.
+        return {g.x + 0.45 * a, g.y + 0.56 * a, 0.5 * a};
+    }
+    if (g.shared) {
+        return {g.x + 0.1 * a, g.y, 0.8 * a};
+    }
+    return {g.x, g.y, a};
+}
+
+std::size_t firstcharacterlength(std::string_view text) {
+    if (text.empty()) {
+        return 0;
+    }
+    const auto lead = static_cast<unsigned char>(text[0]);
+    const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    return length < text.size() ? length : text.size();
+}
+
+} // namespace
+
+glyphruns placeglyphs(const groupbox& g) {
+    const square s = squarefor(g);
+    const double em = fill * s.side;
+    const double cx = s.x + s.side / 2;
+    const double cy = s.y + s.side / 2;
+    const std::string_view text = g.text;
+    glyphruns out;
+    out.count = 1;
+    glyphrun& run = out.runs[0];
+    run = {text, cx, cy, em, false, 0};
+    switch (g.form) {
+    case groupform::upright:
+        break;
+    case groupform::rotated:
+        run.turned = true;
+        break;
+    case groupform::corner:
+        run.x += cornershift * em;
+        run.y -= cornershift * em;
+        break;
+    case groupform::smallkana:
+        run.x += smallright * em;
+        run.y -= smallup * em;
+        break;
+    case groupform::sidebyside:
+        run.width = pairwidth * em;
+        break;
+    case groupform::closingpair: {
+        const std::size_t mark = firstcharacterlength(text);
+        run.text = text.substr(0, mark);
+        run.x += cornershift * em;
+        run.y -= cornershift * em;
+        out.runs[1] = {text.substr(mark), cx, cy + bracketdrop * em, em, true, 0};
+        out.count = 2;
+        break;
+    }
+    }
+    return out;
+}
+
+} // namespace masuwaku

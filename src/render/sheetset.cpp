@@ -1,0 +1,201 @@
+#include "sheetset.h"
+
+#include "b4sheet.h"
+#include "cellgeometry.h"
+#include "portraitsheet.h"
+#include "renderertable.h"
+
+#include <algorithm>
+#include <optional>
+#include <string_view>
+
+namespace masuwaku {
+
+namespace {
+
+inline float f(double v) {
+    return static_cast<float>(v);
+}
+
+// The sheets a body needs at the least, found without typesetting it, so that a file far too
+// long for any print job is refused before its groups fill the memory. Every code point counted
+// here opens a group or is the second of a pair (two digits, a full stop with its bracket), and
+// a sheet holds one group a cell and one hanging group a line.
+long long leastsheets(std::string_view body, gridshape shape) {
+    long long counted = 0;
+    bool afterjoiner = false;
+    for (std::size_t i = 0; i < body.size();) {
+        const auto lead = static_cast<unsigned char>(body[i]);
+        char32_t cp = lead;
+        std::size_t length = 1;
+        if (lead >= 0xF0 && i + 3 < body.size()) {
+            length = 4;
+            cp = 0x10000; // beyond every range counted
+        } else if (lead >= 0xE0 && i + 2 < body.size()) {
+            length = 3;
+            cp = static_cast<char32_t>((lead & 0x0F) << 12 |
+                                       (static_cast<unsigned char>(body[i + 1]) & 0x3F) << 6 |
+                                       (static_cast<unsigned char>(body[i + 2]) & 0x3F));
+        } else if (lead >= 0xC0) {
+            length = 2;
+            cp = 0x80;
+        }
+        const bool opens = (cp > 0x20 && cp < 0x7F) ||
+                           (cp >= 0x3001 && cp <= 0x9FFF && cp != 0x3099 && cp != 0x309A) ||
+                           (cp >= 0xF900 && cp <= 0xFAFF) || (cp >= 0xFF01 && cp <= 0xFF5E);
+        if (opens && !afterjoiner) {
+            ++counted;
+        }
+        afterjoiner = cp == 0x200D;
+        i += length;
+    }
+    const long long persheet = static_cast<long long>(shape.lines) * (shape.cells + 1);
+    return counted / 2 / persheet;
+}
+
+bool emptydocument(const setrequest& request) {
+    return request.roster.empty() && request.doc.heading.empty() && request.doc.name.empty() &&
+           request.doc.body.empty();
+}
+
+void drawnumber(drawsurface& surface, const numberfield& field, int number) {
+    const std::string digits = std::to_string(number);
+    // The faces' digits are about 0.6 em wide: the number stands in the middle of the line.
+    const double width = static_cast<double>(digits.size()) * 0.6 * numberpoints * 25.4 / 72;
+    surface.moveto(f((field.x1 + field.x2 - width) / 2), f(field.marky));
+    surface.drawtext(digits);
+}
+
+// After the sheet's last step, in the colour and face of its "№".
+void drawnumbers(const sheetpage& page, sheetmodule module, drawsurface& surface) {
+    const sheetsettings& s = page.settings;
+    surface.setcolor(s.linecolor);
+    surface.setfontsize(numberpoints);
+    if (const std::optional<b4params> b4 = b4paramsfor(module, s.cellside)) {
+        const b4geometry geo = makeb4geometry(b4->a, b4->t, s.shift);
+        // The right half is read first.
+        drawnumber(surface, b4rightfield(geo), page.number);
+        drawnumber(surface, b4leftfield(geo), page.number + 1);
+    } else if (const std::optional<portraitparams> paper = portraitparamsfor(module)) {
+        const portraitgeometry geo = makeportraitgeometry(*paper, s.cellside, s.bindshift, s.shift);
+        drawnumber(surface, portraitfield(geo), page.number);
+    }
+}
+
+void drawgroups(const sheetpage& page, drawsurface& surface) {
+    const gridshape shape = gridshapefor(page.settings);
+    std::vector<bool> hung(static_cast<std::size_t>(std::max(shape.lines, 0)) + 1, false);
+    for (const placedgroup& g : page.groups) {
+        if (g.hanging && g.line >= 1 && g.line <= shape.lines) {
+            hung[static_cast<std::size_t>(g.line)] = true;
+        }
+    }
+    groupbox box;
+    for (const placedgroup& g : page.groups) {
+        const std::optional<cellsquare> square = cellsquarefor(page.settings, g.line, g.cell);
+        if (!square) {
+            continue;
+        }
+        box.x = f(square->x);
+        box.y = f(square->y);
+        box.side = f(square->side);
+        box.text = g.text;
+        box.form = g.form;
+        box.hanging = g.hanging;
+        box.shared = !g.hanging && g.cell == shape.cells && hung[static_cast<std::size_t>(g.line)];
+        box.line = g.line;
+        box.cell = g.cell;
+        surface.drawgroup(box);
+    }
+}
+
+} // namespace
+
+int pagespersheet(const sheetsettings& settings) {
+    return settings.layout == layoutkind::fixed || settings.layout == layoutkind::landscape ? 2 : 1;
+}
+
+setresult makesheetset(const sheetsettings& settings, const setrequest& request) {
+    setresult result;
+    const auto fail = [](seterror error, int limit, std::size_t member = 0) {
+        setresult failed;
+        failed.error = error;
+        failed.limit = limit;
+        failed.member = member;
+        return failed;
+    };
+    const int step = pagespersheet(settings);
+    const auto addblank = [&](int sheet) {
+        sheetpage page;
+        page.settings = settings;
+        page.number = request.numbered ? request.firstnumber + (sheet - 1) * step : 0;
+        result.pages.push_back(std::move(page));
+    };
+
+    if (emptydocument(request)) {
+        const int sheets = std::max(request.sheets, 1);
+        if (sheets > request.sheetlimit) {
+            return fail(seterror::toomanysheets, request.sheetlimit);
+        }
+        for (int k = 1; k <= sheets; ++k) {
+            addblank(k);
+        }
+        return result;
+    }
+
+    const gridshape shape = gridshapefor(settings);
+    if (shape.lines < 1 || shape.cells < 1) {
+        return fail(seterror::nogrid, 0);
+    }
+    const std::size_t sets = std::max<std::size_t>(request.roster.size(), 1);
+    if (leastsheets(request.doc.body, shape) * static_cast<long long>(sets) > request.sheetlimit) {
+        return fail(seterror::toomanysheets, request.sheetlimit);
+    }
+    document doc = request.doc;
+    for (std::size_t member = 0; member < sets; ++member) {
+        if (!request.roster.empty()) {
+            doc.name = request.roster[member];
+        }
+        typesetresult typed = typeset(doc, shape);
+        switch (typed.error) {
+        case typeseterror::none:
+            break;
+        case typeseterror::headingtoolong:
+            return fail(seterror::headingtoolong, typed.limit);
+        case typeseterror::nametoolong:
+            return fail(seterror::nametoolong, typed.limit, member);
+        case typeseterror::nogrid:
+            return fail(seterror::nogrid, 0);
+        }
+        const int sheets = std::max({typed.sheets, request.sheets, 1});
+        if (static_cast<long long>(result.pages.size()) + sheets > request.sheetlimit) {
+            return fail(seterror::toomanysheets, request.sheetlimit);
+        }
+        const std::size_t first = result.pages.size();
+        for (int k = 1; k <= sheets; ++k) {
+            addblank(k);
+        }
+        for (placedgroup& g : typed.groups) {
+            result.pages[first + static_cast<std::size_t>(g.sheet - 1)].groups.push_back(
+                std::move(g));
+        }
+        result.lines += typed.lines;
+        result.characters += typed.characters;
+    }
+    return result;
+}
+
+bool drawpage(const sheetpage& page, drawsurface& surface) {
+    const std::optional<rendererrow> row = findrenderer(page.settings);
+    if (!row) {
+        return false;
+    }
+    drawmodule(row->module, page.settings, surface, row->linestyle);
+    if (page.number > 0) {
+        drawnumbers(page, row->module, surface);
+    }
+    drawgroups(page, surface);
+    return true;
+}
+
+} // namespace masuwaku

@@ -1,0 +1,68 @@
+#pragma once
+// What one print, preview or export produces: a list of sheets, each a settings record with the
+// groups typeset into its cells and its page numbers. Every page is drawn by drawpage, on every
+// surface.
+
+#include "drawsurface.h"
+#include "settings.h"
+#include "typeset.h"
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace masuwaku {
+
+struct sheetpage {
+    sheetsettings settings;
+    std::vector<placedgroup> groups; // this sheet's; none on a blank sheet
+    // The number of the sheet's first page, the only one of a portrait sheet and the right half
+    // of a B4 sheet, whose left half carries the next; 0 leaves the "№" fields blank.
+    int number = 0;
+    bool operator==(const sheetpage&) const = default;
+};
+
+using sheetset = std::vector<sheetpage>;
+
+// One print job or one PDF file holds at most this many sheets.
+inline constexpr int maxsheets = 1000;
+
+struct setrequest {
+    document doc; // the heading, the name and the body
+    // One set per name, each the document with that name in place of doc.name; none: one set.
+    std::vector<std::string> roster;
+    int sheets = 0; // a set has at least this many sheets, the blank ones after the text
+    bool numbered = false;
+    int firstnumber = 1; // every set starts from it
+    int sheetlimit = maxsheets;
+};
+
+enum class seterror {
+    none,
+    headingtoolong,
+    nametoolong,
+    toomanysheets,
+    nogrid, // the settings draw no grid to write into
+};
+
+struct setresult {
+    seterror error = seterror::none;
+    int limit = 0;          // the cells the heading or a name may take, or the sheets allowed
+    std::size_t member = 0; // with nametoolong: the name's place in the roster, from 0
+    sheetset pages;         // empty on an error
+    int lines = 0;          // lines written in, over all sets
+    int characters = 0;     // cells holding a group, over all sets
+};
+
+// The sheets of the request in printing order: set after set, each from its first sheet.
+// Nothing but blank sheets when the document is empty; at least one sheet.
+setresult makesheetset(const sheetsettings& settings, const setrequest& request);
+
+// The pages one sheet carries: two halves of a B4 sheet, or one portrait sheet.
+int pagespersheet(const sheetsettings& settings);
+
+// One page through the one drawing path: the sheet of the renderer table, then the page numbers,
+// then the groups. False, with nothing drawn, when no row of the table matches.
+bool drawpage(const sheetpage& page, drawsurface& surface);
+
+} // namespace masuwaku
