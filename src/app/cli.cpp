@@ -1,6 +1,8 @@
 #include "cli.h"
 
+#include "render/cellgroups.h"
 #include "render/exportformat.h"
+#include "render/typeset.h"
 #include "render/utf8.h"
 
 #include <algorithm>
@@ -50,9 +52,9 @@ T choice(const std::string& option, const std::string& text,
     throw badinput{option + " accepts " + names + ", not '" + text + "'"};
 }
 
-template <std::size_t n>
-std::array<std::string, n> cellsof(const std::string& option, const std::string& text) {
-    const auto chars = splitcodepoints(text);
+// UTF-8 without control characters, which no cell can show and no SVG can hold.
+std::vector<std::string> printabletext(const std::string& option, const std::string& text) {
+    auto chars = splitcodepoints(text);
     if (!chars) {
         throw badinput{option + " accepts UTF-8 text, and this is not"};
     }
@@ -61,12 +63,18 @@ std::array<std::string, n> cellsof(const std::string& option, const std::string&
     if (unprintable) {
         throw badinput{option + " accepts printable text, not control characters"};
     }
-    if (chars->size() > n) {
+    return std::move(*chars);
+}
+
+template <std::size_t n>
+std::array<std::string, n> cellsof(const std::string& option, const std::string& text) {
+    const auto chars = printabletext(option, text);
+    if (chars.size() > n) {
         throw badinput{option + " accepts at most " + std::to_string(n) + " characters, not " +
-                       std::to_string(chars->size())};
+                       std::to_string(chars.size())};
     }
     std::array<std::string, n> cells{};
-    std::copy(chars->begin(), chars->end(), cells.begin());
+    std::copy(chars.begin(), chars.end(), cells.begin());
     return cells;
 }
 
@@ -85,8 +93,21 @@ std::string lowercaseextension(const std::string& path) {
 const std::set<std::string> valueoptions{
     "--export", "--format",  "--style",  "--width",    "--color",         "--shift",
     "--marks",  "--title",   "--school", "--dpi",      "--layout",        "--cell",
-    "--bind",   "--printer", "--copies", "--data-dir", "--school-record", "--title-record"};
-const std::set<std::string> flagoptions{"--print"};
+    "--bind",   "--printer", "--copies", "--data-dir", "--school-record", "--title-record",
+    "--text",   "--heading", "--name",   "--roster",   "--sheets",        "--number"};
+const std::set<std::string> flagoptions{"--print", "--no-number", "--count"};
+
+// The cell groups of a heading or a name, as the typesetting counts them against its cells.
+std::size_t groupsin(const std::string& text) {
+    std::vector<cellgroup> groups;
+    splitgroups(cleantext(text), spacerule::field, groups);
+    return groups.size();
+}
+
+std::string toolong(const std::string& what, int limit, std::size_t given) {
+    return what + " accepts at most " + std::to_string(limit) + " characters on this sheet, not " +
+           std::to_string(given);
+}
 
 commandline parse(const std::vector<std::string>& args) {
     commandline cmd;
@@ -167,11 +188,14 @@ commandline parse(const std::vector<std::string>& args) {
                 throw badinput{std::string(option) + " applies only to --print"};
             }
         }
-        if (!has("--export")) {
+        if (has("--export")) {
+            cmd.action = cliaction::exportsheet;
+            cmd.exportpath = given["--export"];
+        } else if (!has("--count")) {
             throw badinput{"--export FILE or --print is needed for a sheet; see --help"};
+        } else if (has("--dpi")) {
+            throw badinput{"--dpi applies only to --export"};
         }
-        cmd.action = cliaction::exportsheet;
-        cmd.exportpath = given["--export"];
     }
     const std::string ext = lowercaseextension(cmd.exportpath);
     if (cmd.action == cliaction::exportsheet) {
@@ -288,6 +312,55 @@ commandline parse(const std::vector<std::string>& args) {
     if (has("--dpi")) {
         cmd.dpi = numberin("--dpi", given["--dpi"], 72, 1200);
     }
+
+    // The composition and its sheets.
+    for (const auto& [option, other, why] :
+         {std::tuple{"--sheets", "--text", "the text decides how many sheets it takes"},
+          std::tuple{"--roster", "--name", "every set takes its name from the roster"},
+          std::tuple{"--number", "--no-number", "the fields are either numbered or blank"}}) {
+        if (has(option) && has(other)) {
+            throw badinput{std::string(option) + " cannot be given with " + other + ": " + why};
+        }
+    }
+    for (const auto& [option, file] :
+         {std::pair{"--text", &cmd.textfile}, std::pair{"--roster", &cmd.rosterfile}}) {
+        if (has(option)) {
+            *file = given[option];
+            if (file->empty()) {
+                throw badinput{std::string(option) + " needs a file"};
+            }
+        }
+    }
+    if (cmd.textfile == "-" && cmd.rosterfile == "-") {
+        throw badinput{"--text and --roster cannot both read standard input"};
+    }
+    if (has("--heading")) {
+        cmd.heading = given["--heading"];
+        printabletext("--heading", cmd.heading);
+    }
+    if (has("--name")) {
+        cmd.name = given["--name"];
+        printabletext("--name", cmd.name);
+    }
+    if (has("--sheets")) {
+        cmd.sheets = numberin("--sheets", given["--sheets"], 1, maxsheets);
+    }
+    if (has("--number")) {
+        cmd.firstnumber = numberin("--number", given["--number"], 1, highestfirstnumber);
+    }
+    cmd.nonumber = has("--no-number");
+    // The heading and the name are measured against the sheet now, before any file is read.
+    const typesetresult fields = typeset({cmd.heading, cmd.name, ""}, gridshapefor(s));
+    if (fields.error == typeseterror::headingtoolong) {
+        throw badinput{toolong("--heading", fields.limit, groupsin(cmd.heading))};
+    }
+    if (fields.error == typeseterror::nametoolong) {
+        throw badinput{toolong("--name", fields.limit, groupsin(cmd.name))};
+    }
+    if (has("--count")) {
+        cmd.count = true;
+        cmd.action = cliaction::count;
+    }
     return cmd;
 }
 
@@ -302,6 +375,101 @@ cliresult parsecommandline(const std::vector<std::string>& args) {
         result.error = "masuwaku: " + bad.message;
     }
     return result;
+}
+
+outcome<std::vector<rosterentry>> rosterentries(std::string_view text) {
+    std::vector<rosterentry> names;
+    int line = 0;
+    std::size_t from = 0;
+    while (from < text.size()) {
+        std::size_t to = text.find_first_of("\r\n", from);
+        if (to == std::string_view::npos) {
+            to = text.size();
+        }
+        ++line;
+        std::string_view name = text.substr(from, to - from);
+        from = to + (text.substr(to).starts_with("\r\n") ? 2 : 1);
+        // Spaces around a name, the ideographic space among them, are dropped.
+        for (bool trimmed = false; !trimmed;) {
+            trimmed = true;
+            for (std::string_view space : {" ", "\t", "\u3000"}) {
+                if (name.starts_with(space)) {
+                    name.remove_prefix(space.size());
+                    trimmed = false;
+                }
+                if (name.ends_with(space)) {
+                    name.remove_suffix(space.size());
+                    trimmed = false;
+                }
+            }
+        }
+        if (name.empty()) {
+            continue;
+        }
+        bool unprintable = false;
+        drawabletext(name, &unprintable);
+        if (unprintable) {
+            return failure{"line " + std::to_string(line) + " holds control characters"};
+        }
+        names.push_back({line, std::string(name)});
+    }
+    if (names.empty()) {
+        return failure{"holds no names"};
+    }
+    return names;
+}
+
+outcome<setresult> sheetsfor(const commandline& command, const std::string& body,
+                             const std::vector<rosterentry>& roster) {
+    setrequest request;
+    request.doc = {command.heading, command.name, body};
+    for (const rosterentry& entry : roster) {
+        request.roster.push_back(entry.name);
+    }
+    request.sheets = command.sheets;
+    const bool document = !command.textfile.empty() || !command.heading.empty() ||
+                          !command.name.empty() || !command.rosterfile.empty();
+    request.numbered =
+        !command.nonumber && (document || command.sheets > 0 || command.firstnumber > 0);
+    request.firstnumber = command.firstnumber > 0 ? command.firstnumber : 1;
+    setresult made = makesheetset(command.settings, request);
+    const std::string rosteroption = "--roster " + printable(command.rosterfile);
+    switch (made.error) {
+    case seterror::none:
+        return made;
+    case seterror::headingtoolong:
+        return failure{"masuwaku: " + toolong("--heading", made.limit, groupsin(command.heading))};
+    case seterror::nametoolong:
+        if (made.member < roster.size()) {
+            const rosterentry& entry = roster[made.member];
+            return failure{"masuwaku: " + rosteroption + ": the name on line " +
+                           std::to_string(entry.line) + " has " +
+                           std::to_string(groupsin(entry.name)) + " characters; at most " +
+                           std::to_string(made.limit) + " fit on this sheet"};
+        }
+        return failure{"masuwaku: " + toolong("--name", made.limit, groupsin(command.name))};
+    case seterror::toomanysheets: {
+        std::string sources;
+        for (const auto& [option, given] : {std::pair{"--text", !command.textfile.empty()},
+                                            std::pair{"--sheets", command.sheets > 0},
+                                            std::pair{"--roster", !command.rosterfile.empty()}}) {
+            if (given) {
+                sources += std::string(sources.empty() ? "" : " with ") + option;
+            }
+        }
+        return failure{"masuwaku: " + sources + " would make more than " +
+                       std::to_string(made.limit) +
+                       " sheets, the most one file or print job holds"};
+    }
+    case seterror::nogrid:
+        break;
+    }
+    return failure{"masuwaku: this sheet has no cells to write the text into"};
+}
+
+std::string countline(const setresult& sheets) {
+    return std::to_string(sheets.pages.size()) + " sheets, " + std::to_string(sheets.lines) +
+           " lines, " + std::to_string(sheets.characters) + " characters";
 }
 
 std::string printable(std::string_view text) {
@@ -342,10 +510,15 @@ std::string printable(std::string_view text) {
 
 std::string usage() {
     return R"(Usage: masuwaku [--data-dir DIR]      open the windows
-       masuwaku --export FILE [options]  write one sheet to FILE (.pdf, .svg or .png)
+       masuwaku --export FILE [options]  write the sheets to FILE (.pdf, .svg or .png); one
+                                         PDF holds every sheet, SVG and PNG files are one a
+                                         sheet: FILE-1.svg, FILE-2.svg, ... when there are more
        masuwaku --print [--printer NAME] [--copies N] [options]
-                                         print one sheet, without the dialog, on the
-                                         default printer or the one named; N from 1 to 999
+                                         print the sheets as one job, without the dialog, on
+                                         the default printer or the one named; N collated
+                                         copies from 1 to 999
+       masuwaku --count [options]        print and write nothing; say how many sheets, lines
+                                         and characters the composition takes
 
 Sheet options (each defaults to the program's start state):
   --layout fixed|landscape|a4|b5   paper and kind of sheet (default fixed: B4, fixed format)
@@ -367,6 +540,24 @@ Sheet options (each defaults to the program's start state):
                                    and for the windows (an existing folder)
   --dpi 72..1200                   device resolution of --export (default 600; PNG 200)
   --help, --version
+
+A composition written into the grid (every layout):
+  --text FILE                      the body, one paragraph a line; - reads standard input.
+                                   UTF-8 (a byte order mark is allowed) or Shift_JIS, at most
+                                   16 MiB
+  --heading TEXT                   the title, from the fourth cell of the first line
+  --name TEXT                      the writer's name, ending one cell above the foot of the
+                                   next line
+  --roster FILE                    one name a line: one set of sheets per name, each with the
+                                   heading, that name and the text (not with --name)
+  --sheets 1..1000                 at least this many sheets a set, numbered, the ones after
+                                   the text blank (not with --text)
+  --number 1..9999                 the first page number (default 1); every set starts there.
+                                   A B4 sheet is two pages, right half first
+  --no-number                      leave the "№" fields blank
+  --count                          write and print nothing; say "N sheets, M lines,
+                                   K characters"
+  At most 1000 sheets in all.
 )";
 }
 

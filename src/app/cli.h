@@ -1,16 +1,20 @@
 #pragma once
-// The command line: one sheet exported to a file or printed, or the windows when there are no
-// arguments.
+// The command line: sheets exported to files or printed, or the windows when there are no
+// arguments. A composition (--text, --heading, --name) is written into the grid, over as many
+// numbered sheets as it takes, once for every name of a class roster.
 
 #include "render/exportformat.h"
+#include "render/outcome.h"
 #include "render/settings.h"
+#include "render/sheetset.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace masuwaku {
 
-enum class cliaction { windows, help, version, exportsheet, printsheet };
+enum class cliaction { windows, help, version, exportsheet, printsheet, count };
 
 struct commandline {
     cliaction action = cliaction::windows;
@@ -25,7 +29,20 @@ struct commandline {
     // middle section of the centre column; 0 for none.
     int schoolrecord = 0;
     int titlerecord = 0;
+
+    std::string textfile;   // --text: the body's file, "-" for standard input; empty for none
+    std::string heading;    // --heading
+    std::string name;       // --name
+    std::string rosterfile; // --roster: one set per name in the file
+    int sheets = 0;         // --sheets: at least this many sheets a set; 0 when not given
+    int firstnumber = 0;    // --number; 0 when not given
+    bool nonumber = false;  // --no-number
+    bool count = false;     // --count: nothing written or printed, the counts told
 };
+
+// The highest first page number: with a thousand B4 sheets the last page is 11,998, which still
+// fits on the number line.
+inline constexpr int highestfirstnumber = 9999;
 
 struct cliresult {
     bool ok = true;
@@ -34,6 +51,25 @@ struct cliresult {
 };
 
 cliresult parsecommandline(const std::vector<std::string>& args);
+
+// A name of a roster file and the line it stands on, counted from 1.
+struct rosterentry {
+    int line = 0;
+    std::string name;
+    bool operator==(const rosterentry&) const = default;
+};
+
+// The names of a roster's text, one a line; blank lines are skipped and the spaces around a name
+// dropped. The message of a failure says what is wrong with the file, without its name.
+outcome<std::vector<rosterentry>> rosterentries(std::string_view text);
+
+// The sheets of the command, with the body and the roster read from their files. The message of
+// a failure is one line that names the option or the file.
+outcome<setresult> sheetsfor(const commandline& command, const std::string& body,
+                             const std::vector<rosterentry>& roster);
+
+// What --count prints: "N sheets, M lines, K characters".
+std::string countline(const setresult& sheets);
 
 std::string usage();
 

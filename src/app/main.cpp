@@ -1,4 +1,5 @@
-// Masuwaku: blank Japanese manuscript paper, drawn and printed to the millimetre.
+// Masuwaku: Japanese manuscript paper, drawn and printed to the millimetre, blank or with a
+// composition written into its cells.
 
 #include "cli.h"
 #include "output/fonts.h"
@@ -7,6 +8,7 @@
 #include "render/utf8.h"
 #include "texts/datafolder.h"
 #include "texts/recordpick.h"
+#include "texts/textfile.h"
 #include "windows.h"
 
 #include <QDir>
@@ -41,7 +43,8 @@ void quietruntimedir() {
     }
 }
 
-int exportsheet(int argc, char** argv, const masuwaku::commandline& cmd) {
+int exportsheets(int argc, char** argv, const masuwaku::commandline& cmd,
+                 const masuwaku::sheetset& sheets) {
     using namespace masuwaku;
     // PDF and PNG need Qt's fonts, and so an application object, but no display.
     std::unique_ptr<QGuiApplication> app;
@@ -54,18 +57,18 @@ int exportsheet(int argc, char** argv, const masuwaku::commandline& cmd) {
         installfontsubstitutes();
     }
     // The path's bytes as given: a name that is not UTF-8 names the same file.
-    const outcome<void> written = masuwaku::exportsheet(
-        cmd.settings, std::filesystem::path(cmd.exportpath), cmd.format, cmd.dpi);
+    const outcome<void> written =
+        exportset(sheets, std::filesystem::path(cmd.exportpath), cmd.format, cmd.dpi);
     if (!written) {
-        std::cerr << "masuwaku: cannot write " << printable(cmd.exportpath) << ": "
-                  << printable(written.message()) << "\n";
+        std::cerr << "masuwaku: " << printable(written.message()) << "\n";
         return 1;
     }
     return 0;
 }
 
-// Scripted printing: the sheet of the options, without the dialog.
-int printsheet(int argc, char** argv, const masuwaku::commandline& cmd) {
+// Scripted printing: the sheets of the options as one job, without the dialog.
+int printsheets(int argc, char** argv, const masuwaku::commandline& cmd,
+                const masuwaku::sheetset& sheets) {
     using namespace masuwaku;
     // Fonts and the printer plugin need an application object, but no display.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
@@ -76,7 +79,7 @@ int printsheet(int argc, char** argv, const masuwaku::commandline& cmd) {
     installfontsubstitutes();
     QString error;
     const unattendedprint request{QString::fromLocal8Bit(cmd.printer.c_str()), cmd.copies};
-    if (printunattended(cmd.settings, request, &error) != printoutcome::printed) {
+    if (printunattended(sheets, request, &error) != printoutcome::printed) {
         std::cerr << "masuwaku: cannot print: " << printable(error.toStdString()) << "\n";
         return 1;
     }
@@ -117,6 +120,50 @@ bool fillfromlists(masuwaku::commandline& cmd, const std::filesystem::path& fold
            fill("--title-record", cmd.titlerecord, daimeilistin(folder), cmd.settings.middletext);
 }
 
+// The sheets the command asks for, its files read; nothing when the input is bad, which has then
+// been said in one line.
+std::optional<masuwaku::setresult> sheetsof(const masuwaku::commandline& cmd) {
+    using namespace masuwaku;
+    const auto read = [](const char* option,
+                         const std::string& file) -> std::optional<std::string> {
+        outcome<std::string> text = readtextfile(std::filesystem::path(file));
+        if (!text) {
+            std::cerr << "masuwaku: " << option << " " << printable(file) << ": "
+                      << printable(text.message()) << "\n";
+            return std::nullopt;
+        }
+        return std::move(text).value();
+    };
+    std::string body;
+    if (!cmd.textfile.empty()) {
+        std::optional<std::string> text = read("--text", cmd.textfile);
+        if (!text) {
+            return std::nullopt;
+        }
+        body = std::move(*text);
+    }
+    std::vector<rosterentry> roster;
+    if (!cmd.rosterfile.empty()) {
+        const std::optional<std::string> text = read("--roster", cmd.rosterfile);
+        if (!text) {
+            return std::nullopt;
+        }
+        outcome<std::vector<rosterentry>> names = rosterentries(*text);
+        if (!names) {
+            std::cerr << "masuwaku: --roster " << printable(cmd.rosterfile) << ": "
+                      << printable(names.message()) << "\n";
+            return std::nullopt;
+        }
+        roster = std::move(names).value();
+    }
+    outcome<setresult> made = sheetsfor(cmd, body, roster);
+    if (!made) {
+        std::cerr << printable(made.message()) << "\n";
+        return std::nullopt;
+    }
+    return std::move(made).value();
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -151,6 +198,14 @@ int main(int argc, char** argv) {
     if (!fillfromlists(cmd, listfolder)) {
         return 2;
     }
+    std::optional<setresult> sheets;
+    if (cmd.action == cliaction::exportsheet || cmd.action == cliaction::printsheet ||
+        cmd.action == cliaction::count) {
+        sheets = sheetsof(cmd);
+        if (!sheets) {
+            return 2;
+        }
+    }
     switch (cmd.action) {
     case cliaction::help:
         std::cout << usage();
@@ -158,10 +213,13 @@ int main(int argc, char** argv) {
     case cliaction::version:
         std::cout << "masuwaku " << MASUWAKU_VERSION << "\n";
         return 0;
+    case cliaction::count:
+        std::cout << countline(*sheets) << "\n";
+        return 0;
     case cliaction::exportsheet:
-        return exportsheet(argc, argv, cmd);
+        return exportsheets(argc, argv, cmd, sheets->pages);
     case cliaction::printsheet:
-        return printsheet(argc, argv, cmd);
+        return printsheets(argc, argv, cmd, sheets->pages);
     case cliaction::windows:
         return runwindows(argc, argv, listfolder);
     }

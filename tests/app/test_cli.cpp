@@ -2,12 +2,16 @@
 
 #include "app/cli.h"
 
+#include "sjis.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -179,5 +183,258 @@ TEST(cli, exportprocess) {
     for (const auto& entry : fs::directory_iterator(dir.path)) {
         // No temporary file is left behind.
         EXPECT_TRUE(entry.path() == svg || entry.path() == folder) << entry.path();
+    }
+}
+
+namespace {
+
+// The program with stdin from a file, and what it printed on either stream.
+struct fullresult {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+std::string readfile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream all;
+    all << in.rdbuf();
+    return all.str();
+}
+
+void writefile(const fs::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+fullresult runin(const tempdir& dir, const std::string& args, const std::string& input = "") {
+    const fs::path in = dir.path / "stdin.txt";
+    const fs::path out = dir.path / "stdout.txt";
+    const fs::path err = dir.path / "stderr.txt";
+    writefile(in, input);
+    const std::string command = std::string(MASUWAKU_EXE) + " " + args + " <" + in.string() + " >" +
+                                out.string() + " 2>" + err.string();
+    const int raw = std::system(command.c_str());
+    fullresult r{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, readfile(out), readfile(err)};
+    for (const fs::path& p : {in, out, err}) {
+        fs::remove(p);
+    }
+    return r;
+}
+
+// The files a run left in the folder, by name.
+std::set<std::string> filesin(const tempdir& dir) {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir.path)) {
+        names.insert(entry.path().filename().string());
+    }
+    return names;
+}
+
+std::string sjisbytes(const std::string& utf8) {
+    return masuwaku::testing::sjis(utf8);
+}
+
+} // namespace
+
+TEST(clicomposition, options) {
+    cliresult r = parse({"--export", "a.pdf", "--text", "-", "--heading", "春の公園", "--name",
+                         "三年 山田 花子", "--number", "9999", "--layout", "a4"});
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(r.command.textfile, "-");
+    EXPECT_EQ(r.command.heading, "春の公園");
+    EXPECT_EQ(r.command.name, "三年 山田 花子");
+    EXPECT_EQ(r.command.firstnumber, 9999);
+    r = parse({"--print", "--roster", "class.txt", "--sheets=1000", "--no-number"});
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(r.command.rosterfile, "class.txt");
+    EXPECT_EQ(r.command.sheets, 1000);
+    EXPECT_TRUE(r.command.nonumber);
+    // --count needs no file to write, and writes none where one is named.
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--count", "--text", "a.txt"},
+          std::vector<std::string>{"--export", "a.svg", "--count", "--sheets", "3"}}) {
+        r = parse(args);
+        ASSERT_TRUE(r.ok) << r.error;
+        EXPECT_EQ(r.command.action, cliaction::count);
+    }
+    EXPECT_NE(usage().find("--roster FILE"), std::string::npos);
+    EXPECT_NE(usage().find("--count"), std::string::npos);
+}
+
+// Each is one line naming the option; a heading or a name too long says how many fit on the
+// sheet chosen (cells - 3 for the heading, cells - 1 for the name).
+TEST(clicomposition, badoptions) {
+    const std::pair<std::vector<std::string>, std::string> cases[] = {
+        {{"--export", "a.pdf", "--sheets", "0"}, "--sheets accepts a whole number from 1 to 1000"},
+        {{"--export", "a.pdf", "--sheets", "1001"}, "--sheets accepts"},
+        {{"--export", "a.pdf", "--number", "0"}, "--number accepts a whole number from 1 to 9999"},
+        {{"--export", "a.pdf", "--number", "10000"}, "--number accepts"},
+        {{"--export", "a.pdf", "--sheets", "2", "--text", "a.txt"},
+         "--sheets cannot be given with --text"},
+        {{"--export", "a.pdf", "--roster", "r.txt", "--name", "林"},
+         "--roster cannot be given with --name"},
+        {{"--export", "a.pdf", "--number", "3", "--no-number"},
+         "--number cannot be given with --no-number"},
+        {{"--export", "a.pdf", "--no-number=yes"}, "--no-number takes no value"},
+        {{"--export", "a.pdf", "--heading", "春\x1b[2J"}, "--heading accepts printable text"},
+        {{"--export", "a.pdf", "--name", "山田\n花子"}, "--name accepts printable text"},
+        {{"--export", "a.pdf", "--name", "\xff"}, "--name accepts UTF-8 text"},
+        {{"--export", "a.pdf", "--text", ""}, "--text needs a file"},
+        {{"--export", "a.pdf", "--text", "-", "--roster", "-"},
+         "--text and --roster cannot both read standard input"},
+        {{"--export", "a.pdf", "--heading", "あいうえおかきくけこさしすせそたちつ"},
+         "--heading accepts at most 17 characters on this sheet, not 18"},
+        {{"--export", "a.pdf", "--format", "100", "--name", "三年二組 山田 花子"},
+         "--name accepts at most 9 characters on this sheet, not 10"},
+        {{"--export", "a.pdf", "--layout", "a4", "--cell", "40", "--heading", "春の公園"},
+         "--heading accepts at most 3 characters on this sheet, not 4"},
+        {{"--count", "--dpi", "300"}, "--dpi applies only to --export"},
+        {{"--heading", "春"}, "--export FILE or --print is needed"},
+    };
+    for (const auto& [args, says] : cases) {
+        const cliresult r = parse(args);
+        EXPECT_FALSE(r.ok) << says;
+        EXPECT_NE(r.error.find(says), std::string::npos) << r.error;
+        EXPECT_EQ(r.error.find('\n'), std::string::npos);
+    }
+}
+
+TEST(clicomposition, rosternames) {
+    const outcome<std::vector<rosterentry>> names =
+        rosterentries("山田 花子\r\n\r\n  川口 一\u3000\n\t林\n \n");
+    ASSERT_TRUE(names) << names.message();
+    EXPECT_EQ(*names, (std::vector<rosterentry>{{1, "山田 花子"}, {3, "川口 一"}, {4, "林"}}));
+    EXPECT_EQ(rosterentries("山田\n川\x07口\n").message(), "line 2 holds control characters");
+    EXPECT_EQ(rosterentries(" \n\r\n").message(), "holds no names");
+}
+
+// The "№" fields of the command's sheets: numbered whenever a composition or --sheets is given,
+// from 1 or --number; a B4 sheet takes two numbers, a portrait sheet one; every set of a roster
+// starts again; --no-number leaves them blank, and so does a plain sheet.
+TEST(clicomposition, pagenumbers) {
+    struct numbercase {
+        std::vector<std::string> args;
+        std::vector<rosterentry> roster;
+        std::vector<int> firsts; // of every sheet
+    };
+    const numbercase cases[] = {
+        {{}, {}, {0}},
+        {{"--sheets", "3"}, {}, {1, 3, 5}},
+        {{"--sheets", "2", "--number", "11"}, {}, {11, 13}},
+        {{"--sheets", "3", "--layout", "b5"}, {}, {1, 2, 3}},
+        {{"--heading", "春"}, {}, {1}},
+        {{"--number", "4"}, {}, {4}},
+        {{"--sheets", "2", "--no-number"}, {}, {0, 0}},
+        {{"--sheets", "2", "--number", "7", "--roster", "r.txt", "--layout", "a4"},
+         {{1, "山田"}, {2, "川口"}, {3, "林"}},
+         {7, 8, 7, 8, 7, 8}},
+    };
+    for (const numbercase& c : cases) {
+        std::vector<std::string> args{"--export", "a.pdf"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const cliresult r = parse(args);
+        ASSERT_TRUE(r.ok) << r.error;
+        const outcome<setresult> sheets = sheetsfor(r.command, "", c.roster);
+        ASSERT_TRUE(sheets) << sheets.message();
+        std::vector<int> firsts;
+        for (const sheetpage& page : sheets->pages) {
+            firsts.push_back(page.number);
+        }
+        EXPECT_EQ(firsts, c.firsts) << args.back();
+    }
+}
+
+// The program itself: what --count says; one SVG or PNG a sheet; text files in UTF-8 with or
+// without a byte order mark, in Shift_JIS, or from standard input.
+TEST(clicomposition, process) {
+    tempdir dir;
+    const std::string body = "花がさいた。\n「12本」と言った。\n";
+    writefile(dir.path / "utf8.txt", body);
+    writefile(dir.path / "bom.txt", "\xEF\xBB\xBF" + body);
+    writefile(dir.path / "sjis.txt", sjisbytes(body));
+    for (const std::string& input :
+         {std::string("--text ") + (dir.path / "utf8.txt").string(),
+          std::string("--text ") + (dir.path / "bom.txt").string(),
+          std::string("--text ") + (dir.path / "sjis.txt").string(), std::string("--text -")}) {
+        fullresult r = runin(dir, "--count --heading 春 --name '山田 花子' " + input, body);
+        ASSERT_EQ(r.status, 0) << input << ": " << r.err;
+        EXPECT_EQ(r.out, "1 sheets, 4 lines, 20 characters\n") << input;
+        EXPECT_TRUE(r.err.empty());
+
+        const fs::path svg = dir.path / "essay.svg";
+        r = runin(dir, "--export " + svg.string() + " " + input, body);
+        ASSERT_EQ(r.status, 0) << r.err;
+        const std::string sheet = readfile(svg);
+        for (const char* group : {">花</text>", ">12</text>", ">。</text>", ">「</text>"}) {
+            EXPECT_NE(sheet.find(group), std::string::npos) << input << " lacks " << group;
+        }
+        EXPECT_EQ(sheet.find("\xEF\xBB\xBF"), std::string::npos);
+        fs::remove(svg);
+    }
+    writefile(dir.path / "names.txt", "山田\n\n川口 一\n");
+    EXPECT_EQ(runin(dir, "--count --sheets 4 --roster " + (dir.path / "names.txt").string()).out,
+              "8 sheets, 2 lines, 5 characters\n");
+
+    struct namingcase {
+        std::string args;
+        std::set<std::string> files;
+    };
+    const namingcase naming[] = {
+        {"--export " + (dir.path / "one.svg").string() + " --sheets 1", {"one.svg"}},
+        {"--export " + (dir.path / "set.svg").string() + " --sheets 3 --layout b5",
+         {"set-1.svg", "set-2.svg", "set-3.svg"}},
+        {"--export " + (dir.path / "one.png").string() + " --heading 春", {"one.png"}},
+        {"--export " + (dir.path / "set.png").string() + " --sheets 3 --dpi 72",
+         {"set-1.png", "set-2.png", "set-3.png"}},
+        {"--export " + (dir.path / "none.svg").string() + " --sheets 3 --count", {}},
+    };
+    for (const namingcase& c : naming) {
+        for (const std::string& name : filesin(dir)) {
+            if (!name.ends_with(".txt")) {
+                fs::remove(dir.path / name);
+            }
+        }
+        const fullresult r = runin(dir, c.args);
+        ASSERT_EQ(r.status, 0) << c.args << ": " << r.err;
+        std::set<std::string> made = filesin(dir);
+        std::erase_if(made, [](const std::string& name) { return name.ends_with(".txt"); });
+        EXPECT_EQ(made, c.files) << c.args;
+    }
+}
+
+// Bad files and too much to print: status 2, one line naming the option or the file, nothing
+// written.
+TEST(clicomposition, processerrors) {
+    tempdir dir;
+    writefile(dir.path / "bad.txt", "花が\xff\xfeさいた");
+    writefile(dir.path / "empty.txt", "\n \n");
+    writefile(dir.path / "names.txt", "山田\n川口\n");
+    writefile(dir.path / "longname.txt", "山田\n三年二組 山田 花子\n");
+    const fs::path out = dir.path / "out.pdf";
+    const std::string to = "--export " + out.string() + " ";
+    const std::pair<std::string, std::vector<std::string>> cases[] = {
+        {to + "--text " + (dir.path / "missing.txt").string(),
+         {"--text ", "missing.txt", "there is no such file"}},
+        {to + "--text " + dir.path.string(), {"--text ", "not a regular file"}},
+        {to + "--text " + (dir.path / "bad.txt").string(),
+         {"--text ", "bad.txt", "not UTF-8 (byte 0xff at offset 6) and not Shift_JIS"}},
+        {to + "--roster " + (dir.path / "empty.txt").string(), {"--roster ", "holds no names"}},
+        {to + "--roster " + (dir.path / "missing.txt").string(),
+         {"--roster ", "missing.txt", "there is no such file"}},
+        {to + "--format 100 --roster " + (dir.path / "longname.txt").string(),
+         {"--roster ", "longname.txt", "the name on line 2 has 10 characters; at most 9 fit"}},
+        {to + "--sheets 501 --roster " + (dir.path / "names.txt").string(),
+         {"--sheets with --roster would make more than 1000 sheets"}},
+        {"--count --heading " + std::string(20, 'A'), {"--heading accepts at most 17"}},
+    };
+    for (const auto& [args, says] : cases) {
+        const fullresult r = runin(dir, args);
+        EXPECT_EQ(r.status, 2) << args;
+        for (const std::string& part : says) {
+            EXPECT_NE(r.err.find(part), std::string::npos) << r.err;
+        }
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+        EXPECT_TRUE(r.out.empty());
+        EXPECT_FALSE(fs::exists(out));
     }
 }

@@ -270,7 +270,7 @@ TEST(exportfaults, textthesheetcannotholdisrefusedorleftout) {
     const std::string row =
         std::string("\"\x8c\xb4\",\"a\0b\",\"\x1b[2J\",\"\x07\",\"\",\"\",\"\",\"\","
                     "\"\",\"\"\r\n",
-                    45);
+                    41);
     writebytes(dir.path / "daimei.csv", row);
     const ran r = masuwaku(
         {"--export", out.string(), "--data-dir", dir.path.string(), "--title-record", "1"});

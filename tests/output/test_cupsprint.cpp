@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QPrinterInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QWidget>
 
 #include "layoutsettings.h"
@@ -251,6 +252,45 @@ TEST_F(cupsprint, commandlinewithoutthatprinter) {
     EXPECT_TRUE(r.err.contains(QStringLiteral("no printer"))) << r.err.toStdString();
     EXPECT_TRUE(cups->waitidle());
     EXPECT_FALSE(QFile::exists(outputpath()));
+}
+
+// A class set is one job: each pupil's sheets in the roster's order, the copies whole sets one
+// after the other (pdftopdf makes them), each pupil's name on the first sheet of the set.
+TEST_F(cupsprint, classsetisonejob) {
+    const QString roster = cups->folder() + QStringLiteral("/roster.txt");
+    QFile file(roster);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("山田 花子\n川口 一\n\n林 大地\n");
+    file.close();
+    const processresult r =
+        runprogram({QStringLiteral("--print"), QStringLiteral("--roster"), roster,
+                    QStringLiteral("--heading"), QStringLiteral("春の公園"),
+                    QStringLiteral("--sheets"), QStringLiteral("2"), QStringLiteral("--layout"),
+                    QStringLiteral("a4"), QStringLiteral("--copies"), QStringLiteral("2")},
+                   cups->socket());
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    const pdfsummary pdf = printed();
+    const QStringList names{QStringLiteral("山田花子"), QStringLiteral("川口一"),
+                            QStringLiteral("林大地")};
+    ASSERT_EQ(pdf.pages, 2 * 3 * 2) << pdf.info.toStdString();
+    for (int page = 1; page <= pdf.pages; ++page) {
+        // The text in drawing order, white space left out. The printed PDF names some kanji by
+        // the radicals that share their glyphs (⼭ for 山), which NFKC turns back.
+        const QString text = popplertool(QStringLiteral("pdftotext"),
+                                         {QStringLiteral("-raw"), QStringLiteral("-f"),
+                                          QString::number(page), QStringLiteral("-l"),
+                                          QString::number(page), outputpath(), QStringLiteral("-")})
+                                 .normalized(QString::NormalizationForm_KC)
+                                 .remove(QRegularExpression(QStringLiteral("\\s")));
+        const int inset = (page - 1) % 6;
+        SCOPED_TRACE("page " + std::to_string(page) + ": " + text.toStdString());
+        EXPECT_EQ(text.contains(QStringLiteral("春の公園")), inset % 2 == 0);
+        for (int n = 0; n < names.size(); ++n) {
+            EXPECT_EQ(text.contains(names[n]), inset == 2 * n);
+        }
+        // The page number comes after the sheet's caption, before the groups.
+        EXPECT_TRUE(text.contains(QStringLiteral("Masuwaku") + QString::number(inset % 2 + 1)));
+    }
 }
 
 // Bad input is refused before anything is printed: status 2 and one line naming the option.
