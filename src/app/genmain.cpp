@@ -9,6 +9,7 @@
 #include "twips.h"
 
 #include "centreeditor.h"
+#include "writingfiles.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -57,6 +58,7 @@ genmain::genmain(const std::filesystem::path& listfolder, QWidget* parent)
     outputs.warn = [this](QWidget*, const QString& text) {
         ask({text, QStringLiteral("書き出し"), QMessageBox::Warning, QMessageBox::Ok});
     };
+    outputs.readdocument = [this] { return requestof(settingstabs->state().writing); };
     outputs.printwarn = [this](QWidget*, const QString& text) {
         ask({text, QStringLiteral("印刷"), QMessageBox::Warning, QMessageBox::Ok});
     };
@@ -80,6 +82,8 @@ genmain::genmain(const std::filesystem::path& listfolder, QWidget* parent)
     grid->setColumnStretch(2, 1);
     grid->setRowStretch(1, 1);
     setCentralWidget(central);
+    files = std::make_unique<writingfiles>(*settingstabs,
+                                           [this](const messagerequest& r) { return ask(r); });
     editor = std::make_unique<centreeditor>(*settingstabs, koumeilistin(listfolder),
                                             daimeilistin(listfolder),
                                             [this](const messagerequest& r) { return ask(r); });
@@ -187,9 +191,15 @@ QWidget* genmain::buildbuttons() {
     auto* marksbutton = picturebutton("Command9", QStringLiteral("ﾏｰｸの設定(&M)"),
                                       QStringLiteral("Ｂ４版中央部設定の画面を表示します。"),
                                       QStringLiteral("mark32.svg"), upper);
+    auto* writingbutton = picturebutton("Command10", QStringLiteral("本文(&T)"),
+                                        QStringLiteral("本文の画面を表示します。"),
+                                        QStringLiteral("text32.svg"), upper);
     inupper->addWidget(basicbutton);
     inupper->addWidget(centrebutton);
     inupper->addWidget(marksbutton);
+    inupper->addWidget(writingbutton);
+    connect(writingbutton, &QToolButton::clicked, this,
+            [this] { settingstabs->setCurrentIndex(3); });
     connect(basicbutton, &QToolButton::clicked, this, [this] { settingstabs->setCurrentIndex(0); });
     connect(centrebutton, &QToolButton::clicked, this,
             [this] { settingstabs->setCurrentIndex(1); });
@@ -280,6 +290,10 @@ void genmain::exportcommand() {
 }
 
 void genmain::exitcommand() {
+    // An unsaved body first: Cancel there leaves everything as it was.
+    if (!files->mayleave()) {
+        return;
+    }
     const QMessageBox::StandardButton answer =
         ask({QStringLiteral("終了しますか？\r"), QStringLiteral("終了"), QMessageBox::Question,
              QMessageBox::Yes | QMessageBox::No});
@@ -313,6 +327,10 @@ void genmain::aboutcommand() {
 }
 
 void genmain::closeEvent(QCloseEvent* event) {
+    if (!files->mayleave()) {
+        event->ignore();
+        return;
+    }
     event->accept();
     emit ended();
 }

@@ -18,6 +18,7 @@ class QToolButton;
 namespace masuwaku {
 
 class centreeditor;
+class writingfiles;
 class helpwindow;
 class settingspanel;
 class singlecopy;
@@ -39,6 +40,7 @@ public:
     bool Form_Load(singlecopy& lock);
 
     settingspanel* panel() const { return settingstabs; }
+    writingfiles& writingfilecommands() { return *files; }
 
     // Status panel 2, where the print job says what it is doing.
     void setstatustext(const QString& text);
@@ -87,6 +89,8 @@ private:
     outputcommands outputs;
     // The centre-column editor on tab 1, with the two lists for the whole run.
     std::unique_ptr<centreeditor> editor;
+    // The writing tab's files: the body and the roster.
+    std::unique_ptr<writingfiles> files;
 };
 
 } // namespace masuwaku

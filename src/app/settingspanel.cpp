@@ -51,6 +51,7 @@ settingspanel::settingspanel(QWidget* parent) : QTabWidget(parent) {
     addTab(basictab(), QStringLiteral("基本設定 （定型 , B5縦 , A4縦 , B4/A4横）"));
     addTab(centretab(), QStringLiteral("中央部分の設定 （定型 , B4/A4横）"));
     addTab(markstab(), QStringLiteral("マークの設定 （定型 , B4/A4横）"));
+    addTab(writingtab(), QStringLiteral("本文の設定 （全用紙）"));
     setCurrentIndex(0);
     refresh();
     bind();
@@ -64,15 +65,6 @@ void settingspanel::applystartstate() {
 
 sheetsettings settingspanel::readsettings() const {
     return masuwaku::readsettings(current);
-}
-
-template <typename rule> void settingspanel::act(rule&& change) {
-    if (showing) {
-        return; // the view's own writing, not a person's change
-    }
-    change(current);
-    refresh();
-    emit changed();
 }
 
 void settingspanel::refreshchanged() {
@@ -166,6 +158,7 @@ void settingspanel::bind() {
             });
         }
     }
+    bindwriting();
 }
 
 void settingspanel::refresh() {
@@ -206,6 +199,7 @@ void settingspanel::refresh() {
 
     showsection(lower, s.lower);
     showsection(middle, s.middle);
+    refreshwriting();
     showing = false;
 }
 

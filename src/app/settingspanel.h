@@ -5,6 +5,7 @@
 
 #include "panel/panelstate.h"
 #include "sectioncontrols.h"
+#include "writingcontrols.h"
 
 #include <QList>
 #include <QTabWidget>
@@ -45,6 +46,8 @@ public:
     // The controls of the two centre-column sections, made here and driven by the editor.
     const sectioncontrols& lowersection() const { return lower; }
     const sectioncontrols& middlesection() const { return middle; }
+    // The writing tab's controls, whose file commands the main window runs.
+    const writingcontrols& writingsection() const { return writing; }
 
 signals:
     // Anything a sheet is drawn from has changed: paper, format, side, rules or centre column.
@@ -60,14 +63,25 @@ private:
     QWidget* centretab();
     QWidget* sectionbox(sectioncontrols& section, const sectionnames& names);
     QWidget* markstab();
+    QWidget* writingtab();
     void bind();
+    void bindwriting();
+    void refreshwriting();
 
     // Runs a rule on the state for a change made in a control, then shows the result.
-    template <typename rule> void act(rule&& change);
+    template <typename rule> void act(rule&& change) {
+        if (showing) {
+            return; // the view's own writing, not a person's change
+        }
+        change(current);
+        refresh();
+        emit changed();
+    }
     void showsection(const sectioncontrols& controls, const sectionstate& section);
 
     panelstate current = designstate();
     bool showing = false; // the view is writing the state into the controls
+    bool spacing = false; // the body box's paragraphs are being spaced
 
     // tab 0: paper
     QButtonGroup* layoutgroup = nullptr;
@@ -125,6 +139,9 @@ private:
     QCheckBox* titlemarkcheck = nullptr;   // Check1
     QLabel* bodymarklabel = nullptr;       // Label22
     QCheckBox* bodymarkcheck = nullptr;    // Check2
+
+    // tab 3
+    writingcontrols writing;
 };
 
 } // namespace masuwaku

@@ -4,6 +4,7 @@
 #include "sheetexport.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -79,12 +80,80 @@ printjob outputcommands::job(QWidget* parent) const {
     return job;
 }
 
+namespace {
+
+// Nothing written into the sheet: one blank sheet, exactly as before documents.
+bool blank(const setrequest& request) {
+    return request.doc.heading.empty() && request.doc.name.empty() && request.doc.body.empty() &&
+           request.roster.empty() && !request.numbered && request.sheets == 0;
+}
+
+QString problemtext(const setresult& made) {
+    switch (made.error) {
+    case seterror::headingtoolong:
+        return QStringLiteral("題名が長すぎます（最大 %1 字）").arg(made.limit);
+    case seterror::nametoolong:
+        return QStringLiteral("名前が長すぎます（最大 %1 字）").arg(made.limit);
+    case seterror::toomanysheets:
+        return QStringLiteral("用紙が多すぎます（最大 %1 枚）").arg(made.limit);
+    case seterror::nogrid:
+    case seterror::none:
+        break;
+    }
+    return QStringLiteral("この用紙には書き込めません。");
+}
+
+} // namespace
+
+std::optional<sheetset> outputcommands::sheets(const setrequest& request, QWidget* parent) {
+    const sheetsettings settings = readsettings ? readsettings() : sheetsettings{};
+    setresult made = makesheetset(settings, request);
+    if (made.error != seterror::none) {
+        if (printwarn) {
+            printwarn(parent, problemtext(made) + QStringLiteral("\n印刷も書き出しもできません。"));
+        }
+        return std::nullopt;
+    }
+    return std::move(made.pages);
+}
+
 printoutcome outputcommands::print() {
-    return printsheet(job(window), printer());
+    const setrequest request = readdocument ? readdocument() : setrequest{};
+    if (blank(request)) {
+        return printsheet(job(window), printer());
+    }
+    const std::optional<sheetset> all = sheets(request, window);
+    if (!all) {
+        return printoutcome::failed;
+    }
+    return printset(job(window), printer(), *all);
 }
 
 void outputcommands::preview() {
-    openpreview(job(window), printer(), window);
+    const setrequest request = readdocument ? readdocument() : setrequest{};
+    if (blank(request)) {
+        openpreview(job(window), printer(), window);
+        return;
+    }
+    const std::optional<sheetset> all = sheets(request, window);
+    if (!all) {
+        return;
+    }
+    // A class set shows its first pupil's set; its print command prints every pupil's.
+    setrequest first = request;
+    QString whose;
+    if (request.roster.size() > 1) {
+        first.roster.resize(1);
+        whose = QString::fromStdString(request.roster.front());
+    } else if (request.roster.size() == 1) {
+        whose = QString::fromStdString(request.roster.front());
+    }
+    const std::optional<sheetset> shown = sheets(first, window);
+    if (!shown) {
+        return;
+    }
+    previewwindow preview(*shown, whose, *all, job(window), printer(), window);
+    preview.exec();
 }
 
 bool outputcommands::exportsheet() {
@@ -102,17 +171,40 @@ bool outputcommands::exportsheet() {
              QStringLiteral("書き出せるのは PDF、SVG、PNG のファイルです。\n%1").arg(shown));
         return false;
     }
-    // The dialog may have added the extension itself: ask here, for every name alike.
-    const QFileInfo there(path);
-    if ((there.exists() || there.isSymLink()) &&
-        !(confirm &&
-          confirm(window, QStringLiteral("%1 は既にあります。\n置き換えますか？").arg(shown)))) {
-        return false;
+    const setrequest request = readdocument ? readdocument() : setrequest{};
+    std::optional<sheetset> all = sheetset{};
+    if (!blank(request)) {
+        all = sheets(request, window);
+        if (!all) {
+            return false;
+        }
+    }
+    // The files it writes: one, or one a sheet for SVG and PNG. The dialog may have added the
+    // extension itself: ask here, for every name alike.
+    const std::size_t files = *format == exportformat::pdf || all->size() < 2 ? 1 : all->size();
+    QStringList there;
+    for (const std::filesystem::path& file : setpaths(filesystempath(path), files)) {
+        const QFileInfo info(QFile::decodeName(QByteArray::fromStdString(file.string())));
+        if (info.exists() || info.isSymLink()) {
+            there << QDir::toNativeSeparators(info.filePath());
+        }
+    }
+    if (!there.isEmpty()) {
+        const QString names = there.size() == 1 ? there.front()
+                                                : QStringLiteral("%1 ほか %2 個のファイル")
+                                                      .arg(there.front())
+                                                      .arg(there.size() - 1);
+        if (!(confirm &&
+              confirm(window,
+                      QStringLiteral("%1 は既にあります。\n置き換えますか？").arg(names)))) {
+            return false;
+        }
     }
     const double dpi = defaultdpi(*format); // as --export without --dpi
     const sheetsettings settings = readsettings ? readsettings() : sheetsettings{};
     if (const outcome<void> written =
-            masuwaku::exportsheet(settings, filesystempath(path), *format, dpi);
+            all->empty() ? masuwaku::exportsheet(settings, filesystempath(path), *format, dpi)
+                         : exportset(*all, filesystempath(path), *format, dpi);
         !written) {
         warn(window, QStringLiteral("書き出せませんでした。\n%1\n%2")
                          .arg(shown, QString::fromStdString(written.message())));

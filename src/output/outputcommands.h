@@ -4,10 +4,13 @@
 
 #include "printjob.h"
 
+#include "render/sheetset.h"
+
 #include <QString>
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QWidget;
 
@@ -49,6 +52,10 @@ public:
     // The printer keeps its settings from one job to the next, as the dialog left them.
     QPrinter& printer();
 
+    // What is written into the sheets: a composition, numbered sheets, a class set. Left empty,
+    // or empty of all of these, the commands work on the one blank sheet as they always did.
+    std::function<setrequest()> readdocument;
+
     printdialog dialog = showprintdialog;
     savefiledialog savefile = asksavefile;
     warning warn = showwarning; // the export command's
@@ -57,6 +64,8 @@ public:
 
 private:
     printjob job(QWidget* parent) const;
+    // The sheets of the document, or nothing (and a message said why) when they cannot be made.
+    std::optional<sheetset> sheets(const setrequest& request, QWidget* parent);
 
     QWidget* window;
     std::function<sheetsettings()> readsettings;

@@ -6,11 +6,14 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTimer>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -151,6 +154,25 @@ bool previewcanvas::draw(const sheetsettings& settings) {
     return drawn;
 }
 
+QImage previewcanvas::render(const sheetpage& page) const {
+    const qreal ratio = devicePixelRatioF();
+    QImage image(size() * ratio, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        paintersurface surface(painter, dpi * ratio);
+        surface.setfontname(fontgothic);
+        drawpage(page, surface);
+    }
+    image.setDevicePixelRatio(ratio);
+    return image;
+}
+
+void previewcanvas::show(const QImage& image) {
+    kept = image;
+    update();
+}
+
 void previewcanvas::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     if (kept.isNull()) {
@@ -166,7 +188,27 @@ previewwindow::previewwindow(const sheetsettings& settings, const printjob& job,
                              QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-      shown(previewfor(settings.layout)), design(designfor(shown)), job(job), printer(printer) {
+      pages{sheetpage{settings, {}, 0}}, shown(previewfor(settings.layout)),
+      design(designfor(shown)), job(job), printer(printer) {
+    build();
+    canvas->draw(settings);
+}
+
+previewwindow::previewwindow(const sheetset& set, const QString& whose, const sheetset& all,
+                             const printjob& job, QPrinter& printer, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      pages(set.empty() ? sheetset{sheetpage{}} : set), printall(all), drawn(pages.size()),
+      shown(previewfor(pages.front().settings.layout)), design(designfor(shown)), job(job),
+      printer(printer) {
+    build();
+    if (!whose.isEmpty()) {
+        setWindowTitle(windowTitle() + QStringLiteral("　") + whose);
+    }
+    showsheet(0);
+}
+
+void previewwindow::build() {
     setObjectName(QString::fromLatin1(design.name));
     setWindowTitle(QString::fromUtf8(design.caption));
     setWindowIcon(previewicon());
@@ -212,6 +254,7 @@ previewwindow::previewwindow(const sheetsettings& settings, const printjob& job,
         if (bar != nullptr) {
             bar->setFocusPolicy(Qt::StrongFocus); // the arrow keys scroll the page
             stepperwheel(bar);
+            bar->installEventFilter(this);
         }
     }
 
@@ -229,6 +272,25 @@ previewwindow::previewwindow(const sheetsettings& settings, const printjob& job,
         std::max({pixels(buttonwidth), print->sizeHint().width(), back->sizeHint().width()});
     print->setFixedWidth(width);
     back->setFixedWidth(width);
+    if (pages.size() > 1) {
+        previous = new QPushButton(QStringLiteral("前の用紙"), this);
+        previous->setObjectName(QStringLiteral("Command2"));
+        previous->setToolTip(QStringLiteral("前の用紙を表示します。（PageUp）"));
+        previous->setAutoDefault(false);
+        next = new QPushButton(QStringLiteral("次の用紙"), this);
+        next->setObjectName(QStringLiteral("Command4"));
+        next->setToolTip(QStringLiteral("次の用紙を表示します。（PageDown）"));
+        next->setAutoDefault(false);
+        position = new QLabel(this);
+        position->setObjectName(QStringLiteral("Label1"));
+        position->setAlignment(Qt::AlignCenter);
+        position->setMinimumWidth(
+            position->fontMetrics().horizontalAdvance(QStringLiteral("0000 / 0000")));
+        connect(previous, &QPushButton::clicked, this, [this] { showsheet(current - 1); });
+        connect(next, &QPushButton::clicked, this, [this] { showsheet(current + 1); });
+        // PageUp and PageDown: wherever the keyboard is in the window.
+        installEventFilter(this);
+    }
 
     auto* grid = new QGridLayout(this);
     grid->setSizeConstraint(QLayout::SetNoConstraint);
@@ -248,6 +310,12 @@ previewwindow::previewwindow(const sheetsettings& settings, const printjob& job,
     buttons->addWidget(print);
     buttons->addSpacing(std::max(pixels(10), pixels(design.backx - design.printx) - width));
     buttons->addWidget(back);
+    if (position != nullptr) {
+        buttons->addSpacing(pixels(240));
+        buttons->addWidget(previous);
+        buttons->addWidget(position);
+        buttons->addWidget(next);
+    }
     buttons->addStretch(1);
     grid->addLayout(buttons, 3, 0, 1, 2);
     grid->setRowStretch(4, 1);
@@ -257,8 +325,6 @@ previewwindow::previewwindow(const sheetsettings& settings, const printjob& job,
     setFixedSize(std::max(pixels(design.windowwidth), needed.width()),
                  std::max(pixels(design.windowheight), needed.height()));
     grid->activate();
-
-    canvas->draw(settings);
 }
 
 int previewwindow::pixels(double twips) const {
@@ -286,6 +352,19 @@ bool previewwindow::eventFilter(QObject* watched, QEvent* event) {
         wheelEvent(static_cast<QWheelEvent*>(event));
         return true;
     }
+    // PageUp and PageDown turn the sheets even when a scroll bar has the keyboard, which would
+    // take them for a page of its own.
+    if ((event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) &&
+        sheets() > 1) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_PageUp || key == Qt::Key_PageDown) {
+            if (event->type() == QEvent::KeyPress) {
+                showsheet(current + (key == Qt::Key_PageDown ? 1 : -1));
+            }
+            event->accept();
+            return true;
+        }
+    }
     return QDialog::eventFilter(watched, event);
 }
 
@@ -297,10 +376,59 @@ void previewwindow::VScroll1_valueChanged(int value) {
     canvas->move(canvas->x(), pixels(-value * design.verticalunit));
 }
 
+void previewwindow::showsheet(int index) {
+    if (index < 0 || index >= sheets() || drawn.empty()) {
+        return;
+    }
+    current = index;
+    if (drawn[static_cast<std::size_t>(index)].isNull()) {
+        drawn[static_cast<std::size_t>(index)] =
+            canvas->render(pages[static_cast<std::size_t>(index)]);
+    }
+    canvas->show(drawn[static_cast<std::size_t>(index)]);
+    if (position != nullptr) {
+        position->setText(QStringLiteral("%1 / %2").arg(index + 1).arg(sheets()));
+        previous->setEnabled(index > 0);
+        next->setEnabled(index + 1 < sheets());
+    }
+    // The next sheets are drawn while the teacher looks at this one, so that paging is instant.
+    QTimer::singleShot(0, this, &previewwindow::drawnext);
+}
+
+// One sheet at a time, nearest first, each in its own turn of the event loop so that the window
+// answers between them. A long set keeps the sheets around the one shown, not all of them.
+void previewwindow::drawnext() {
+    constexpr int ahead = 3;
+    constexpr int kept = 48;
+    int held = 0;
+    for (const QImage& image : drawn) {
+        held += image.isNull() ? 0 : 1;
+    }
+    for (int far = sheets() - 1; held > kept && far > ahead; --far) {
+        for (const int index : {current + far, current - far}) {
+            if (index >= 0 && index < sheets() &&
+                !drawn[static_cast<std::size_t>(index)].isNull()) {
+                drawn[static_cast<std::size_t>(index)] = QImage();
+                --held;
+            }
+        }
+    }
+    for (int step = 1; step <= ahead && step < sheets(); ++step) {
+        for (const int index : {current + step, current - step}) {
+            if (index >= 0 && index < sheets() && drawn[static_cast<std::size_t>(index)].isNull()) {
+                drawn[static_cast<std::size_t>(index)] =
+                    canvas->render(pages[static_cast<std::size_t>(index)]);
+                QTimer::singleShot(0, this, &previewwindow::drawnext);
+                return;
+            }
+        }
+    }
+}
+
 void previewwindow::Command3_clicked() {
     printjob own = job;
     own.parent = this;
-    printed = printsheet(own, printer);
+    printed = printall.empty() ? printsheet(own, printer) : printset(own, printer, printall);
     if (printed == printoutcome::printed) {
         accept();
     }

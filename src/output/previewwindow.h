@@ -4,11 +4,16 @@
 
 #include "printjob.h"
 
+#include "render/sheetset.h"
+
 #include <QDialog>
 #include <QIcon>
 #include <QImage>
 #include <QWidget>
 
+#include <vector>
+
+class QLabel;
 class QPushButton;
 class QScrollBar;
 class QWheelEvent;
@@ -57,6 +62,10 @@ public:
     // Draws the sheet into the kept image; false, with the page left blank, when no
     // renderer matches the settings.
     bool draw(const sheetsettings& settings);
+    // A page of a set as the canvas shows it, at the canvas's size and resolution.
+    QImage render(const sheetpage& page) const;
+    // Shows an image drawn before: paging through a set draws no sheet twice.
+    void show(const QImage& image);
     const QImage& image() const { return kept; }
 
 protected:
@@ -74,6 +83,11 @@ public:
     // the window's own print command, with its own dialog.
     previewwindow(const sheetsettings& settings, const printjob& job, QPrinter& printer,
                   QWidget* parent = nullptr);
+    // A set of several sheets, paged with 前の用紙 and 次の用紙 (PageUp, PageDown). whose is the
+    // pupil whose set it is, for the caption of a class set; printall is what the window's own
+    // print command prints: the whole document.
+    previewwindow(const sheetset& pages, const QString& whose, const sheetset& printall,
+                  const printjob& job, QPrinter& printer, QWidget* parent = nullptr);
 
     previewkind kind() const { return shown; }
     // Device pixels per inch the canvas is drawn at, and the pixels of one twip.
@@ -82,6 +96,11 @@ public:
 
     // The outcome of the last print from this window, if any.
     printoutcome lastprint() const { return printed; }
+
+    // The sheet shown, from 0, of how many.
+    int sheet() const { return current; }
+    int sheets() const { return static_cast<int>(pages.size()); }
+    void showsheet(int index);
 
 protected:
     // The wheel anywhere over the page scrolls it by the bars' small step per notch:
@@ -93,7 +112,16 @@ private:
     void HScroll1_valueChanged(int value);
     void VScroll1_valueChanged(int value);
     void Command3_clicked();
+    void build();
+    void drawnext();
 
+    sheetset pages;
+    sheetset printall;
+    std::vector<QImage> drawn; // each sheet once, when first needed or when the window is idle
+    int current = 0;
+    QLabel* position = nullptr;
+    QPushButton* previous = nullptr;
+    QPushButton* next = nullptr;
     previewkind shown;
     previewdesign design;
     printjob job;

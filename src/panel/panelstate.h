@@ -5,6 +5,7 @@
 // unlocks its details) are plain functions over this record; the widgets only show it.
 
 #include "render/settings.h"
+#include "writingstate.h"
 
 #include <array>
 #include <cstdint>
@@ -56,6 +57,9 @@ struct panelstate {
     // Tab 1: the school name (Text1moji..Text8moji) and the title (Text11moji..Text20moji).
     sectionstate lower = blanksection(8);
     sectionstate middle = blanksection(10);
+
+    // Tab 3: the composition written into the grid. No layout rule touches it.
+    writingstate writing;
 
     bool operator==(const panelstate&) const = default;
 

@@ -218,6 +218,7 @@ TEST(genmain, picturebuttonsstandintheirframeswithcaptionsandtips) {
         {"Command7", "Frame12", "基本設定(&B)", "基本設定の画面を表示します。"},
         {"Command8", "Frame12", "中央部分(&C)", "Ｂ４版中央部設定の画面を表示します。"},
         {"Command9", "Frame12", "ﾏｰｸの設定(&M)", "Ｂ４版中央部設定の画面を表示します。"},
+        {"Command10", "Frame12", "本文(&T)", "本文の画面を表示します。"},
         {"Command2", "Frame13", "ﾌﾟﾚﾋﾞｭｰ(&V)", "印刷のイメージを表示します。"},
         {"insatsu", "Frame13", "印刷(&P)", "用紙に印刷をします。"},
     };
@@ -237,10 +238,12 @@ TEST(genmain, tabbuttonsshowtheirtabs) {
     w.window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w.window.get()));
     settingspanel* panel = w.window->panel();
-    ASSERT_EQ(panel->count(), 3);
+    ASSERT_EQ(panel->count(), 4);
+    EXPECT_EQ(panel->tabText(3), QStringLiteral("本文の設定 （全用紙）"));
     // Each from another tab, so that a button that did nothing would show.
-    const std::pair<const char*, int> buttons[] = {
-        {"Command9", 2}, {"Command7", 0}, {"Command8", 1}, {"Command7", 0}, {"Command9", 2}};
+    const std::pair<const char*, int> buttons[] = {{"Command9", 2},  {"Command7", 0},
+                                                   {"Command10", 3}, {"Command8", 1},
+                                                   {"Command7", 0},  {"Command9", 2}};
     for (const auto& [name, tab] : buttons) {
         auto* button = w.window->findChild<QToolButton*>(QString::fromLatin1(name));
         QTest::mouseClick(button, Qt::LeftButton);
@@ -250,7 +253,7 @@ TEST(genmain, tabbuttonsshowtheirtabs) {
     w.window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(w.window.get()));
     const std::pair<Qt::Key, int> keys[] = {
-        {Qt::Key_B, 0}, {Qt::Key_C, 1}, {Qt::Key_M, 2}, {Qt::Key_B, 0}};
+        {Qt::Key_B, 0}, {Qt::Key_C, 1}, {Qt::Key_M, 2}, {Qt::Key_T, 3}, {Qt::Key_B, 0}};
     for (const auto& [key, tab] : keys) {
         QTest::keyClick(w.window.get(), key, Qt::AltModifier);
         // An access key presses its button the way a click does, after a short animation.
@@ -459,7 +462,8 @@ TEST(genmain, everycontrolisfocusableandnamed) {
             continue;
         }
         if (widget->objectName() == QStringLiteral("Command4") ||
-            widget->objectName().startsWith(QStringLiteral("qt_"))) {
+            widget->objectName().startsWith(QStringLiteral("qt_")) ||
+            widget->parentWidget()->objectName().startsWith(QStringLiteral("qt_"))) {
             continue; // the hidden cancel button, and Qt's own parts of its widgets
         }
         const std::string name =

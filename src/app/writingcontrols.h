@@ -1,0 +1,29 @@
+#pragma once
+// The controls of the writing tab: the panel makes them and shows the state in them; the file
+// commands behind its buttons belong to the main window.
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QTextEdit;
+class QPushButton;
+class QSpinBox;
+
+namespace masuwaku {
+
+struct writingcontrols {
+    QLineEdit* heading = nullptr;    // Text21: 題名
+    QLineEdit* name = nullptr;       // Text22: 名前
+    QTextEdit* body = nullptr;       // Text23: 本文
+    QPushButton* open = nullptr;     // Command14: 開く...
+    QPushButton* save = nullptr;     // Command15: 保存...
+    QPushButton* roster = nullptr;   // Command16: 名簿...
+    QLabel* rosterfile = nullptr;    // Label26: the roster's file and its names
+    QCheckBox* classset = nullptr;   // Check3: 名簿の全員分を印刷する
+    QCheckBox* numbered = nullptr;   // Check4: 番号を入れる
+    QSpinBox* firstnumber = nullptr; // UpDown1: the first number
+    QLabel* count = nullptr;         // Label24: "N字　M行　K枚"
+    QLabel* warning = nullptr;       // Label25: a heading or name too long, in red
+};
+
+} // namespace masuwaku

@@ -1,0 +1,144 @@
+#include "writingfiles.h"
+
+#include "settingspanel.h"
+
+#include "files/safefile.h"
+#include "output/outputcommands.h"
+#include "output/sheetexport.h"
+#include "texts/textfile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QPushButton>
+
+#include <utility>
+
+namespace masuwaku {
+
+namespace {
+
+const QString textfilter = QStringLiteral("テキスト (*.txt);;すべてのファイル (*)");
+
+QString shown(const std::string& path) {
+    return QDir::toNativeSeparators(QFile::decodeName(QByteArray::fromStdString(path)));
+}
+
+} // namespace
+
+QString askopentext(QWidget* parent, const QString& title, const QString& start) {
+    return QFileDialog::getOpenFileName(parent, title, start, textfilter);
+}
+
+QString asksavetext(QWidget* parent, const QString& title, const QString& start) {
+    QString path = QFileDialog::getSaveFileName(parent, title, start, textfilter);
+    if (!path.isEmpty() && QFileInfo(path).suffix().isEmpty()) {
+        path += QStringLiteral(".txt");
+    }
+    return path;
+}
+
+writingfiles::writingfiles(settingspanel& panel,
+                           std::function<QMessageBox::StandardButton(const messagerequest&)> ask,
+                           QObject* parent)
+    : QObject(parent), panel(panel), ask(std::move(ask)) {
+    const writingcontrols& controls = panel.writingsection();
+    connect(controls.open, &QPushButton::clicked, this, &writingfiles::open);
+    connect(controls.save, &QPushButton::clicked, this, &writingfiles::save);
+    connect(controls.roster, &QPushButton::clicked, this, &writingfiles::roster);
+}
+
+void writingfiles::tell(const QString& text) {
+    ask({text, QStringLiteral("本文"), QMessageBox::Warning, QMessageBox::Ok});
+}
+
+QString writingfiles::startfolder() const {
+    const std::string& file = panel.state().writing.bodyfile;
+    if (!file.empty()) {
+        return QFileInfo(QFile::decodeName(QByteArray::fromStdString(file))).absolutePath();
+    }
+    return exportfolder();
+}
+
+bool writingfiles::open() {
+    if (!mayleave()) {
+        return false;
+    }
+    const QString path =
+        openfile ? openfile(&panel, QStringLiteral("本文を開く"), startfolder()) : QString();
+    if (path.isEmpty()) {
+        return false;
+    }
+    const std::filesystem::path file = filesystempath(path);
+    const outcome<std::string> text = readtextfile(file);
+    if (!text) {
+        tell(QStringLiteral("本文のファイルを読めませんでした。\n%1\n%2")
+                 .arg(QDir::toNativeSeparators(path), QString::fromStdString(text.message())));
+        return false;
+    }
+    bodyfromfile(panel.state().writing, text.value(), file.string());
+    panel.refreshchanged();
+    return true;
+}
+
+bool writingfiles::save() {
+    const std::string& current = panel.state().writing.bodyfile;
+    QString start =
+        current.empty() ? QDir(startfolder()).filePath(QStringLiteral("本文.txt")) : shown(current);
+    const QString path =
+        savefile ? savefile(&panel, QStringLiteral("本文を保存"), start) : QString();
+    if (path.isEmpty()) {
+        return false;
+    }
+    const std::filesystem::path file = filesystempath(path);
+    const writeoutcome written = writeregularfile(file, panel.state().writing.body);
+    if (!written.status) {
+        tell(QStringLiteral("本文を保存できませんでした。\n%1\n%2")
+                 .arg(QDir::toNativeSeparators(path),
+                      QString::fromStdString(describe(written.status))));
+        return false;
+    }
+    bodysaved(panel.state().writing, file.string());
+    panel.refreshchanged();
+    return true;
+}
+
+bool writingfiles::roster() {
+    const QString path =
+        openfile ? openfile(&panel, QStringLiteral("名簿を開く"), startfolder()) : QString();
+    if (path.isEmpty()) {
+        return false;
+    }
+    const outcome<std::string> text = readtextfile(filesystempath(path));
+    if (!text) {
+        tell(QStringLiteral("名簿のファイルを読めませんでした。\n%1\n%2")
+                 .arg(QDir::toNativeSeparators(path), QString::fromStdString(text.message())));
+        return false;
+    }
+    writingstate& writing = panel.state().writing;
+    writing.roster = rosternames(text.value());
+    writing.rosterfile = QFileInfo(path).fileName().toStdString();
+    if (writing.roster.empty()) {
+        tell(QStringLiteral("名簿に名前がありません。\n%1").arg(QDir::toNativeSeparators(path)));
+        writing.rosterfile.clear();
+        writing.classset = false;
+    }
+    panel.refreshchanged();
+    return !writing.roster.empty();
+}
+
+bool writingfiles::mayleave() {
+    if (!panel.state().writing.bodychanged) {
+        return true;
+    }
+    const QMessageBox::StandardButton answer =
+        ask({QStringLiteral("本文が保存されていません。保存しますか？"), QStringLiteral("本文"),
+             QMessageBox::Question, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel});
+    if (answer == QMessageBox::Yes) {
+        return save();
+    }
+    return answer == QMessageBox::No;
+}
+
+} // namespace masuwaku

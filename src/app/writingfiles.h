@@ -1,0 +1,50 @@
+#pragma once
+// The writing tab's file commands: the body opened from and saved to a text file, the roster of
+// a class set chosen, and the question about an unsaved body before it is replaced or the program
+// ends. The file dialogs and the message box are seams a test answers.
+
+#include "asker.h"
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+namespace masuwaku {
+
+class settingspanel;
+
+// A file dialog: the chosen path, or empty when cancelled.
+using filedialog =
+    std::function<QString(QWidget* parent, const QString& title, const QString& start)>;
+
+QString askopentext(QWidget* parent, const QString& title, const QString& start);
+QString asksavetext(QWidget* parent, const QString& title, const QString& start);
+
+class writingfiles : public QObject {
+public:
+    // ask answers the message boxes, as the main window's seam does.
+    writingfiles(settingspanel& panel,
+                 std::function<QMessageBox::StandardButton(const messagerequest&)> ask,
+                 QObject* parent = nullptr);
+
+    bool open();   // 開く...: a body from a file, UTF-8 or Shift_JIS
+    bool save();   // 保存...: the body to a file, in UTF-8
+    bool roster(); // 名簿...: one name a line
+
+    // Before the body is replaced or the program ends. Yes saves it (and stops when that fails
+    // or is cancelled), No lets it go, Cancel stops. True when the caller may go on.
+    bool mayleave();
+
+    filedialog openfile = askopentext;
+    filedialog savefile = asksavetext;
+
+private:
+    void tell(const QString& text);
+    QString startfolder() const;
+
+    settingspanel& panel;
+    std::function<QMessageBox::StandardButton(const messagerequest&)> ask;
+};
+
+} // namespace masuwaku

@@ -1,0 +1,207 @@
+// Tab 3: the composition written into the grid. Its count follows the sheet chosen on the other
+// tabs, and the layout never touches its text.
+
+#include "panelparts.h"
+#include "settingspanel.h"
+
+#include "output/fonts.h"
+#include "render/drawsurface.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTextBlockFormat>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+namespace masuwaku {
+
+namespace {
+
+QLineEdit* linebox(const QString& name, const QString& spoken, const QString& tip) {
+    auto* box = new QLineEdit;
+    box->setObjectName(name);
+    box->setAccessibleName(spoken);
+    box->setToolTip(tip);
+    return box;
+}
+
+// A body box in the sheet's own Mincho face, with room between the lines.
+QTextEdit* bodybox() {
+    auto* box = new QTextEdit;
+    box->setObjectName(QStringLiteral("Text23"));
+    box->setAccessibleName(QStringLiteral("本文"));
+    box->setToolTip(QStringLiteral("１行が１段落です。段落の最初の字下げは自動で入ります。"));
+    QFont font = sheetfont(fontmincho, 12, false);
+    box->setFont(font);
+    box->setTabChangesFocus(true);
+    box->setAcceptRichText(false);
+    box->setLineWrapMode(QTextEdit::WidgetWidth);
+    box->setMinimumHeight(160);
+    return box;
+}
+
+// Each paragraph of the box one and a half lines apart, kept as the text changes.
+void spacelines(QTextEdit* box) {
+    QTextCursor cursor(box->document());
+    cursor.select(QTextCursor::Document);
+    QTextBlockFormat spaced;
+    spaced.setLineHeight(150, QTextBlockFormat::ProportionalHeight);
+    cursor.mergeBlockFormat(spaced);
+}
+
+} // namespace
+
+QWidget* settingspanel::writingtab() {
+    auto* box = new headedbox(QStringLiteral("headwriting"), QStringLiteral("　本文　"),
+                              QColor(0x80, 0x00, 0x80));
+    writingcontrols& w = writing;
+
+    w.heading = linebox(QStringLiteral("Text21"), QStringLiteral("題名"),
+                        QStringLiteral("１行目の４マス目から書く題名です。"));
+    w.name = linebox(QStringLiteral("Text22"), QStringLiteral("名前"),
+                     QStringLiteral("２行目の下から２マス目で終わる名前です。組と名前の間は空白で"
+                                    "区切ります。"));
+    w.body = bodybox();
+    auto* fields = new QGridLayout;
+    fields->addWidget(makelabel(QStringLiteral("Label28"), QStringLiteral("題名")), 0, 0);
+    fields->addWidget(w.heading, 0, 1);
+    fields->addWidget(makelabel(QStringLiteral("Label29"), QStringLiteral("名前")), 1, 0);
+    fields->addWidget(w.name, 1, 1);
+    fields->addWidget(makelabel(QStringLiteral("Label30"), QStringLiteral("本文")), 2, 0,
+                      Qt::AlignTop);
+    fields->addWidget(w.body, 2, 1);
+    fields->setRowStretch(2, 1);
+
+    w.count = makelabel(QStringLiteral("Label24"), QString());
+    w.count->setAccessibleName(QStringLiteral("字数、行数、枚数"));
+    w.warning = makelabel(QStringLiteral("Label25"), QString());
+    QPalette red = w.warning->palette();
+    red.setColor(QPalette::WindowText, QColor(0xD0, 0x00, 0x00));
+    w.warning->setPalette(red);
+    auto* below = new QHBoxLayout;
+    below->addWidget(w.count);
+    below->addSpacing(16);
+    below->addWidget(w.warning, 1);
+    fields->addLayout(below, 3, 1);
+
+    w.open = makebutton(QStringLiteral("Command14"), QStringLiteral("開く..."),
+                        QStringLiteral("本文のファイルを開きます。"));
+    w.save = makebutton(QStringLiteral("Command15"), QStringLiteral("保存..."),
+                        QStringLiteral("本文をファイルに保存します。"));
+    w.roster = makebutton(QStringLiteral("Command16"), QStringLiteral("名簿..."),
+                          QStringLiteral("１行に１人の名前を書いた名簿のファイルを選びます。"));
+    for (QPushButton* button : {w.open, w.save, w.roster}) {
+        button->setAccessibleDescription(button->toolTip());
+    }
+    w.rosterfile = makelabel(QStringLiteral("Label26"), QString());
+    w.rosterfile->setWordWrap(true);
+    w.classset = new QCheckBox(QStringLiteral("名簿の全員分を印刷する"));
+    w.classset->setObjectName(QStringLiteral("Check3"));
+    w.numbered = new QCheckBox(QStringLiteral("番号を入れる"));
+    w.numbered->setObjectName(QStringLiteral("Check4"));
+    w.firstnumber = new QSpinBox;
+    w.firstnumber->setObjectName(QStringLiteral("UpDown1"));
+    w.firstnumber->setRange(minfirstnumber, maxfirstnumber);
+    w.firstnumber->setAccessibleName(QStringLiteral("最初の番号"));
+    w.firstnumber->setToolTip(QStringLiteral("１枚目の№に入る番号です。"));
+    auto* first = new QHBoxLayout;
+    first->addSpacing(16);
+    first->addWidget(makelabel(QStringLiteral("Label27"), QStringLiteral("最初の番号")));
+    first->addWidget(w.firstnumber);
+    first->addStretch(1);
+
+    auto* commands = new QVBoxLayout;
+    commands->addWidget(w.open);
+    commands->addWidget(w.save);
+    commands->addSpacing(12);
+    commands->addWidget(w.roster);
+    commands->addWidget(w.rosterfile);
+    commands->addWidget(w.classset);
+    commands->addSpacing(12);
+    commands->addWidget(w.numbered);
+    commands->addLayout(first);
+    commands->addStretch(1);
+
+    auto* row = new QHBoxLayout;
+    row->addLayout(fields, 1);
+    row->addSpacing(12);
+    row->addLayout(commands);
+    box->body()->addLayout(row);
+
+    auto* page = new QWidget;
+    auto* down = new QVBoxLayout(page);
+    down->setContentsMargins(6, 6, 6, 6);
+    down->addWidget(box);
+    return page;
+}
+
+void settingspanel::bindwriting() {
+    const writingcontrols& w = writing;
+    connect(w.heading, &QLineEdit::textChanged, this, [this] {
+        act([this](panelstate& s) {
+            setheading(s.writing, writing.heading->text().toStdString());
+        });
+    });
+    connect(w.name, &QLineEdit::textChanged, this, [this] {
+        act([this](panelstate& s) { setname(s.writing, writing.name->text().toStdString()); });
+    });
+    connect(w.body, &QTextEdit::textChanged, this, [this] {
+        act([this](panelstate& s) {
+            setbody(s.writing, writing.body->toPlainText().toStdString());
+        });
+    });
+    // A paragraph however it came in (typed, pasted, read aloud into the box) gets the spacing.
+    connect(w.body->document(), &QTextDocument::blockCountChanged, this, [this] {
+        if (!spacing) {
+            spacing = true;
+            spacelines(writing.body);
+            spacing = false;
+        }
+    });
+    // The box is the teacher's once clicked: it no longer follows the text.
+    connect(w.numbered, &QCheckBox::clicked, this,
+            [this](bool on) { act([on](panelstate& s) { setnumbered(s.writing, on); }); });
+    connect(w.classset, &QCheckBox::clicked, this,
+            [this](bool on) { act([on](panelstate& s) { s.writing.classset = on; }); });
+    connect(w.firstnumber, &QSpinBox::valueChanged, this,
+            [this](int n) { act([n](panelstate& s) { s.writing.firstnumber = n; }); });
+}
+
+void settingspanel::refreshwriting() {
+    const writingstate& s = current.writing;
+    const writingcontrols& w = writing;
+    const QString heading = QString::fromStdString(s.heading);
+    if (w.heading->text() != heading) {
+        w.heading->setText(heading);
+    }
+    const QString name = QString::fromStdString(s.name);
+    if (w.name->text() != name) {
+        w.name->setText(name);
+    }
+    const QString body = QString::fromStdString(s.body);
+    if (w.body->toPlainText() != body) {
+        w.body->setPlainText(body);
+        spacelines(w.body);
+    }
+    w.numbered->setChecked(s.numbered);
+    w.firstnumber->setValue(s.firstnumber);
+    w.firstnumber->setEnabled(s.numbered);
+    w.classset->setChecked(s.classset);
+    w.classset->setEnabled(!s.roster.empty());
+    w.rosterfile->setText(s.rosterfile.empty() ? QString()
+                                               : QStringLiteral("%1（%2人）")
+                                                     .arg(QString::fromStdString(s.rosterfile))
+                                                     .arg(s.roster.size()));
+    const writingcount counted = countwriting(s, readsettings());
+    w.count->setText(QString::fromStdString(counted.count));
+    w.warning->setText(QString::fromStdString(counted.warning));
+}
+
+} // namespace masuwaku

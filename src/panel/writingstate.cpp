@@ -1,0 +1,145 @@
+#include "writingstate.h"
+
+#include "render/cellgeometry.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace masuwaku {
+
+namespace {
+
+void follow(writingstate& state) {
+    if (!state.numberedbyhand) {
+        state.numbered = hastext(state);
+    }
+}
+
+std::string_view trimmed(std::string_view text) {
+    static constexpr std::string_view spaces[] = {" ", "\t", "\u3000"};
+    for (bool again = true; again;) {
+        again = false;
+        for (const std::string_view space : spaces) {
+            if (text.starts_with(space)) {
+                text.remove_prefix(space.size());
+                again = true;
+            }
+            if (text.ends_with(space)) {
+                text.remove_suffix(space.size());
+                again = true;
+            }
+        }
+    }
+    return text;
+}
+
+std::string toolong(typeseterror error, int limit) {
+    const std::string what = error == typeseterror::headingtoolong ? "題名" : "名前";
+    return what + "が長すぎます（最大 " + std::to_string(limit) + " 字）";
+}
+
+} // namespace
+
+bool hastext(const writingstate& state) {
+    return !state.heading.empty() || !state.name.empty() || !state.body.empty();
+}
+
+void setheading(writingstate& state, std::string text) {
+    state.heading = std::move(text);
+    follow(state);
+}
+
+void setname(writingstate& state, std::string text) {
+    state.name = std::move(text);
+    follow(state);
+}
+
+void setbody(writingstate& state, std::string text) {
+    if (text != state.body) {
+        state.body = std::move(text);
+        state.bodychanged = true;
+    }
+    follow(state);
+}
+
+void setnumbered(writingstate& state, bool numbered) {
+    state.numbered = numbered;
+    state.numberedbyhand = true;
+}
+
+void bodyfromfile(writingstate& state, std::string text, std::string file) {
+    state.body = std::move(text);
+    state.bodyfile = std::move(file);
+    state.bodychanged = false;
+    follow(state);
+}
+
+void bodysaved(writingstate& state, std::string file) {
+    state.bodyfile = std::move(file);
+    state.bodychanged = false;
+}
+
+std::vector<std::string> rosternames(std::string_view text) {
+    std::vector<std::string> names;
+    while (!text.empty()) {
+        const std::size_t end = text.find_first_of("\r\n");
+        const std::string_view line = trimmed(text.substr(0, end));
+        if (!line.empty()) {
+            names.emplace_back(line);
+        }
+        if (end == std::string_view::npos) {
+            break;
+        }
+        text.remove_prefix(end + (text.substr(end).starts_with("\r\n") ? 2 : 1));
+    }
+    return names;
+}
+
+bool classset(const writingstate& state) {
+    return state.classset && !state.roster.empty();
+}
+
+document documentof(const writingstate& state) {
+    return {state.heading, classset(state) ? state.roster.front() : state.name, state.body};
+}
+
+setrequest requestof(const writingstate& state) {
+    setrequest request;
+    request.doc = {state.heading, state.name, state.body};
+    if (classset(state)) {
+        request.roster = state.roster;
+    }
+    request.numbered = state.numbered;
+    request.firstnumber = state.firstnumber;
+    return request;
+}
+
+writingcount countwriting(const writingstate& state, const sheetsettings& settings) {
+    writingcount out;
+    const gridshape shape = gridshapefor(settings);
+    out.layout = typeset(documentof(state), shape);
+    if (out.layout.error == typeseterror::none && classset(state)) {
+        // Every pupil's name must fit, not only the first one's.
+        for (const std::string& pupil : state.roster) {
+            const typesetresult alone = typeset({{}, pupil, {}}, shape);
+            if (alone.error == typeseterror::nametoolong) {
+                out.warning = toolong(alone.error, alone.limit) + "：" + pupil;
+                break;
+            }
+        }
+    }
+    if (out.layout.error == typeseterror::headingtoolong ||
+        out.layout.error == typeseterror::nametoolong) {
+        out.warning = toolong(out.layout.error, out.layout.limit);
+    }
+    const int sheets = std::max(1, out.layout.sheets);
+    const int sets = classset(state) ? static_cast<int>(state.roster.size()) : 1;
+    if (out.warning.empty() && sheets * sets > maxsheets) {
+        out.warning = "用紙が多すぎます（最大 " + std::to_string(maxsheets) + " 枚）";
+    }
+    out.count = std::to_string(out.layout.characters) + "字\u3000" +
+                std::to_string(out.layout.lines) + "行\u3000" + std::to_string(sheets) + "枚";
+    return out;
+}
+
+} // namespace masuwaku

@@ -1,0 +1,72 @@
+#pragma once
+// The writing tab without Qt: the composition a teacher types or opens (heading, name, body),
+// the roster of a class set, the page numbers, and what the tab tells about them for the sheet
+// chosen on the other tabs: how many characters, lines and sheets, or that a line is too long.
+
+#include "render/settings.h"
+#include "render/sheetset.h"
+#include "render/typeset.h"
+
+#include <string>
+#include <vector>
+
+namespace masuwaku {
+
+inline constexpr int minfirstnumber = 1;
+inline constexpr int maxfirstnumber = 999;
+
+struct writingstate {
+    std::string heading; // 題名
+    std::string name;    // 名前
+    std::string body;    // 本文, one paragraph a line
+    // 番号を入れる: follows whether there is any text until the teacher sets it by hand.
+    bool numbered = false;
+    bool numberedbyhand = false;
+    int firstnumber = 1;
+    // 名簿: one set per name when classset is ticked.
+    std::vector<std::string> roster;
+    std::string rosterfile;
+    bool classset = false;
+    // Where the body was opened from or saved to, and whether it changed since.
+    std::string bodyfile;
+    bool bodychanged = false;
+
+    bool operator==(const writingstate&) const = default;
+};
+
+bool hastext(const writingstate& state);
+
+// The three texts as typed; the check box follows them unless set by hand.
+void setheading(writingstate& state, std::string text);
+void setname(writingstate& state, std::string text);
+void setbody(writingstate& state, std::string text);  // a change the teacher must save
+void setnumbered(writingstate& state, bool numbered); // by hand
+
+// A body just read from or written to a file: nothing to save.
+void bodyfromfile(writingstate& state, std::string text, std::string file);
+void bodysaved(writingstate& state, std::string file);
+
+// The names of a roster file's text: one a line, blank lines and spaces around them dropped.
+std::vector<std::string> rosternames(std::string_view text);
+
+// Whether a print makes a class set: the box ticked and at least one name.
+bool classset(const writingstate& state);
+
+// The document of one set: the roster's first name in a class set.
+document documentof(const writingstate& state);
+
+// What print, preview and export make of the tab: the document, the roster of a class set, the
+// page numbers. Nothing typed and the box not ticked: the one blank sheet of old.
+setrequest requestof(const writingstate& state);
+
+struct writingcount {
+    std::string count;   // "N字　M行　K枚"
+    std::string warning; // empty, or "題名が長すぎます（最大 17 字）"
+    typesetresult layout;
+};
+
+// What the tab shows under the body for the sheet of these settings. A name of the roster too
+// long for the sheet is warned about like a typed one.
+writingcount countwriting(const writingstate& state, const sheetsettings& settings);
+
+} // namespace masuwaku

@@ -1,0 +1,352 @@
+// The writing tab through the main window, offscreen, controls found by name: the count while
+// typing and after a change of layout, a heading too long, the preview of several sheets against
+// the export, a class set printed as one job through a CUPS scheduler of the test's own, and the
+// question about an unsaved body.
+
+#include "app/genmain.h"
+#include "app/settingspanel.h"
+#include "app/writingfiles.h"
+#include "output/fonts.h"
+#include "output/previewwindow.h"
+#include "output/sheetexport.h"
+#include "panel/writingstate.h"
+
+#include "pdfsummary.h"
+#include "privatecups.h"
+#include "shellsupport.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTextEdit>
+#include <QTimer>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+using namespace masuwaku;
+using namespace masuwaku::testing;
+
+namespace {
+
+privatecups* cups = nullptr;
+const QString queue = QStringLiteral("masuwakupdf");
+
+QString printedpath() {
+    return cups->folder() + QStringLiteral("/printed.pdf");
+}
+
+QString qs(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+QString repeated(const QString& text, int times) {
+    QString out;
+    for (int i = 0; i < times; ++i) {
+        out += text;
+    }
+    return out;
+}
+
+class writingtab : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(w.loaded);
+        w.window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w.window.get()));
+        w.window->findChild<QToolButton*>(QStringLiteral("Command10"))->click();
+    }
+
+    template <typename control = QWidget> control* get(const char* name) {
+        auto* found = w.window->findChild<control*>(QString::fromLatin1(name));
+        if (found == nullptr) {
+            ADD_FAILURE() << "no control " << name;
+            throw std::runtime_error("missing control");
+        }
+        return found;
+    }
+
+    // Key by key, as a person types (QTest::keyClicks only knows ASCII keys).
+    void type(QWidget* box, const QString& text) {
+        box->setFocus();
+        for (const QChar c : text) {
+            const QString key = c == u'\n' ? QString() : QString(c);
+            const Qt::Key code = c == u'\n' ? Qt::Key_Return : Qt::Key_unknown;
+            QKeyEvent press(QEvent::KeyPress, code, Qt::NoModifier, key);
+            QApplication::sendEvent(box, &press);
+        }
+    }
+
+    QString count() { return get<QLabel>("Label24")->text(); }
+    QString warning() { return get<QLabel>("Label25")->text(); }
+    void choose(const char* option) { get<QRadioButton>(option)->click(); }
+    QTextEdit* body() { return get<QTextEdit>("Text23"); }
+
+    // Answers the next modal window by running todo on it.
+    void whenmodal(std::function<void(QWidget*)> todo) {
+        QTimer::singleShot(0, [todo = std::move(todo)] {
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                todo(modal);
+            }
+        });
+    }
+
+    loadedwindow w;
+};
+
+// Every key typed counts again; the number box ticks itself once there is text.
+TEST_F(writingtab, typingupdatesthecount) {
+    EXPECT_EQ(count(), QStringLiteral("0字　0行　1枚"));
+    EXPECT_FALSE(get<QCheckBox>("Check4")->isChecked());
+    type(get("Text21"), QStringLiteral("春"));
+    EXPECT_EQ(count(), QStringLiteral("1字　1行　1枚"));
+    EXPECT_TRUE(get<QCheckBox>("Check4")->isChecked());
+    type(get("Text22"), QStringLiteral("田中 一"));
+    type(body(), QStringLiteral("花がさいた。\n「はい。」"));
+    EXPECT_EQ(count(), QStringLiteral("14字　4行　1枚"));
+    EXPECT_EQ(w.window->panel()->state().writing.body, "花がさいた。\n「はい。」");
+}
+
+// Another paper or format counts the same text again at once, and the text stays.
+TEST_F(writingtab, alayoutchangekeepsthetextandcountsagain) {
+    const QString text = repeated(QStringLiteral("あ"), 450);
+    body()->setPlainText(text);
+    EXPECT_EQ(count(), QStringLiteral("450字　23行　2枚"));
+    choose("Option8"); // 100字（10×10）: ten lines of ten cells a sheet
+    EXPECT_EQ(count(), QStringLiteral("450字　46行　5枚"));
+    choose("Option2"); // A4縦, side 10: twelve lines of 24 cells a sheet
+    EXPECT_EQ(count(), QStringLiteral("450字　19行　2枚"));
+    EXPECT_EQ(body()->toPlainText(), text);
+}
+
+// A heading longer than a line says so in red, and neither print nor preview goes on.
+TEST_F(writingtab, aheadingtoolongwarnsandprintsnothing) {
+    type(get("Text21"), repeated(QStringLiteral("題"), 18));
+    EXPECT_EQ(warning(), QStringLiteral("題名が長すぎます（最大 17 字）"));
+    EXPECT_EQ(get<QLabel>("Label25")->palette().color(QPalette::WindowText).red(), 0xD0);
+    int dialogs = 0;
+    w.window->output().dialog = [&](QPrinter&, QWidget*) {
+        ++dialogs;
+        return true;
+    };
+    w.window->findChild<QAction*>(QStringLiteral("insatsume"))->trigger();
+    w.window->findChild<QAction*>(QStringLiteral("preme"))->trigger();
+    EXPECT_EQ(dialogs, 0);
+    ASSERT_EQ(w.answers.asked.size(), 2u);
+    for (const messagerequest& asked : w.answers.asked) {
+        EXPECT_TRUE(asked.text.startsWith(QStringLiteral("題名が長すぎます（最大 17 字）")))
+            << asked.text.toStdString();
+    }
+    // Shortened to fit, the warning goes.
+    get<QLineEdit>("Text21")->setText(repeated(QStringLiteral("題"), 17));
+    EXPECT_TRUE(warning().isEmpty());
+}
+
+// Three sheets: the preview says 1 / 3, pages forward and back by button and key, and each
+// sheet it shows is the export's page, pixel for pixel.
+TEST_F(writingtab, previewofseveralsheetspagesanddrawswhattheexportdraws) {
+    body()->setPlainText(repeated(QStringLiteral("字"), 900));
+    ASSERT_EQ(count(), QStringLiteral("900字　46行　3枚"));
+    QTemporaryDir dir;
+    std::vector<QString> shown;
+    bool same = true;
+    whenmodal([&](QWidget* modal) {
+        auto* preview = qobject_cast<previewwindow*>(modal);
+        ASSERT_NE(preview, nullptr);
+        auto* canvas = preview->findChild<previewcanvas*>(QStringLiteral("Picture1"));
+        auto* position = preview->findChild<QLabel*>(QStringLiteral("Label1"));
+        auto* next = preview->findChild<QPushButton*>(QStringLiteral("Command4"));
+        auto* previous = preview->findChild<QPushButton*>(QStringLiteral("Command2"));
+        const auto note = [&] { shown.push_back(position->text()); };
+        preview->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(preview));
+        note();
+        EXPECT_FALSE(previous->isEnabled());
+        next->click();
+        note();
+        QTest::keyClick(preview, Qt::Key_PageDown);
+        note();
+        EXPECT_FALSE(next->isEnabled());
+        QTest::keyClick(preview, Qt::Key_PageDown); // past the last: stays
+        note();
+        QTest::keyClick(preview, Qt::Key_PageUp);
+        note();
+        // The export of the same document, one PNG a sheet at the canvas's resolution.
+        const sheetset pages = makesheetset(w.window->panel()->readsettings(),
+                                            requestof(w.window->panel()->state().writing))
+                                   .pages;
+        const std::filesystem::path out = filesystempath(dir.filePath(QStringLiteral("s.png")));
+        ASSERT_TRUE(exportset(pages, out, exportformat::png, preview->dpi()));
+        for (int sheet : {0, 2, 1}) {
+            preview->showsheet(sheet);
+            const QImage drawn = canvas->image();
+            const QImage file = QImage(dir.filePath(QStringLiteral("s-%1.png").arg(sheet + 1)))
+                                    .convertToFormat(QImage::Format_RGB32);
+            const QRect common = QRect(QPoint(0, 0), drawn.size()).intersected(file.rect());
+            same = same && !common.isEmpty() && drawn.copy(common) == file.copy(common);
+        }
+        modal->close();
+    });
+    w.window->findChild<QAction*>(QStringLiteral("preme"))->trigger();
+    EXPECT_EQ(shown, (std::vector<QString>{QStringLiteral("1 / 3"), QStringLiteral("2 / 3"),
+                                           QStringLiteral("3 / 3"), QStringLiteral("3 / 3"),
+                                           QStringLiteral("2 / 3")}));
+    EXPECT_TRUE(same);
+}
+
+// A class set: the preview shows the first pupil's set with the name in the caption; print is
+// one job holding every pupil's set, each name on its set's first sheet.
+TEST_F(writingtab, aclasssetpreviewsthefirstpupilandprintsasonejob) {
+    if (!cups->isrunning()) {
+        GTEST_SKIP() << "cupsd could not be started: " << cups->why().toStdString();
+    }
+    QTemporaryDir dir;
+    const QString roster = dir.filePath(QStringLiteral("meibo.txt"));
+    QFile file(roster);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("山田 花子\r\n川口 一\r\n\r\n林 大地\r\n");
+    file.close();
+    w.window->writingfilecommands().openfile = [&](QWidget*, const QString&, const QString&) {
+        return roster;
+    };
+    get<QPushButton>("Command16")->click();
+    EXPECT_TRUE(get<QLabel>("Label26")->text().contains(QStringLiteral("3人")));
+    get<QCheckBox>("Check3")->click();
+    type(get("Text21"), QStringLiteral("遠足"));
+    body()->setPlainText(repeated(QStringLiteral("字"), 500)); // two sheets a pupil on 400
+
+    QString caption;
+    whenmodal([&](QWidget* modal) {
+        caption = modal->windowTitle();
+        modal->close();
+    });
+    w.window->findChild<QAction*>(QStringLiteral("preme"))->trigger();
+    EXPECT_EQ(caption, QStringLiteral("ﾌﾟﾚﾋﾞｭｰ(B4)　山田 花子"));
+
+    QFile::remove(printedpath());
+    w.window->output().dialog = [](QPrinter&, QWidget*) { return true; };
+    w.window->findChild<QAction*>(QStringLiteral("insatsume"))->trigger();
+    ASSERT_TRUE(cups->waitidle()) << cups->errorlog().toStdString();
+    const pdfsummary pdf = summarisepdf(printedpath());
+    ASSERT_EQ(pdf.pages, 3 * 2) << pdf.info.toStdString();
+    // Each pupil's name on the first sheet of the set, in the roster's order. The printed PDF
+    // names some kanji by the radicals that share their glyphs (⼭ for 山): NFKC turns them back.
+    const QStringList names{QStringLiteral("山田花子"), QStringLiteral("川口一"),
+                            QStringLiteral("林大地")};
+    for (int page = 1; page <= pdf.pages; ++page) {
+        const QString text =
+            popplertool(QStringLiteral("pdftotext"),
+                        {QStringLiteral("-raw"), QStringLiteral("-f"), QString::number(page),
+                         QStringLiteral("-l"), QString::number(page), printedpath(),
+                         QStringLiteral("-")})
+                .normalized(QString::NormalizationForm_KC)
+                .remove(QRegularExpression(QStringLiteral("\\s")));
+        for (qsizetype n = 0; n < names.size(); ++n) {
+            EXPECT_EQ(text.contains(names[n]), page == 2 * n + 1)
+                << "page " << page << ": " << text.toStdString();
+        }
+    }
+}
+
+// Esc, or the title bar's close, with a body never saved: the question comes first. Cancel loses
+// nothing; No goes on to the usual end; Yes saves the body in UTF-8 first.
+TEST_F(writingtab, anunsavedbodyisaskedaboutbeforetheend) {
+    QSignalSpy ended(w.window.get(), &genmain::ended);
+    QTemporaryDir dir;
+    const QString saved = dir.filePath(QStringLiteral("作文.txt"));
+    int dialogs = 0;
+    w.window->writingfilecommands().savefile = [&](QWidget*, const QString&, const QString&) {
+        ++dialogs;
+        return saved;
+    };
+    type(body(), QStringLiteral("春が来た。"));
+    const QString question = QStringLiteral("本文が保存されていません。保存しますか？");
+
+    w.answers.answer = QMessageBox::Cancel;
+    w.window->exitcommand();
+    ASSERT_EQ(w.answers.asked.size(), 1u);
+    EXPECT_EQ(w.answers.asked[0].text, question);
+    EXPECT_EQ(w.answers.asked[0].buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    EXPECT_EQ(ended.count(), 0);
+    EXPECT_EQ(body()->toPlainText(), QStringLiteral("春が来た。"));
+    EXPECT_FALSE(w.window->close()); // the title bar's close, cancelled the same way
+    EXPECT_EQ(ended.count(), 0);
+
+    w.answers.asked.clear();
+    w.answers.answer = QMessageBox::No;
+    w.window->exitcommand(); // No to the body, then No to 終了しますか？
+    ASSERT_EQ(w.answers.asked.size(), 2u);
+    EXPECT_EQ(w.answers.asked[1].text, QStringLiteral("終了しますか？\r"));
+    EXPECT_EQ(ended.count(), 0);
+    EXPECT_EQ(dialogs, 0);
+
+    w.answers.asked.clear();
+    w.answers.answer = QMessageBox::Yes;
+    w.window->exitcommand(); // Yes saves, then Yes ends
+    EXPECT_EQ(dialogs, 1);
+    QFile file(saved);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("春が来た。"));
+    EXPECT_EQ(ended.count(), 1);
+    EXPECT_FALSE(w.window->panel()->state().writing.bodychanged);
+}
+
+// A body opened from a Shift_JIS file is no change to save; opening another file over a typed
+// body asks first.
+TEST_F(writingtab, openingreadsshiftjisandasksoveratypedbody) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("sjis.txt"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("\x8f\x74\x82\xaa\x97\x88\x82\xbd\x81\x42"); // 春が来た。 in Shift_JIS
+    file.close();
+    w.window->writingfilecommands().openfile = [&](QWidget*, const QString&, const QString&) {
+        return path;
+    };
+    get<QPushButton>("Command14")->click();
+    EXPECT_EQ(body()->toPlainText(), QStringLiteral("春が来た。"));
+    EXPECT_TRUE(w.answers.asked.empty());
+    type(body(), QStringLiteral("あ"));
+    w.answers.answer = QMessageBox::Cancel;
+    get<QPushButton>("Command14")->click();
+    ASSERT_EQ(w.answers.asked.size(), 1u);
+    EXPECT_TRUE(body()->toPlainText().contains(QStringLiteral("あ")));
+    EXPECT_TRUE(w.window->panel()->state().writing.bodychanged);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    ::testing::InitGoogleTest(&argc, argv);
+    // The scheduler first: nothing may ask for printers before CUPS_SERVER points at it.
+    auto scheduler = std::make_unique<privatecups>();
+    cups = scheduler.get();
+    cups->useinprocess();
+    QApplication app(argc, argv);
+    installfontsubstitutes();
+    if (cups->start()) {
+        const commandresult made = cups->addqueue(queue, printedpath(), true);
+        if (!made.ok) {
+            std::cerr << "cannot add the queue: " << made.output.toStdString() << "\n";
+            return 1;
+        }
+    }
+    const int result = RUN_ALL_TESTS();
+    scheduler.reset();
+    return result;
+}

@@ -1,0 +1,118 @@
+// The writing tab's state: the count and the warnings for the chosen sheet, the number box that
+// follows the text, the roster, and what counts as an unsaved body.
+
+#include "panel/writingstate.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace masuwaku {
+namespace {
+
+sheetsettings sheetof(layoutkind layout, std::int16_t format = 400, std::int16_t side = 10) {
+    sheetsettings s;
+    s.layout = layout;
+    s.fixedformat = layout == layoutkind::fixed ? format : 0;
+    s.cellside = side;
+    return s;
+}
+
+std::string repeated(const std::string& c, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) {
+        out += c;
+    }
+    return out;
+}
+
+// The count is the layout's, on the sheet of the other tabs; a line that cannot fit is said.
+TEST(writingstate, countandwarningsforthesheet) {
+    struct countcase {
+        const char* name;
+        sheetsettings sheet;
+        std::string heading, pupil, body;
+        const char* count;
+        const char* warning;
+    };
+    const countcase cases[] = {
+        {"nothing: one blank sheet", sheetof(layoutkind::fixed), "", "", "", "0字　0行　1枚", ""},
+        {"heading, name and a short body", sheetof(layoutkind::fixed), "春", "田中 一",
+         "花がさいた。", "10字　3行　1枚", ""},
+        // 400 format: 20 lines of 20 cells; 19 cells of the first line, then a sheet more.
+        {"a body past one sheet", sheetof(layoutkind::fixed), "", "", repeated("あ", 400),
+         "400字　21行　2枚", ""},
+        {"heading of R - 3 cells", sheetof(layoutkind::fixed), repeated("題", 17), "", "",
+         "17字　1行　1枚", ""},
+        {"heading one cell too long", sheetof(layoutkind::fixed), repeated("題", 18), "", "",
+         "0字　0行　1枚", "題名が長すぎます（最大 17 字）"},
+        {"the 100 format is shorter", sheetof(layoutkind::fixed, 100), repeated("題", 8), "", "",
+         "0字　0行　1枚", "題名が長すぎます（最大 7 字）"},
+        {"name too long on A4 side 30", sheetof(layoutkind::a4portrait, 0, 30), "",
+         "三年二組 山田 花子", "", "0字　0行　1枚", "名前が長すぎます（最大 7 字）"},
+    };
+    for (const countcase& c : cases) {
+        SCOPED_TRACE(c.name);
+        writingstate s;
+        setheading(s, c.heading);
+        setname(s, c.pupil);
+        setbody(s, c.body);
+        const writingcount counted = countwriting(s, c.sheet);
+        EXPECT_EQ(counted.count, c.count);
+        EXPECT_EQ(counted.warning, c.warning);
+    }
+}
+
+// In a class set the first pupil's set is counted, and a pupil whose name cannot fit is named.
+TEST(writingstate, classsetcountsonesetandcheckseveryname) {
+    writingstate s;
+    setheading(s, "遠足");
+    s.roster = rosternames("山田 花子\r\n\r\n  佐藤 一郎　\n田中 長い長い長い長い長い名前\r");
+    EXPECT_EQ(s.roster, (std::vector<std::string>{"山田 花子", "佐藤 一郎",
+                                                  "田中 長い長い長い長い長い名前"}));
+    EXPECT_FALSE(classset(s)); // the box is not ticked yet
+    s.classset = true;
+    EXPECT_EQ(documentof(s).name, "山田 花子");
+    const writingcount counted = countwriting(s, sheetof(layoutkind::fixed, 100));
+    EXPECT_EQ(counted.warning, "名前が長すぎます（最大 9 字）：田中 長い長い長い長い長い名前");
+    s.roster.pop_back();
+    EXPECT_EQ(countwriting(s, sheetof(layoutkind::fixed, 100)).warning, "");
+}
+
+TEST(writingstate, numberboxfollowsthetextuntilsetbyhand) {
+    writingstate s;
+    EXPECT_FALSE(s.numbered);
+    setbody(s, "あ");
+    EXPECT_TRUE(s.numbered);
+    setbody(s, "");
+    EXPECT_FALSE(s.numbered);
+    setheading(s, "題");
+    EXPECT_TRUE(s.numbered);
+    setnumbered(s, false);
+    setname(s, "名");
+    EXPECT_FALSE(s.numbered); // the teacher's choice stands
+    setheading(s, "");
+    setname(s, "");
+    setnumbered(s, true);
+    EXPECT_TRUE(s.numbered); // numbered blank sheets, if that is what is wanted
+}
+
+TEST(writingstate, onlyatypedchangeofthebodyisunsaved) {
+    writingstate s;
+    setheading(s, "題");
+    EXPECT_FALSE(s.bodychanged);
+    bodyfromfile(s, "一行目\n二行目", "/tmp/a.txt");
+    EXPECT_FALSE(s.bodychanged);
+    EXPECT_TRUE(s.numbered);
+    setbody(s, "一行目\n二行目"); // the same text: nothing typed
+    EXPECT_FALSE(s.bodychanged);
+    setbody(s, "一行目\n二行目。");
+    EXPECT_TRUE(s.bodychanged);
+    bodysaved(s, "/tmp/b.txt");
+    EXPECT_FALSE(s.bodychanged);
+    EXPECT_EQ(s.bodyfile, "/tmp/b.txt");
+}
+
+} // namespace
+} // namespace masuwaku
