@@ -12,6 +12,7 @@
 #include <QAccessible>
 #include <QAction>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -25,9 +26,11 @@
 #include <QStatusBar>
 #include <QTest>
 #include <QTextBrowser>
+#include <QTextDocument>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -368,10 +371,15 @@ TEST(genmain, helppagecoverseverysettingandthelists) {
           "400字（20×20）", "マスの１辺",   "点線",          "実線",          "太さ",
           "罫線の色",       "位置の微調整", "左綴じ/右寄り", "右綴じ/左寄り", "マークをつける",
           "中段",           "下段",         "開く",          "保存",          "閉じる",
-          "daimei.csv",     "koumei.csv",   "/新規"}) {
+          "daimei.csv",     "koumei.csv",   "/新規",         "本文の設定",    "ぶら下げ",
+          "1マス下げ",      "名簿",         "番号を入れる"}) {
         EXPECT_TRUE(text.contains(QString::fromUtf8(topic))) << topic;
     }
     EXPECT_EQ(help.windowTitle(), QStringLiteral("原稿用紙自動作成  Masuwaku ヘルプ"));
+    // The picture of a written sheet comes with the page.
+    const QVariant picture = help.findChild<QTextBrowser*>()->document()->resource(
+        QTextDocument::ImageResource, QUrl(QStringLiteral("qrc:/help/sample.png")));
+    EXPECT_FALSE(picture.value<QImage>().isNull());
     // Only bare names of our own pages.
     for (const char* name : {"nosuchpage.html", "", "../help/masuwaku.html", "/etc/passwd"}) {
         EXPECT_FALSE(help.showpage(QString::fromLatin1(name))) << name;
