@@ -2,14 +2,14 @@
 // composition written into its cells.
 
 #include "cli.h"
+#include "display.h"
+#include "guimodule.h"
 #include "output/fonts.h"
-#include "output/printjob.h"
 #include "output/sheetexport.h"
 #include "render/utf8.h"
 #include "texts/datafolder.h"
 #include "texts/recordpick.h"
 #include "texts/textfile.h"
-#include "windows.h"
 
 #include <QDir>
 #include <QFile>
@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include <dlfcn.h>
 #include <unistd.h>
 
 namespace {
@@ -66,24 +67,59 @@ int exportsheets(int argc, char** argv, const masuwaku::commandline& cmd,
     return 0;
 }
 
+// The module of the windows and printing: beside the program in a build tree, in the library
+// folder once installed.
+void* loadgui(std::string* why) {
+    std::error_code ec;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    const std::filesystem::path here = ec ? std::filesystem::path(".") : self.parent_path();
+    for (const std::filesystem::path& place :
+         {here / masuwaku::guimodulename, here / MASUWAKU_GUI_RELDIR / masuwaku::guimodulename}) {
+        if (!std::filesystem::exists(place, ec)) {
+            continue;
+        }
+        if (void* gui = ::dlopen(place.c_str(), RTLD_NOW | RTLD_LOCAL)) {
+            return gui;
+        }
+        *why = ::dlerror();
+        return nullptr;
+    }
+    *why = std::string("there is no ") + masuwaku::guimodulename + " beside the program or in " +
+           (here / MASUWAKU_GUI_RELDIR).lexically_normal().string();
+    return nullptr;
+}
+
+template <typename entry> entry guientry(const char* name) {
+    std::string why;
+    void* gui = loadgui(&why);
+    if (gui == nullptr) {
+        std::cerr << "masuwaku: cannot load the windows and printing: " << masuwaku::printable(why)
+                  << "\n";
+        return nullptr;
+    }
+    return reinterpret_cast<entry>(::dlsym(gui, name));
+}
+
 // Scripted printing: the sheets of the options as one job, without the dialog.
 int printsheets(int argc, char** argv, const masuwaku::commandline& cmd,
                 const masuwaku::sheetset& sheets) {
     using namespace masuwaku;
-    // Fonts and the printer plugin need an application object, but no display.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    quietruntimedir();
-    QGuiApplication app(argc, argv);
-    installfontsubstitutes();
-    QString error;
-    const unattendedprint request{QString::fromLocal8Bit(cmd.printer.c_str()), cmd.copies};
-    if (printunattended(sheets, request, &error) != printoutcome::printed) {
-        std::cerr << "masuwaku: cannot print: " << printable(error.toStdString()) << "\n";
+    const auto print = guientry<int (*)(int, char**, printcall*)>("masuwaku_print");
+    if (print == nullptr) {
         return 1;
     }
-    return 0;
+    printcall call{sheets, cmd.printer, cmd.copies, {}};
+    const int status = print(argc, argv, &call);
+    if (status != 0) {
+        std::cerr << "masuwaku: cannot print: " << printable(call.error) << "\n";
+    }
+    return status;
+}
+
+int runwindows(int argc, char** argv, const std::filesystem::path& listfolder) {
+    const auto windows =
+        guientry<int (*)(int, char**, const std::filesystem::path*)>("masuwaku_windows");
+    return windows == nullptr ? 1 : windows(argc, argv, &listfolder);
 }
 
 // The centre-column sections the options take from the lists, as the editor would show them.

@@ -48,10 +48,6 @@ private:
     std::unique_ptr<genmain> main;
 };
 
-// Empty when there is a display a person can see the windows on; otherwise the one line that
-// says why not. Asked before Qt starts, which would abort with a page of its own otherwise.
-std::string displayproblem();
-
 // Fonts, icon and names that every window of the program expects.
 void setupapplication(QApplication& app);
 

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <random>
 #include <sstream>
@@ -72,6 +73,29 @@ TEST_F(installed, putseachfileinitsstandardplace) {
     }
     const auto perms = fs::status(prefix / "bin/masuwaku").permissions();
     EXPECT_NE(perms & fs::perms::owner_exec, fs::perms::none);
+}
+
+// The windows and printing are a module of their own in the library folder; the installed
+// program finds it there, far from its build tree.
+TEST_F(installed, theprogramfindsitswindowsmodule) {
+    ASSERT_EQ(status, 0);
+    bool found = false;
+    for (const auto& entry : fs::recursive_directory_iterator(prefix)) {
+        found = found || (entry.path().filename() == "masuwaku-gui.so" &&
+                          entry.path().parent_path().filename() == "masuwaku" &&
+                          entry.path().parent_path().parent_path().filename() != "bin");
+    }
+    EXPECT_TRUE(found);
+    // A print with no scheduler to reach: it fails in the module, not in loading it.
+    const fs::path err = prefix / "print.err";
+    const int code = std::system(("CUPS_SERVER=" + quoted(prefix / "none.sock") + " " +
+                                  quoted(prefix / "bin/masuwaku") + " --print 2>" + quoted(err))
+                                     .c_str());
+    std::ifstream in(err);
+    const std::string said((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(code, 0);
+    EXPECT_NE(said.find("cannot print"), std::string::npos) << said;
+    EXPECT_EQ(said.find("cannot load"), std::string::npos) << said;
 }
 
 TEST_F(installed, launchericonanddescriptionnameeachother) {
