@@ -367,14 +367,11 @@ commandline parse(const std::vector<std::string>& args) {
 } // namespace
 
 cliresult parsecommandline(const std::vector<std::string>& args) {
-    cliresult result;
     try {
-        result.command = parse(args);
+        return parse(args);
     } catch (const badinput& bad) {
-        result.ok = false;
-        result.error = "masuwaku: " + bad.message;
+        return failure{"masuwaku: " + bad.message};
     }
-    return result;
 }
 
 outcome<std::vector<rosterentry>> rosterentries(std::string_view text) {

@@ -44,11 +44,8 @@ struct commandline {
 // fits on the number line.
 inline constexpr int highestfirstnumber = 9999;
 
-struct cliresult {
-    bool ok = true;
-    commandline command;
-    std::string error; // one line naming the option and what it accepts
-};
+// The command, or one line naming the option and what it accepts.
+using cliresult = outcome<commandline>;
 
 cliresult parsecommandline(const std::vector<std::string>& args);
 

@@ -44,10 +44,9 @@ extern "C" __attribute__((visibility("default"))) int masuwaku_print(int argc, c
     quietruntimedir();
     QGuiApplication app(argc, argv);
     installfontsubstitutes();
-    QString error;
     const unattendedprint request{QString::fromLocal8Bit(call->printer.c_str()), call->copies};
-    if (printunattended(call->sheets, request, &error) != printoutcome::printed) {
-        call->error = error.toStdString();
+    if (const outcome<void> printed = printunattended(call->sheets, request); !printed) {
+        call->error = printed.message();
         return 1;
     }
     return 0;

@@ -132,16 +132,16 @@ bool fillfromlists(masuwaku::commandline& cmd, const std::filesystem::path& fold
             return true;
         }
         const std::string file = list.file.string();
-        const pickedrecord picked = pickrecord(std::move(list), n);
-        if (!picked.ok) {
-            std::cerr << "masuwaku: " << option << " " << n << ": " << printable(picked.error)
+        const outcome<std::vector<std::string>> picked = pickrecord(std::move(list), n);
+        if (!picked) {
+            std::cerr << "masuwaku: " << option << " " << n << ": " << printable(picked.message())
                       << "\n";
             return false;
         }
         bool leftout = false;
         for (std::size_t i = 0; i < cells.size(); ++i) {
             bool dropped = false;
-            cells[i] = drawabletext(picked.fields.at(i), &dropped);
+            cells[i] = drawabletext(picked->at(i), &dropped);
             leftout = leftout || dropped;
         }
         if (leftout) {
@@ -206,11 +206,11 @@ int main(int argc, char** argv) {
     using namespace masuwaku;
     const std::vector<std::string> args(argv + 1, argv + argc);
     const cliresult parsed = parsecommandline(args);
-    if (!parsed.ok) {
-        std::cerr << printable(parsed.error) << "\n";
+    if (!parsed.ok()) {
+        std::cerr << printable(parsed.message()) << "\n";
         return 2;
     }
-    commandline cmd = parsed.command;
+    commandline cmd = parsed.value();
     const bool windows = cmd.action == cliaction::windows;
     // Before anything else: a run that cannot show its windows touches no folder either.
     if (windows) {
@@ -223,13 +223,13 @@ int main(int argc, char** argv) {
     // sheet that needs no list leaves the folders alone, and so does a run without a display.
     std::filesystem::path listfolder;
     if (windows || !cmd.datadir.empty() || cmd.schoolrecord != 0 || cmd.titlerecord != 0) {
-        const datafolder chosen = choosedatafolder(
+        const outcome<datafolder> chosen = choosedatafolder(
             cmd.datadir.empty() ? std::nullopt : std::optional<std::filesystem::path>(cmd.datadir));
-        if (!chosen.error.empty()) {
-            std::cerr << "masuwaku: " << printable(chosen.error) << "\n";
+        if (!chosen) {
+            std::cerr << "masuwaku: " << printable(chosen.message()) << "\n";
             return 2;
         }
-        listfolder = chosen.folder;
+        listfolder = chosen->folder;
     }
     if (!fillfromlists(cmd, listfolder)) {
         return 2;

@@ -175,18 +175,12 @@ QStringList printernames() {
     return QPrinterInfo::availablePrinterNames();
 }
 
-printoutcome printunattended(const sheetsettings& settings, const unattendedprint& request,
-                             QString* error) {
-    return printunattended(sheetset{{settings, {}, 0}}, request, error);
+outcome<void> printunattended(const sheetsettings& settings, const unattendedprint& request) {
+    return printunattended(sheetset{{settings, {}, 0}}, request);
 }
 
-printoutcome printunattended(const sheetset& set, const unattendedprint& request, QString* error) {
-    const auto fail = [error](const QString& why) {
-        if (error) {
-            *error = why;
-        }
-        return printoutcome::failed;
-    };
+outcome<void> printunattended(const sheetset& set, const unattendedprint& request) {
+    const auto fail = [](const QString& why) { return failure{why.toStdString()}; };
     const QStringList names = printernames();
     const QString known = names.join(QStringLiteral(", "));
     if (names.isEmpty()) {
@@ -209,11 +203,10 @@ printoutcome printunattended(const sheetset& set, const unattendedprint& request
     printjob job;
     job.dialog = nullptr;
     job.printername = name;
-    const printoutcome outcome = printset(job, printer, set);
-    if (outcome != printoutcome::printed) {
+    if (printset(job, printer, set) != printoutcome::printed) {
         return fail(QStringLiteral("printer '%1' did not take the sheet").arg(name));
     }
-    return outcome;
+    return {};
 }
 
 } // namespace masuwaku

@@ -2,6 +2,7 @@
 // The print job: one sheet on the paper of its layout, after the printer dialog, with the
 // preparing text in the main window's status bar while it runs.
 
+#include "render/outcome.h"
 #include "render/settings.h"
 #include "render/sheetset.h"
 
@@ -73,9 +74,8 @@ QStringList printernames();
 
 // Prints the sheet on the named or default printer. An unknown printer, no default printer or
 // no printer at all fails before anything is printed, with a message naming the printers.
-printoutcome printunattended(const sheetsettings& settings, const unattendedprint& request,
-                             QString* error);
+outcome<void> printunattended(const sheetsettings& settings, const unattendedprint& request);
 // Every page of the set as one job.
-printoutcome printunattended(const sheetset& set, const unattendedprint& request, QString* error);
+outcome<void> printunattended(const sheetset& set, const unattendedprint& request);
 
 } // namespace masuwaku

@@ -58,14 +58,13 @@ bool putstarterlists(const std::filesystem::path& folder) {
     return ok;
 }
 
-datafolder choosedatafolder(const std::optional<std::filesystem::path>& given,
-                            const std::filesystem::path& programdir,
-                            const std::filesystem::path& userdir) {
+outcome<datafolder> choosedatafolder(const std::optional<std::filesystem::path>& given,
+                                     const std::filesystem::path& programdir,
+                                     const std::filesystem::path& userdir) {
     datafolder chosen;
     if (given) {
         if (!isfolder(*given)) {
-            chosen.error = "--data-dir accepts an existing folder, not '" + given->string() + "'";
-            return chosen;
+            return failure{"--data-dir accepts an existing folder, not '" + given->string() + "'"};
         }
         chosen.folder = *given;
     } else if (!programdir.empty() && holdslists(programdir)) {
@@ -83,7 +82,7 @@ datafolder choosedatafolder(const std::optional<std::filesystem::path>& given,
     return chosen;
 }
 
-datafolder choosedatafolder(const std::optional<std::filesystem::path>& given) {
+outcome<datafolder> choosedatafolder(const std::optional<std::filesystem::path>& given) {
     return choosedatafolder(given, programfolder(), userdatafolder());
 }
 

@@ -3,6 +3,8 @@
 // stay beside the program only when they are already there (a copy carried on a USB stick);
 // otherwise they live in a folder of the user's own, which gets starter lists the first time.
 
+#include "render/outcome.h"
+
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -12,16 +14,16 @@ namespace masuwaku {
 struct datafolder {
     std::filesystem::path folder;
     bool seeded = false; // the starter lists were put there just now
-    std::string error;   // a folder given on the command line that cannot be used
 };
 
-// given: a folder named on the command line, used as it is when it exists.
-datafolder choosedatafolder(const std::optional<std::filesystem::path>& given,
-                            const std::filesystem::path& programdir,
-                            const std::filesystem::path& userdir);
+// given: a folder named on the command line, used as it is when it exists; a given folder that
+// is not there fails, with the message saying so.
+outcome<datafolder> choosedatafolder(const std::optional<std::filesystem::path>& given,
+                                     const std::filesystem::path& programdir,
+                                     const std::filesystem::path& userdir);
 
 // The same, from the program's own folder and the user's data folder of this run.
-datafolder choosedatafolder(const std::optional<std::filesystem::path>& given);
+outcome<datafolder> choosedatafolder(const std::optional<std::filesystem::path>& given);
 
 bool holdslists(const std::filesystem::path& folder);
 

@@ -4,18 +4,15 @@
 
 #include "textlist.h"
 
+#include "render/outcome.h"
+
 #include <string>
 #include <vector>
 
 namespace masuwaku {
 
-struct pickedrecord {
-    bool ok = false;
-    std::vector<std::string> fields; // field 1 first, each whole
-    std::string error;               // which is missing: the file or the record
-};
-
-// Reads the list's file and takes record n (1 to 100).
-pickedrecord pickrecord(textlist list, int n);
+// Reads the list's file and takes record n (1 to 100): its fields, field 1 first, each whole;
+// or what is missing, the file or the record.
+outcome<std::vector<std::string>> pickrecord(textlist list, int n);
 
 } // namespace masuwaku

@@ -28,8 +28,8 @@ cliresult parse(std::vector<std::string> args) {
 sheetsettings settingsof(std::vector<std::string> args) {
     args.insert(args.begin(), {"--export", "x.pdf"});
     const cliresult r = parse(args);
-    EXPECT_TRUE(r.ok) << r.error;
-    return r.command.settings;
+    EXPECT_TRUE(r.ok()) << r.message();
+    return r.value().settings;
 }
 
 struct processresult {
@@ -60,12 +60,12 @@ public:
 } // namespace
 
 TEST(cli, startvalueswithoutoptions) {
-    EXPECT_EQ(parse({}).command.action, cliaction::windows);
+    EXPECT_EQ(parse({}).value().action, cliaction::windows);
     EXPECT_EQ(settingsof({}), sheetsettings{});
-    EXPECT_EQ(parse({"--export", "a.pdf"}).command.dpi, 600);
-    EXPECT_EQ(parse({"--export", "a.PNG"}).command.dpi, 200);
-    EXPECT_EQ(parse({"--help"}).command.action, cliaction::help);
-    EXPECT_EQ(parse({"--version"}).command.action, cliaction::version);
+    EXPECT_EQ(parse({"--export", "a.pdf"}).value().dpi, 600);
+    EXPECT_EQ(parse({"--export", "a.PNG"}).value().dpi, 200);
+    EXPECT_EQ(parse({"--help"}).value().action, cliaction::help);
+    EXPECT_EQ(parse({"--version"}).value().action, cliaction::version);
 }
 
 TEST(cli, sheetoptions) {
@@ -148,9 +148,9 @@ TEST(cli, badinput) {
     };
     for (const auto& [args, option] : cases) {
         const cliresult r = parse(args);
-        EXPECT_FALSE(r.ok) << args.back();
-        EXPECT_NE(r.error.find(option), std::string::npos) << r.error;
-        EXPECT_EQ(r.error.find('\n'), std::string::npos);
+        EXPECT_FALSE(r.ok()) << args.back();
+        EXPECT_NE(r.message().find(option), std::string::npos) << r.message();
+        EXPECT_EQ(r.message().find('\n'), std::string::npos);
     }
 }
 
@@ -239,23 +239,23 @@ std::string sjisbytes(const std::string& utf8) {
 TEST(clicomposition, options) {
     cliresult r = parse({"--export", "a.pdf", "--text", "-", "--heading", "春の公園", "--name",
                          "三年 山田 花子", "--number", "9999", "--layout", "a4"});
-    ASSERT_TRUE(r.ok) << r.error;
-    EXPECT_EQ(r.command.textfile, "-");
-    EXPECT_EQ(r.command.heading, "春の公園");
-    EXPECT_EQ(r.command.name, "三年 山田 花子");
-    EXPECT_EQ(r.command.firstnumber, 9999);
+    ASSERT_TRUE(r.ok()) << r.message();
+    EXPECT_EQ(r.value().textfile, "-");
+    EXPECT_EQ(r.value().heading, "春の公園");
+    EXPECT_EQ(r.value().name, "三年 山田 花子");
+    EXPECT_EQ(r.value().firstnumber, 9999);
     r = parse({"--print", "--roster", "class.txt", "--sheets=1000", "--no-number"});
-    ASSERT_TRUE(r.ok) << r.error;
-    EXPECT_EQ(r.command.rosterfile, "class.txt");
-    EXPECT_EQ(r.command.sheets, 1000);
-    EXPECT_TRUE(r.command.nonumber);
+    ASSERT_TRUE(r.ok()) << r.message();
+    EXPECT_EQ(r.value().rosterfile, "class.txt");
+    EXPECT_EQ(r.value().sheets, 1000);
+    EXPECT_TRUE(r.value().nonumber);
     // --count needs no file to write, and writes none where one is named.
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{"--count", "--text", "a.txt"},
           std::vector<std::string>{"--export", "a.svg", "--count", "--sheets", "3"}}) {
         r = parse(args);
-        ASSERT_TRUE(r.ok) << r.error;
-        EXPECT_EQ(r.command.action, cliaction::count);
+        ASSERT_TRUE(r.ok()) << r.message();
+        EXPECT_EQ(r.value().action, cliaction::count);
     }
     EXPECT_NE(usage().find("--roster FILE"), std::string::npos);
     EXPECT_NE(usage().find("--count"), std::string::npos);
@@ -293,9 +293,9 @@ TEST(clicomposition, badoptions) {
     };
     for (const auto& [args, says] : cases) {
         const cliresult r = parse(args);
-        EXPECT_FALSE(r.ok) << says;
-        EXPECT_NE(r.error.find(says), std::string::npos) << r.error;
-        EXPECT_EQ(r.error.find('\n'), std::string::npos);
+        EXPECT_FALSE(r.ok()) << says;
+        EXPECT_NE(r.message().find(says), std::string::npos) << r.message();
+        EXPECT_EQ(r.message().find('\n'), std::string::npos);
     }
 }
 
@@ -333,8 +333,8 @@ TEST(clicomposition, pagenumbers) {
         std::vector<std::string> args{"--export", "a.pdf"};
         args.insert(args.end(), c.args.begin(), c.args.end());
         const cliresult r = parse(args);
-        ASSERT_TRUE(r.ok) << r.error;
-        const outcome<setresult> sheets = sheetsfor(r.command, "", c.roster);
+        ASSERT_TRUE(r.ok()) << r.message();
+        const outcome<setresult> sheets = sheetsfor(r.value(), "", c.roster);
         ASSERT_TRUE(sheets) << sheets.message();
         std::vector<int> firsts;
         for (const sheetpage& page : sheets->pages) {

@@ -70,23 +70,23 @@ processresult run(const tempfolder& folder, const std::string& args) {
 
 TEST(clilists, options) {
     cliresult r = parsecommandline({"--data-dir", "/lists"});
-    ASSERT_TRUE(r.ok) << r.error;
-    EXPECT_EQ(r.command.action, cliaction::windows);
-    EXPECT_EQ(r.command.datadir, "/lists");
+    ASSERT_TRUE(r.ok()) << r.message();
+    EXPECT_EQ(r.value().action, cliaction::windows);
+    EXPECT_EQ(r.value().datadir, "/lists");
 
     r = parsecommandline({"--export", "a.svg", "--data-dir=/lists", "--school-record", "100",
                           "--title-record", "1", "--layout", "landscape"});
-    ASSERT_TRUE(r.ok) << r.error;
-    EXPECT_EQ(r.command.action, cliaction::exportsheet);
-    EXPECT_EQ(r.command.datadir, "/lists");
-    EXPECT_EQ(r.command.schoolrecord, 100);
-    EXPECT_EQ(r.command.titlerecord, 1);
+    ASSERT_TRUE(r.ok()) << r.message();
+    EXPECT_EQ(r.value().action, cliaction::exportsheet);
+    EXPECT_EQ(r.value().datadir, "/lists");
+    EXPECT_EQ(r.value().schoolrecord, 100);
+    EXPECT_EQ(r.value().titlerecord, 1);
 
     r = parsecommandline({"--print", "--title-record", "7"});
-    ASSERT_TRUE(r.ok) << r.error;
-    EXPECT_EQ(r.command.titlerecord, 7);
-    EXPECT_EQ(r.command.schoolrecord, 0);
-    EXPECT_TRUE(r.command.datadir.empty());
+    ASSERT_TRUE(r.ok()) << r.message();
+    EXPECT_EQ(r.value().titlerecord, 7);
+    EXPECT_EQ(r.value().schoolrecord, 0);
+    EXPECT_TRUE(r.value().datadir.empty());
 }
 
 TEST(clilists, badoptions) {
@@ -114,8 +114,8 @@ TEST(clilists, badoptions) {
     };
     for (const badcase& c : cases) {
         const cliresult r = parsecommandline(c.args);
-        EXPECT_FALSE(r.ok) << c.says;
-        EXPECT_NE(r.error.find(c.says), std::string::npos) << r.error;
+        EXPECT_FALSE(r.ok()) << c.says;
+        EXPECT_NE(r.message().find(c.says), std::string::npos) << r.message();
     }
 }
 

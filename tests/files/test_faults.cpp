@@ -317,14 +317,14 @@ TEST(exportfaults, everysvgisxmlwhatevertheoptions) {
             title += pieces[rng() % std::size(pieces)];
         }
         const cliresult parsed = parsecommandline({"--export", "x.svg", "--title", title});
-        if (!parsed.ok) {
+        if (!parsed.ok()) {
             ++refused;
-            EXPECT_NE(parsed.error.find("--title"), std::string::npos) << parsed.error;
+            EXPECT_NE(parsed.message().find("--title"), std::string::npos) << parsed.message();
             continue;
         }
         ++written;
         std::string why;
-        ASSERT_TRUE(wellformed(svgsheet(parsed.command.settings, 600), &why)) << why;
+        ASSERT_TRUE(wellformed(svgsheet(parsed.value().settings, 600), &why)) << why;
     }
     EXPECT_GT(refused, 100);
     EXPECT_GT(written, 100);
@@ -422,8 +422,9 @@ TEST(listfaults, onlyaregularfileofalistssizeisread) {
 TEST(listfaults, alinktonowhereisneverseededorwritten) {
     tempfolder dir;
     fs::create_symlink("elsewhere/daimei.csv", dir.path / "daimei.csv");
-    const datafolder chosen = choosedatafolder(dir.path, {}, {});
-    EXPECT_FALSE(chosen.seeded);
+    const outcome<datafolder> chosen = choosedatafolder(dir.path, {}, {});
+    ASSERT_TRUE(chosen);
+    EXPECT_FALSE(chosen->seeded);
     EXPECT_EQ(namesin(dir.path), std::vector<std::string>{"daimei.csv"});
     textlist list = daimeilistin(dir.path);
     list.reccount = 1;

@@ -73,14 +73,15 @@ TEST(choosedatafolder, picks_the_folder_and_seeds_only_a_fresh_one) {
         if (c.ingiven) {
             putfiles(shared, *c.ingiven);
         }
-        const datafolder got =
+        const outcome<datafolder> chosen =
             choosedatafolder(c.ingiven ? std::optional(shared) : std::nullopt, program, user);
+        ASSERT_TRUE(chosen) << chosen.message();
+        const datafolder& got = *chosen;
         const std::filesystem::path expected = c.chosen == place::program ? program
                                                : c.chosen == place::user  ? user
                                                                           : shared;
         EXPECT_EQ(got.folder, expected);
         EXPECT_EQ(got.seeded, c.seeded);
-        EXPECT_EQ(got.error, "");
         if (c.seeded) {
             EXPECT_EQ(readbytes(expected / "daimei.csv"), starterlist("daimei.csv"));
             EXPECT_EQ(readbytes(expected / "koumei.csv"), "");
@@ -110,8 +111,10 @@ TEST(choosedatafolder, refuses_a_given_folder_that_is_not_there) {
     writebytes(root.path / "file", "");
     for (const auto& given : {root.path / "missing", root.path / "file"}) {
         SCOPED_TRACE(given.string());
-        const datafolder got = choosedatafolder(given, root.path, root.path / "user");
-        EXPECT_EQ(got.error, "--data-dir accepts an existing folder, not '" + given.string() + "'");
+        const outcome<datafolder> got = choosedatafolder(given, root.path, root.path / "user");
+        EXPECT_FALSE(got);
+        EXPECT_EQ(got.message(),
+                  "--data-dir accepts an existing folder, not '" + given.string() + "'");
         EXPECT_FALSE(std::filesystem::exists(given / "daimei.csv"));
         EXPECT_FALSE(std::filesystem::exists(root.path / "user"));
     }
