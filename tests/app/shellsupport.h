@@ -2,9 +2,9 @@
 // What the tests of the program's shell share: an asker that records and answers, and a
 // main window loaded as at start-up, with its lock in a temporary folder.
 
+#include "app/asker.h"
 #include "app/genmain.h"
 #include "app/singlecopy.h"
-#include "app/asker.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
