@@ -48,10 +48,6 @@ QString printedpath() {
     return cups->folder() + QStringLiteral("/printed.pdf");
 }
 
-QString qs(const std::string& text) {
-    return QString::fromStdString(text);
-}
-
 QString repeated(const QString& text, int times) {
     QString out;
     for (int i = 0; i < times; ++i) {
