@@ -375,40 +375,13 @@ cliresult parsecommandline(const std::vector<std::string>& args) {
 }
 
 outcome<std::vector<rosterentry>> rosterentries(std::string_view text) {
-    std::vector<rosterentry> names;
-    int line = 0;
-    std::size_t from = 0;
-    while (from < text.size()) {
-        std::size_t to = text.find_first_of("\r\n", from);
-        if (to == std::string_view::npos) {
-            to = text.size();
-        }
-        ++line;
-        std::string_view name = text.substr(from, to - from);
-        from = to + (text.substr(to).starts_with("\r\n") ? 2 : 1);
-        // Spaces around a name, the ideographic space among them, are dropped.
-        for (bool trimmed = false; !trimmed;) {
-            trimmed = true;
-            for (std::string_view space : {" ", "\t", "\u3000"}) {
-                if (name.starts_with(space)) {
-                    name.remove_prefix(space.size());
-                    trimmed = false;
-                }
-                if (name.ends_with(space)) {
-                    name.remove_suffix(space.size());
-                    trimmed = false;
-                }
-            }
-        }
-        if (name.empty()) {
-            continue;
-        }
+    std::vector<rosterentry> names = rosterlines(text);
+    for (const rosterentry& entry : names) {
         bool unprintable = false;
-        drawabletext(name, &unprintable);
+        drawabletext(entry.name, &unprintable);
         if (unprintable) {
-            return failure{"line " + std::to_string(line) + " holds control characters"};
+            return failure{"line " + std::to_string(entry.line) + " holds control characters"};
         }
-        names.push_back({line, std::string(name)});
     }
     if (names.empty()) {
         return failure{"holds no names"};

@@ -49,13 +49,6 @@ using cliresult = outcome<commandline>;
 
 cliresult parsecommandline(const std::vector<std::string>& args);
 
-// A name of a roster file and the line it stands on, counted from 1.
-struct rosterentry {
-    int line = 0;
-    std::string name;
-    bool operator==(const rosterentry&) const = default;
-};
-
 // The names of a roster's text, one a line; blank lines are skipped and the spaces around a name
 // dropped. The message of a failure says what is wrong with the file, without its name.
 outcome<std::vector<rosterentry>> rosterentries(std::string_view text);

@@ -4,7 +4,7 @@
 #include "cli.h"
 #include "display.h"
 #include "guimodule.h"
-#include "output/fonts.h"
+#include "output/qtsetup.h"
 #include "output/sheetexport.h"
 #include "render/utf8.h"
 #include "texts/datafolder.h"
@@ -30,32 +30,13 @@
 
 namespace {
 
-// Qt warns on stderr when XDG_RUNTIME_DIR is unset, as it is under cron or ssh; an export
-// has no use for it, so give it the private folder Qt would pick anyway.
-void quietruntimedir() {
-    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
-        const QByteArray dir = QDir::tempPath().toLocal8Bit() + "/runtime-" +
-                               QByteArray::number(static_cast<qulonglong>(getuid()));
-        QDir().mkpath(QString::fromLocal8Bit(dir));
-        QFile::setPermissions(QString::fromLocal8Bit(dir), QFileDevice::ReadOwner |
-                                                               QFileDevice::WriteOwner |
-                                                               QFileDevice::ExeOwner);
-        qputenv("XDG_RUNTIME_DIR", dir);
-    }
-}
-
-int exportsheets(int argc, char** argv, const masuwaku::commandline& cmd,
+int exportsheets(int& argc, char** argv, const masuwaku::commandline& cmd,
                  const masuwaku::sheetset& sheets) {
     using namespace masuwaku;
     // PDF and PNG need Qt's fonts, and so an application object, but no display.
     std::unique_ptr<QGuiApplication> app;
     if (cmd.format != exportformat::svg) {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        }
-        quietruntimedir();
-        app = std::make_unique<QGuiApplication>(argc, argv);
-        installfontsubstitutes();
+        app = headlessapplication(argc, argv);
     }
     // The path's bytes as given: a name that is not UTF-8 names the same file.
     const outcome<void> written =

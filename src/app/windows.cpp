@@ -6,6 +6,7 @@
 #include "singlecopy.h"
 
 #include "output/fonts.h"
+#include "output/qtsetup.h"
 #include "render/drawsurface.h"
 
 #include <QApplication>
@@ -78,24 +79,6 @@ void setupapplication(QApplication& app) {
     // The program ends when the main window says so, not when the splash goes.
     QApplication::setQuitOnLastWindowClosed(false);
 }
-
-namespace {
-
-// Without XDG_RUNTIME_DIR (cron, ssh, su) Qt picks a private folder of its own and complains
-// about it; pick the same folder quietly. The single-copy lock lives there.
-void quietruntimedir() {
-    if (!qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
-        return;
-    }
-    const QString dir =
-        QDir::tempPath() + QStringLiteral("/runtime-%1").arg(static_cast<qulonglong>(getuid()));
-    QDir().mkpath(dir);
-    QFile::setPermissions(dir,
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    qputenv("XDG_RUNTIME_DIR", dir.toLocal8Bit());
-}
-
-} // namespace
 
 int runwindows(int argc, char** argv, const std::filesystem::path& listfolder) {
     quietruntimedir();

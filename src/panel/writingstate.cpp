@@ -15,24 +15,6 @@ void follow(writingstate& state) {
     }
 }
 
-std::string_view trimmed(std::string_view text) {
-    static constexpr std::string_view spaces[] = {" ", "\t", "\u3000"};
-    for (bool again = true; again;) {
-        again = false;
-        for (const std::string_view space : spaces) {
-            if (text.starts_with(space)) {
-                text.remove_prefix(space.size());
-                again = true;
-            }
-            if (text.ends_with(space)) {
-                text.remove_suffix(space.size());
-                again = true;
-            }
-        }
-    }
-    return text;
-}
-
 std::string toolong(typeseterror error, int limit) {
     const std::string what = error == typeseterror::headingtoolong ? "題名" : "名前";
     return what + "が長すぎます（最大 " + std::to_string(limit) + " 字）";
@@ -81,16 +63,8 @@ void bodysaved(writingstate& state, std::string file) {
 
 std::vector<std::string> rosternames(std::string_view text) {
     std::vector<std::string> names;
-    while (!text.empty()) {
-        const std::size_t end = text.find_first_of("\r\n");
-        const std::string_view line = trimmed(text.substr(0, end));
-        if (!line.empty()) {
-            names.emplace_back(line);
-        }
-        if (end == std::string_view::npos) {
-            break;
-        }
-        text.remove_prefix(end + (text.substr(end).starts_with("\r\n") ? 2 : 1));
+    for (rosterentry& entry : rosterlines(text)) {
+        names.push_back(std::move(entry.name));
     }
     return names;
 }

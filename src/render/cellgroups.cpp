@@ -1,5 +1,7 @@
 #include "cellgroups.h"
 
+#include "utf8.h"
+
 namespace masuwaku {
 
 namespace {
@@ -11,37 +13,8 @@ struct decoded {
 };
 
 decoded decodelong(std::string_view s, std::size_t i) {
-    const auto lead = static_cast<unsigned char>(s[i]);
-    std::size_t length = 0;
-    char32_t cp = 0;
-    if ((lead & 0xE0) == 0xC0) {
-        length = 2;
-        cp = lead & 0x1F;
-    } else if ((lead & 0xF0) == 0xE0) {
-        length = 3;
-        cp = lead & 0x0F;
-    } else if ((lead & 0xF8) == 0xF0) {
-        length = 4;
-        cp = lead & 0x07;
-    } else {
-        return {};
-    }
-    if (s.size() - i < length) {
-        return {};
-    }
-    for (std::size_t j = 1; j < length; ++j) {
-        const auto cont = static_cast<unsigned char>(s[i + j]);
-        if ((cont & 0xC0) != 0x80) {
-            return {};
-        }
-        cp = (cp << 6) | (cont & 0x3F);
-    }
-    // Overlong forms, surrogates and values past U+10FFFF are not characters.
-    static constexpr char32_t minimum[5] = {0, 0, 0x80, 0x800, 0x10000};
-    if (cp < minimum[length] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-        return {};
-    }
-    return {cp, length, true};
+    const utf8point point = decodeutf8(s.substr(i));
+    return point.length == 0 ? decoded{} : decoded{point.cp, point.length, true};
 }
 
 // One code point at i (i < s.size()); a byte that starts no valid sequence is U+FFFD alone.
@@ -150,20 +123,6 @@ groupform formof(char32_t c) {
     case U'，':
     case U'．':
         return groupform::corner;
-    case U'「':
-    case U'『':
-    case U'（':
-    case U'〔':
-    case U'【':
-    case U'〈':
-    case U'《':
-    case U'」':
-    case U'』':
-    case U'）':
-    case U'〕':
-    case U'】':
-    case U'〉':
-    case U'》':
     case U'ー':
     case U'～':
     case U'〜':
@@ -197,7 +156,8 @@ groupform formof(char32_t c) {
     case U'ヶ':
         return groupform::smallkana;
     default:
-        return groupform::upright;
+        // Every bracket, opening or closing, stands turned.
+        return kindof(c) == groupkind::plain ? groupform::upright : groupform::rotated;
     }
 }
 

@@ -2,15 +2,10 @@
 
 namespace masuwaku {
 
-namespace {
-
-// One code point from the front of text: its value and length, or length 0 when malformed.
-struct decoded {
-    char32_t cp = 0;
-    std::size_t len = 0;
-};
-
-decoded decodeone(std::string_view text) {
+utf8point decodeutf8(std::string_view text) {
+    if (text.empty()) {
+        return {};
+    }
     const auto lead = static_cast<unsigned char>(text[0]);
     std::size_t len = 0;
     char32_t cp = 0;
@@ -47,8 +42,6 @@ decoded decodeone(std::string_view text) {
     return {cp, len};
 }
 
-} // namespace
-
 bool drawablecodepoint(char32_t cp) {
     if (cp < 0x20 || (cp >= 0x7F && cp <= 0x9F)) {
         return false;
@@ -64,19 +57,19 @@ std::string drawabletext(std::string_view text, bool* dropped) {
     out.reserve(text.size());
     bool changed = false;
     while (!text.empty()) {
-        const decoded d = decodeone(text);
-        if (d.len == 0) {
+        const utf8point d = decodeutf8(text);
+        if (d.length == 0) {
             out += "\uFFFD";
             changed = true;
             text.remove_prefix(1);
             continue;
         }
         if (drawablecodepoint(d.cp)) {
-            out.append(text.substr(0, d.len));
+            out.append(text.substr(0, d.length));
         } else {
             changed = true;
         }
-        text.remove_prefix(d.len);
+        text.remove_prefix(d.length);
     }
     if (dropped != nullptr) {
         *dropped = changed;
@@ -87,12 +80,12 @@ std::string drawabletext(std::string_view text, bool* dropped) {
 std::optional<std::vector<std::string>> splitcodepoints(std::string_view text) {
     std::vector<std::string> out;
     while (!text.empty()) {
-        const decoded d = decodeone(text);
-        if (d.len == 0) {
+        const utf8point d = decodeutf8(text);
+        if (d.length == 0) {
             return std::nullopt;
         }
-        out.emplace_back(text.substr(0, d.len));
-        text.remove_prefix(d.len);
+        out.emplace_back(text.substr(0, d.length));
+        text.remove_prefix(d.length);
     }
     return out;
 }

@@ -8,6 +8,14 @@
 
 namespace masuwaku {
 
+// The code point at the front of a text and the bytes it takes; length 0 when the bytes there are
+// no character (malformed, overlong, a surrogate, past U+10FFFF).
+struct utf8point {
+    char32_t cp = 0;
+    std::size_t length = 0;
+};
+utf8point decodeutf8(std::string_view text);
+
 // The code points of a text, each as its own UTF-8 string; nothing for malformed UTF-8.
 std::optional<std::vector<std::string>> splitcodepoints(std::string_view text);
 
