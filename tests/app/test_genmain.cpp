@@ -405,7 +405,7 @@ TEST(genmain, aboutboxshowsnameandversionandclosesonescandok) {
                                });
     EXPECT_EQ(seen, 1);
     EXPECT_TRUE(closedbyesc);
-    for (const char* text : {"原稿用紙自動作成", "Masuwaku", "Ver.1.30"}) {
+    for (const char* text : {"原稿用紙自動作成", "Masuwaku", "Ver." MASUWAKU_VERSION}) {
         EXPECT_NE(std::find(texts.begin(), texts.end(), QString::fromUtf8(text)), texts.end())
             << text;
     }

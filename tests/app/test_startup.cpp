@@ -107,8 +107,9 @@ TEST(startup, splashshowsnameversionandicononly) {
         }
     }
     texts.sort();
-    EXPECT_EQ(texts, (QStringList{QStringLiteral("Masuwaku"), QStringLiteral("Ver.1.30"),
-                                  QStringLiteral("原稿用紙自動作成")}));
+    EXPECT_EQ(texts,
+              (QStringList{QStringLiteral("Masuwaku"), QStringLiteral("Ver." MASUWAKU_VERSION),
+                           QStringLiteral("原稿用紙自動作成")}));
     EXPECT_EQ(pictures, 1);
     const auto* product = splash.findChild<QLabel*>(QStringLiteral("product"));
     EXPECT_TRUE(product->font().italic());

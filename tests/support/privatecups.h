@@ -14,6 +14,8 @@
 #include <QThread>
 
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
 
 #include <sys/prctl.h>
 #include <sys/stat.h>
@@ -281,8 +283,15 @@ private:
                file.write(text.toUtf8()) == text.toUtf8().size();
     }
 
+    // The project's test script sets MASUWAKU_REQUIRE_PRINTING: there a scheduler that cannot
+    // start fails the test program, where elsewhere its printing tests are skipped.
     bool fail(const QString& why) {
         reason = why;
+        if (!qEnvironmentVariableIsEmpty("MASUWAKU_REQUIRE_PRINTING")) {
+            std::fprintf(stderr, "the private print scheduler is required: %s\n",
+                         why.toLocal8Bit().constData());
+            std::exit(1);
+        }
         return false;
     }
 

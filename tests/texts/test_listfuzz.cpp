@@ -1,9 +1,9 @@
-// Random and mutated list files fed to the reader for a bounded time. Whatever the bytes, the
-// reader must end, count no more than 100 records, touch no field outside the records it read,
-// keep every record at F fields, what it read must come back unchanged through the writer, and
-// a sheet drawn from its fields must be an SVG document an XML parser accepts.
+// Random and mutated list files fed to the reader, a fixed number from one seed. Whatever the
+// bytes, the reader must end, count no more than 100 records, touch no field outside the records it
+// read, keep every record at F fields, what it read must come back unchanged through the writer,
+// and a sheet drawn from its fields must be an SVG document an XML parser accepts.
 //
-// MASUWAKU_FUZZ_SECONDS sets the time (default 10), MASUWAKU_FUZZ_SEED the seed, and
+// MASUWAKU_FUZZ_INPUTS sets the count (default 4000), MASUWAKU_FUZZ_SEED the seed, and
 // MASUWAKU_FUZZ_INPUT=n runs input n of that seed alone, to replay a failure.
 
 #include "listsupport.h"
@@ -16,7 +16,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <iostream>
 #include <random>
@@ -256,17 +255,16 @@ std::string hexof(const std::string& bytes) {
 
 TEST(listfuzz, the_reader_survives_any_file) {
     const std::uint64_t seed = envnumber("MASUWAKU_FUZZ_SEED", 20240401);
-    const auto budget = std::chrono::seconds(envnumber("MASUWAKU_FUZZ_SECONDS", 10));
+    // A fixed count of seeded inputs: every run reads the same files, however busy the machine.
+    const std::uint64_t count = envnumber("MASUWAKU_FUZZ_INPUTS", 4000);
     const std::uint64_t only = envnumber("MASUWAKU_FUZZ_INPUT", UINT64_MAX);
     const std::vector<std::string> fixtures = fixturefiles();
     ASSERT_GE(fixtures.size(), 5u);
     tempfolder dir;
     std::vector<int> stops(4); // how many inputs ended each way
 
-    const auto start = std::chrono::steady_clock::now();
     std::uint64_t n = only == UINT64_MAX ? 0 : only;
-    for (; only == UINT64_MAX ? std::chrono::steady_clock::now() - start < budget : n == only;
-         ++n) {
+    for (; only == UINT64_MAX ? n < count : n == only; ++n) {
         inputmaker maker(seed ^ (n * 0x9e3779b97f4a7c15ULL), fixtures);
         const std::string bytes = maker.next();
         const int fields = n % 2 == 0 ? koumeifields : daimeifields;
