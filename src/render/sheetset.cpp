@@ -198,36 +198,4 @@ bool drawpage(const sheetpage& page, drawsurface& surface) {
     return true;
 }
 
-std::vector<rosterentry> rosterlines(std::string_view text) {
-    std::vector<rosterentry> names;
-    int line = 0;
-    std::size_t from = 0;
-    while (from < text.size()) {
-        std::size_t to = text.find_first_of("\r\n", from);
-        if (to == std::string_view::npos) {
-            to = text.size();
-        }
-        ++line;
-        std::string_view name = text.substr(from, to - from);
-        from = to + (text.substr(to).starts_with("\r\n") ? 2 : 1);
-        for (bool trimmed = false; !trimmed;) {
-            trimmed = true;
-            for (const std::string_view space : {" ", "\t", "\u3000"}) {
-                if (name.starts_with(space)) {
-                    name.remove_prefix(space.size());
-                    trimmed = false;
-                }
-                if (name.ends_with(space)) {
-                    name.remove_suffix(space.size());
-                    trimmed = false;
-                }
-            }
-        }
-        if (!name.empty()) {
-            names.push_back({line, std::string(name)});
-        }
-    }
-    return names;
-}
-
 } // namespace masuwaku

@@ -25,17 +25,6 @@ struct sheetpage {
 
 using sheetset = std::vector<sheetpage>;
 
-// A name of a roster and the line it stands on, counted from 1.
-struct rosterentry {
-    int line = 0;
-    std::string name;
-    bool operator==(const rosterentry&) const = default;
-};
-
-// The names of a roster's text, one a line (CR LF, LF or CR): blank lines are skipped and the
-// spaces around a name (the ideographic space among them) dropped.
-std::vector<rosterentry> rosterlines(std::string_view text);
-
 // One print job or one PDF file holds at most this many sheets.
 inline constexpr int maxsheets = 1000;
 

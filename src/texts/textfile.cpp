@@ -1,80 +1,416 @@
 #include "textfile.h"
 
-#include "files/safefile.h"
+#include "converter.h"
 
+#include "render/utf8.h"
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
 #include <cstdio>
-#include <optional>
-
-#include <iconv.h>
+#include <vector>
 
 namespace masuwaku {
 
 namespace {
+
+constexpr std::string_view utf8mark = "\xEF\xBB\xBF";
+constexpr std::string_view utf16lemark = "\xFF\xFE";
+constexpr std::string_view utf16bemark = "\xFE\xFF";
 
 // Where the first byte that starts no well-formed UTF-8 character stands; none when every byte
 // belongs to one.
 std::optional<std::size_t> firstbadbyte(std::string_view s) {
     std::size_t i = 0;
     while (i < s.size()) {
-        const auto lead = static_cast<unsigned char>(s[i]);
-        if (lead < 0x80) {
+        if (static_cast<unsigned char>(s[i]) < 0x80) {
             ++i;
             continue;
         }
-        std::size_t length = 0;
-        char32_t cp = 0;
-        if (lead >= 0xC2 && lead <= 0xDF) {
-            length = 2;
-            cp = lead & 0x1F;
-        } else if ((lead & 0xF0) == 0xE0) {
-            length = 3;
-            cp = lead & 0x0F;
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            length = 4;
-            cp = lead & 0x07;
-        } else {
+        const utf8point d = decodeutf8(s.substr(i));
+        if (d.length == 0) {
             return i;
         }
-        if (s.size() - i < length) {
-            return i;
-        }
-        for (std::size_t j = 1; j < length; ++j) {
-            const auto next = static_cast<unsigned char>(s[i + j]);
-            if ((next & 0xC0) != 0x80) {
-                return i;
-            }
-            cp = cp << 6 | (next & 0x3F);
-        }
-        // Overlong forms, surrogates and values past U+10FFFF are not characters.
-        if ((length == 3 && cp < 0x800) || (length == 4 && (cp < 0x10000 || cp > 0x10FFFF)) ||
-            (cp >= 0xD800 && cp <= 0xDFFF)) {
-            return i;
-        }
-        i += length;
+        i += d.length;
     }
     return std::nullopt;
 }
 
-// The text read as code page 932, or nothing when any of it is not.
-std::optional<std::string> fromcp932(std::string_view in) {
-    const iconv_t cd = iconv_open("UTF-8", "CP932");
-    if (cd == reinterpret_cast<iconv_t>(-1)) {
+bool hasnonascii(std::string_view s) {
+    return std::any_of(s.begin(), s.end(),
+                       [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+}
+
+std::size_t firstnonascii(std::string_view s) {
+    const auto at = std::find_if(s.begin(), s.end(),
+                                 [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+    return static_cast<std::size_t>(at - s.begin());
+}
+
+// Hiragana, katakana and the ideographic marks: what Japanese text is full of, and what a
+// reading in the wrong one of the two Japanese encodings lacks.
+bool iskana(char32_t cp) {
+    return cp >= 0x3001 && cp <= 0x30FF;
+}
+bool ishalfwidthkana(char32_t cp) {
+    return cp >= 0xFF61 && cp <= 0xFF9F;
+}
+// Japanese in UTF-8 is three bytes a character (four for the rarest kanji). A line of such
+// characters that is valid UTF-8 is UTF-8, never Shift_JIS or EUC-JP bytes that happen to be:
+// those fall into the two-byte forms (U+0080 to U+07FF) or break somewhere along the line.
+bool widecharacters(std::string_view utf8) {
+    while (!utf8.empty()) {
+        const utf8point d = decodeutf8(utf8);
+        if (d.length == 0 || (d.cp >= 0x80 && d.cp < 0x800)) {
+            return false;
+        }
+        utf8.remove_prefix(d.length);
+    }
+    return true;
+}
+
+struct kanacount {
+    std::size_t kana = 0;
+    std::size_t halfwidth = 0;
+};
+
+kanacount countkana(std::string_view utf8) {
+    kanacount n;
+    while (!utf8.empty()) {
+        const utf8point d = decodeutf8(utf8);
+        if (d.length == 0) {
+            break;
+        }
+        n.kana += iskana(d.cp) ? 1 : 0;
+        n.halfwidth += ishalfwidthkana(d.cp) ? 1 : 0;
+        utf8.remove_prefix(d.length);
+    }
+    return n;
+}
+
+// Where a byte from 0x80 to 0xA0 but the single shifts 0x8E and 0x8F stands where an EUC-JP
+// character starts; the size of bytes when none does.
+std::size_t firstc1lead(std::string_view bytes) {
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        if (b < 0x80) {
+            ++i;
+        } else if (b == 0x8F) {
+            i += 3;
+        } else if (b == 0x8E || b > 0xA0) {
+            i += 2;
+        } else {
+            return i;
+        }
+    }
+    return bytes.size();
+}
+
+// The two Japanese encodings of old, each read strictly.
+class legacyreaders {
+public:
+    converter::result shiftjis(std::string_view bytes) { return cp932.convert(bytes); }
+    // iconv takes the C1 bytes 0x80 to 0x9F for control characters; no text holds them.
+    converter::result eucjp(std::string_view bytes) {
+        const std::size_t c1 = firstc1lead(bytes);
+        if (c1 == bytes.size()) {
+            return euc.convert(bytes);
+        }
+        converter::result before = euc.convert(bytes.substr(0, c1));
+        return {std::nullopt, before.text ? c1 : before.stopped};
+    }
+
+private:
+    converter cp932{"UTF-8", "CP932"};
+    converter euc{"UTF-8", "EUC-JP"};
+};
+
+// Both readings succeeded: the one with more kana is the text, for a Shift_JIS reading of EUC-JP
+// bytes has none (its kana need lead bytes 0x82 and 0x83, which EUC-JP never uses) and an EUC-JP
+// reading of Shift_JIS bytes almost none. With as many kana, the one with fewer half-width
+// katakana, which EUC-JP bytes read as Shift_JIS are full of; with as many again, Shift_JIS.
+bool preferseucjp(std::string_view sjistext, std::string_view euctext) {
+    const kanacount s = countkana(sjistext);
+    const kanacount e = countkana(euctext);
+    if (s.kana != e.kana) {
+        return e.kana > s.kana;
+    }
+    return e.halfwidth < s.halfwidth;
+}
+
+// The encoding a line of a file not UTF-8 throughout must be in, when the line says so clearly.
+std::optional<textencoding> lineencoding(std::string_view line, legacyreaders& read) {
+    if (!hasnonascii(line)) {
         return std::nullopt;
     }
-    // One byte of code page 932 becomes at most three of UTF-8.
-    std::string out(in.size() * 3 + 4, '\0');
-    char* inp = const_cast<char*>(in.data());
-    std::size_t inleft = in.size();
-    char* outp = out.data();
-    std::size_t outleft = out.size();
-    const bool done = iconv(cd, &inp, &inleft, &outp, &outleft) == 0 && inleft == 0 &&
-                      iconv(cd, nullptr, nullptr, &outp, &outleft) == 0;
-    iconv_close(cd);
-    if (!done) {
-        return std::nullopt;
+    const bool utf8 = !firstbadbyte(line);
+    if (utf8 && widecharacters(line)) {
+        return textencoding::utf8;
     }
-    out.resize(out.size() - outleft);
+    const converter::result s = read.shiftjis(line);
+    const converter::result e = read.eucjp(line);
+    if (s.text && e.text) {
+        const kanacount sk = countkana(*s.text);
+        const kanacount ek = countkana(*e.text);
+        if (sk.kana == ek.kana) {
+            return std::nullopt;
+        }
+        return sk.kana > ek.kana ? textencoding::shiftjis : textencoding::eucjp;
+    }
+    if (s.text) {
+        return textencoding::shiftjis;
+    }
+    if (e.text) {
+        return textencoding::eucjp;
+    }
+    return utf8 ? std::optional(textencoding::utf8) : std::nullopt;
+}
+
+// Which of the two the bytes of a file's first lines are, none of them saying it clearly.
+textencoding legacyof(std::string_view bytes, legacyreaders& read) {
+    const converter::result s = read.shiftjis(bytes);
+    const converter::result e = read.eucjp(bytes);
+    if (s.text && e.text) {
+        return preferseucjp(*s.text, *e.text) ? textencoding::eucjp : textencoding::shiftjis;
+    }
+    return e.text ? textencoding::eucjp : textencoding::shiftjis;
+}
+
+textfault faultat(textfault::kind problem, std::string_view bytes, std::size_t offset,
+                  textencoding expected, textencoding found) {
+    textfault fault;
+    fault.problem = problem;
+    fault.offset = offset;
+    fault.byte = static_cast<unsigned char>(bytes[offset]);
+    fault.expected = expected;
+    fault.found = found;
+    return fault;
+}
+
+// The first line whose encoding disagrees with a line before it, in a file that is not UTF-8
+// throughout: then a line of UTF-8 anywhere is a mixture.
+std::optional<textfault> mixedlines(std::string_view bytes, legacyreaders& read) {
+    std::optional<textencoding> first;
+    std::optional<std::size_t> notutf8; // where the first line that is not UTF-8 starts
+    std::size_t from = 0;
+    while (from < bytes.size()) {
+        std::size_t to = bytes.find('\n', from);
+        if (to == std::string_view::npos) {
+            to = bytes.size();
+        }
+        const std::string_view line = bytes.substr(from, to - from);
+        const std::optional<textencoding> here = lineencoding(line, read);
+        const std::optional<std::size_t> bad = firstbadbyte(line);
+        if (here == textencoding::utf8) {
+            if (notutf8) {
+                const textencoding before = first ? *first : legacyof(bytes.substr(0, from), read);
+                return faultat(textfault::kind::mixed, bytes, from + firstnonascii(line), before,
+                               textencoding::utf8);
+            }
+            first = first.value_or(textencoding::utf8);
+        } else if (bad) {
+            if (first == textencoding::utf8) {
+                // A file that starts as UTF-8 stops being it here.
+                return faultat(here ? textfault::kind::mixed : textfault::kind::unknown, bytes,
+                               from + *bad, textencoding::utf8, here.value_or(textencoding::utf8));
+            }
+            notutf8 = notutf8.value_or(from);
+        }
+        if (here && here != textencoding::utf8) {
+            if (!first) {
+                first = here;
+            } else if (here != first) {
+                return faultat(textfault::kind::mixed, bytes, from + firstnonascii(line), *first,
+                               *here);
+            }
+        }
+        from = to + 1;
+    }
+    return std::nullopt;
+}
+
+decodedtext fault(textfault::kind problem, std::string_view bytes, std::size_t offset,
+                  textencoding expected) {
+    decodedtext out;
+    out.fault.problem = problem;
+    out.fault.offset = std::min(offset, bytes.empty() ? 0 : bytes.size() - 1);
+    out.fault.byte = bytes.empty() ? 0 : static_cast<unsigned char>(bytes[out.fault.offset]);
+    out.fault.expected = expected;
+    out.fault.found = expected;
     return out;
+}
+
+// Every CR LF and lone CR made LF; the first line end found tells the file's.
+decodedtext withlineends(std::string text, textencoding encoding) {
+    decodedtext out;
+    out.format.encoding = encoding;
+    const std::size_t first = text.find_first_of("\r\n");
+    if (first != std::string::npos && text[first] == '\r') {
+        out.format.ends =
+            first + 1 < text.size() && text[first + 1] == '\n' ? lineend::crlf : lineend::cr;
+    }
+    if (text.find('\r') != std::string::npos) {
+        std::size_t put = 0;
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            if (text[i] == '\r') {
+                text[put++] = '\n';
+                if (i + 1 < text.size() && text[i + 1] == '\n') {
+                    ++i;
+                }
+            } else {
+                text[put++] = text[i];
+            }
+        }
+        text.resize(put);
+    }
+    out.text = std::move(text);
+    return out;
+}
+
+decodedtext utf16(std::string_view bytes, textencoding encoding) {
+    converter read("UTF-8", encoding == textencoding::utf16le ? "UTF-16LE" : "UTF-16BE");
+    const std::string_view rest = bytes.substr(2);
+    converter::result r = read.convert(rest);
+    if (!r.text) {
+        return fault(textfault::kind::marked, bytes, 2 + r.stopped, encoding);
+    }
+    return withlineends(std::move(*r.text), encoding);
+}
+
+} // namespace
+
+std::string encodingname(textencoding encoding) {
+    switch (encoding) {
+    case textencoding::utf8:
+        return "UTF-8";
+    case textencoding::utf8bom:
+        return "UTF-8 (BOM)";
+    case textencoding::utf16le:
+        return "UTF-16LE";
+    case textencoding::utf16be:
+        return "UTF-16BE";
+    case textencoding::shiftjis:
+        return "Shift_JIS";
+    case textencoding::eucjp:
+        return "EUC-JP";
+    }
+    return {};
+}
+
+decodedtext decodetext(std::string_view bytes) {
+    if (bytes.starts_with(utf8mark)) {
+        const std::string_view rest = bytes.substr(utf8mark.size());
+        if (const std::optional<std::size_t> bad = firstbadbyte(rest)) {
+            return fault(textfault::kind::marked, bytes, utf8mark.size() + *bad,
+                         textencoding::utf8bom);
+        }
+        return withlineends(std::string(rest), textencoding::utf8bom);
+    }
+    if (bytes.starts_with(utf16lemark)) {
+        return utf16(bytes, textencoding::utf16le);
+    }
+    if (bytes.starts_with(utf16bemark)) {
+        return utf16(bytes, textencoding::utf16be);
+    }
+    if (const std::size_t nul = bytes.find('\0'); nul != std::string_view::npos) {
+        return fault(textfault::kind::nul, bytes, nul, textencoding::utf8);
+    }
+    const std::optional<std::size_t> notutf8 = firstbadbyte(bytes);
+    if (!notutf8) {
+        return withlineends(std::string(bytes), textencoding::utf8);
+    }
+    legacyreaders read;
+    if (std::optional<textfault> mixed = mixedlines(bytes, read)) {
+        decodedtext out;
+        out.fault = *mixed;
+        return out;
+    }
+    converter::result s = read.shiftjis(bytes);
+    converter::result e = read.eucjp(bytes);
+    if (s.text && e.text) {
+        return preferseucjp(*s.text, *e.text)
+                   ? withlineends(std::move(*e.text), textencoding::eucjp)
+                   : withlineends(std::move(*s.text), textencoding::shiftjis);
+    }
+    if (s.text) {
+        return withlineends(std::move(*s.text), textencoding::shiftjis);
+    }
+    if (e.text) {
+        return withlineends(std::move(*e.text), textencoding::eucjp);
+    }
+    // None reads it: the reading that goes furthest shows where to look.
+    const std::array<std::pair<std::size_t, textencoding>, 3> reach{{
+        {*notutf8, textencoding::utf8},
+        {s.stopped, textencoding::shiftjis},
+        {e.stopped, textencoding::eucjp},
+    }};
+    const auto furthest = std::max_element(
+        reach.begin(), reach.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    return fault(textfault::kind::unknown, bytes, furthest->first, furthest->second);
+}
+
+std::optional<std::string> encodetext(std::string_view text, textformat format,
+                                      std::string* unstorable) {
+    const std::string_view end = format.ends == lineend::crlf ? "\r\n"
+                                 : format.ends == lineend::cr ? "\r"
+                                                              : "\n";
+    std::string lines;
+    lines.reserve(text.size());
+    for (const char c : text) {
+        if (c == '\n') {
+            lines += end;
+        } else {
+            lines += c;
+        }
+    }
+    const auto target = [&]() -> std::vector<const char*> {
+        switch (format.encoding) {
+        case textencoding::utf8:
+        case textencoding::utf8bom:
+            return {};
+        case textencoding::utf16le:
+            return {"UTF-16LE"};
+        case textencoding::utf16be:
+            return {"UTF-16BE"};
+        case textencoding::shiftjis:
+            return {"CP932"};
+        case textencoding::eucjp:
+            return {"EUC-JP"};
+        }
+        return {};
+    }();
+    if (target.empty()) {
+        if (firstbadbyte(lines)) {
+            return std::nullopt;
+        }
+        return format.encoding == textencoding::utf8bom ? std::string(utf8mark) + lines : lines;
+    }
+    std::size_t reached = 0;
+    for (const char* name : target) {
+        converter write(name, "UTF-8");
+        converter::result r = write.convert(lines);
+        if (r.text) {
+            const std::string_view mark = format.encoding == textencoding::utf16le ? utf16lemark
+                                          : format.encoding == textencoding::utf16be
+                                              ? utf16bemark
+                                              : std::string_view();
+            return std::string(mark) + *r.text;
+        }
+        reached = std::max(reached, r.stopped);
+    }
+    if (unstorable != nullptr) {
+        const utf8point d = decodeutf8(std::string_view(lines).substr(reached));
+        *unstorable = lines.substr(reached, std::max<std::size_t>(d.length, 1));
+    }
+    return std::nullopt;
+}
+
+namespace {
+
+std::string toolarge() {
+    return "larger than " + std::to_string(maxtextbytes / (1024 * 1024)) +
+           " MiB, more than a composition or a roster can be";
 }
 
 std::string hexbyte(unsigned char byte) {
@@ -82,27 +418,16 @@ std::string hexbyte(unsigned char byte) {
     return {'0', 'x', digits[byte >> 4], digits[byte & 15]};
 }
 
-std::string toolarge() {
-    return "larger than " + std::to_string(maxtextbytes / (1024 * 1024)) +
-           " MiB, more than a composition or a roster can be";
+textread decoded(std::string_view bytes) {
+    textread out;
+    out.decoded = decodetext(bytes);
+    return out;
 }
 
 } // namespace
 
-outcome<std::string> decodetext(std::string_view bytes) {
-    constexpr std::string_view bom = "\xEF\xBB\xBF";
-    const std::optional<std::size_t> bad = firstbadbyte(bytes);
-    if (!bad) {
-        return std::string(bytes.starts_with(bom) ? bytes.substr(bom.size()) : bytes);
-    }
-    if (std::optional<std::string> text = fromcp932(bytes)) {
-        return std::move(*text);
-    }
-    return failure{"not UTF-8 (byte " + hexbyte(static_cast<unsigned char>(bytes[*bad])) +
-                   " at offset " + std::to_string(*bad) + ") and not Shift_JIS either"};
-}
-
-outcome<std::string> readtextfile(const std::filesystem::path& path) {
+textread readtext(const std::filesystem::path& path) {
+    textread out;
     if (path == "-") {
         std::string bytes;
         char buffer[65536];
@@ -110,22 +435,121 @@ outcome<std::string> readtextfile(const std::filesystem::path& path) {
         while ((got = std::fread(buffer, 1, sizeof buffer, stdin)) > 0) {
             bytes.append(buffer, got);
             if (bytes.size() > maxtextbytes) {
-                return failure{toolarge()};
+                out.file = {fileproblem::toolarge, 0, maxtextbytes};
+                return out;
             }
         }
         if (std::ferror(stdin)) {
-            return failure{"standard input could not be read"};
+            out.file = {fileproblem::system, EIO, 0};
+            return out;
         }
-        return decodetext(bytes);
+        return decoded(bytes);
     }
     const filecontent content = readregularfile(path, maxtextbytes);
-    if (content.status.problem == fileproblem::toolarge) {
-        return failure{toolarge()};
-    }
     if (!content.status) {
-        return failure{describe(content.status)};
+        out.file = content.status;
+        return out;
     }
-    return decodetext(content.bytes);
+    return decoded(content.bytes);
+}
+
+std::string englishcause(const textread& read) {
+    if (read.file.problem == fileproblem::toolarge) {
+        return toolarge();
+    }
+    if (!read.file) {
+        return describe(read.file);
+    }
+    const textfault& f = read.decoded.fault;
+    const std::string at = "offset " + std::to_string(f.offset);
+    const std::string byte = "byte " + hexbyte(f.byte);
+    const std::string expected = encodingname(f.expected);
+    switch (f.problem) {
+    case textfault::kind::none:
+        return {};
+    case textfault::kind::unknown:
+        return byte + " at " + at + " is not " + expected +
+               " like the text before it; expected UTF-8, Shift_JIS, EUC-JP or UTF-16 with a "
+               "byte order mark";
+    case textfault::kind::mixed:
+        return "mixes encodings: " + expected + " before " + at + ", " + encodingname(f.found) +
+               " from there (" + byte + "); expected " + expected + " throughout";
+    case textfault::kind::marked:
+        return byte + " at " + at + " is not " + expected +
+               ", which the byte order mark at the start announces";
+    case textfault::kind::nul:
+        return byte + " at " + at +
+               " is no text; expected UTF-8, Shift_JIS, EUC-JP or UTF-16 with a byte order mark";
+    }
+    return {};
+}
+
+std::string japanesecause(const textread& read) {
+    if (!read.file) {
+        switch (read.file.problem) {
+        case fileproblem::missing:
+            return "ファイルがありません。";
+        case fileproblem::danglinglink:
+            return "リンク先のファイルがありません。";
+        case fileproblem::notregular:
+            return "普通のファイルではありません。";
+        case fileproblem::toolarge:
+            return "ファイルが大きすぎます（" + std::to_string(maxtextbytes / (1024 * 1024)) +
+                   " MiBまで）。";
+        default:
+            return "ファイルを読めませんでした（" + describe(read.file) + "）。";
+        }
+    }
+    const textfault& f = read.decoded.fault;
+    const std::string at = "先頭から " + std::to_string(f.offset) + " バイトの位置";
+    const std::string byte = "（" + hexbyte(f.byte) + "）";
+    const std::string expected = encodingname(f.expected);
+    const std::string kinds = "UTF-8、Shift_JIS、EUC-JP、BOM付きのUTF-16";
+    switch (f.problem) {
+    case textfault::kind::none:
+        return {};
+    case textfault::kind::unknown:
+        return at + byte + "が、その手前のような" + expected + "として読めません。ファイルは" +
+               kinds + "のどれかで保存して下さい。";
+    case textfault::kind::mixed:
+        return "文字コードが混ざっています。" + at + byte + "の手前までは" + expected +
+               "、そこからは" + encodingname(f.found) + "です。ファイル全体を" + expected +
+               "で保存して下さい。";
+    case textfault::kind::marked:
+        return at + byte + "の文字が、ファイルの最初のBOMが示す" + expected + "として読めません。";
+    case textfault::kind::nul:
+        return at + "に 0x00 があり、テキストとして読めません。ファイルは" + kinds +
+               "のどれかで保存して下さい。";
+    }
+    return {};
+}
+
+controlcount controlcharacters(std::string_view text) {
+    controlcount n;
+    int line = 1;
+    while (!text.empty()) {
+        const auto byte = static_cast<unsigned char>(text[0]);
+        std::size_t length = 1;
+        char32_t cp = byte;
+        if (byte >= 0x80) {
+            const utf8point d = decodeutf8(text);
+            length = std::max<std::size_t>(d.length, 1);
+            cp = d.length == 0 ? 0xFFFD : d.cp;
+        }
+        if (cp == '\n') {
+            ++line;
+        } else if (cp == '\r') {
+            if (text.size() < 2 || text[1] != '\n') {
+                ++line;
+            }
+        } else if ((cp < 0x20 && cp != '\t') || (cp >= 0x7F && cp <= 0x9F)) {
+            if (n.count++ == 0) {
+                n.firstline = line;
+            }
+        }
+        text.remove_prefix(length);
+    }
+    return n;
 }
 
 } // namespace masuwaku

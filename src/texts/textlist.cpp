@@ -1,5 +1,6 @@
 #include "textlist.h"
 
+#include "converter.h"
 #include "render/utf8.h"
 
 #include <algorithm>
@@ -8,48 +9,9 @@
 #include <cstring>
 #include <utility>
 
-#include <iconv.h>
-
 namespace masuwaku {
 
 namespace {
-
-// One direction of conversion between UTF-8 and code page 932. Refuses, never substitutes:
-// a character that has no place on the other side makes the whole text fail.
-class converter {
-public:
-    converter(const char* to, const char* from) : cd(iconv_open(to, from)) {}
-    ~converter() {
-        if (usable()) {
-            iconv_close(cd);
-        }
-    }
-    converter(const converter&) = delete;
-    converter& operator=(const converter&) = delete;
-
-    std::optional<std::string> operator()(std::string_view in) {
-        if (!usable()) {
-            return std::nullopt;
-        }
-        iconv(cd, nullptr, nullptr, nullptr, nullptr);
-        // Room enough either way: one byte of code page 932 becomes at most 3 bytes of UTF-8.
-        std::string out(in.size() * 3 + 4, '\0');
-        char* inp = const_cast<char*>(in.data());
-        std::size_t inleft = in.size();
-        char* outp = out.data();
-        std::size_t outleft = out.size();
-        if (iconv(cd, &inp, &inleft, &outp, &outleft) != 0 || inleft != 0 ||
-            iconv(cd, nullptr, nullptr, &outp, &outleft) != 0) {
-            return std::nullopt;
-        }
-        out.resize(out.size() - outleft);
-        return out;
-    }
-
-private:
-    bool usable() const { return cd != reinterpret_cast<iconv_t>(-1); }
-    iconv_t cd;
-};
 
 bool isblank(char c) {
     return c == ' ' || c == '\t';
