@@ -315,8 +315,7 @@ commandline parse(const std::vector<std::string>& args) {
 
     // The composition and its sheets.
     for (const auto& [option, other, why] :
-         {std::tuple{"--sheets", "--text", "the text decides how many sheets it takes"},
-          std::tuple{"--roster", "--name", "every set takes its name from the roster"},
+         {std::tuple{"--roster", "--name", "every set takes its name from the roster"},
           std::tuple{"--number", "--no-number", "the fields are either numbered or blank"}}) {
         if (has(option) && has(other)) {
             throw badinput{std::string(option) + " cannot be given with " + other + ": " + why};
@@ -358,8 +357,11 @@ commandline parse(const std::vector<std::string>& args) {
         throw badinput{toolong("--name", fields.limit, groupsin(cmd.name))};
     }
     if (has("--count")) {
+        // With --export or --print the sheets are made, then counted.
         cmd.count = true;
-        cmd.action = cliaction::count;
+        if (cmd.action == cliaction::windows) {
+            cmd.action = cliaction::count;
+        }
     }
     return cmd;
 }
@@ -375,18 +377,16 @@ cliresult parsecommandline(const std::vector<std::string>& args) {
 }
 
 outcome<std::vector<rosterentry>> rosterentries(std::string_view text) {
-    std::vector<rosterentry> names = rosterlines(text);
-    for (const rosterentry& entry : names) {
-        bool unprintable = false;
-        drawabletext(entry.name, &unprintable);
-        if (unprintable) {
-            return failure{"line " + std::to_string(entry.line) + " holds control characters"};
-        }
-    }
-    if (names.empty()) {
+    rosterlist read = rosterlines(text);
+    switch (read.problem) {
+    case rosterproblem::none:
+        break;
+    case rosterproblem::controlcharacters:
+        return failure{"line " + std::to_string(read.line) + " holds control characters"};
+    case rosterproblem::nonames:
         return failure{"holds no names"};
     }
-    return names;
+    return std::move(read.names);
 }
 
 outcome<setresult> sheetsfor(const commandline& command, const std::string& body,
@@ -487,8 +487,9 @@ std::string usage() {
                                          print the sheets as one job, without the dialog, on
                                          the default printer or the one named; N collated
                                          copies from 1 to 999
-       masuwaku --count [options]        print and write nothing; say how many sheets, lines
-                                         and characters the composition takes
+       masuwaku --count [options]        say how many sheets, lines and characters the
+                                         composition takes; with --export or --print, after
+                                         writing or printing the sheets
 
 Sheet options (each defaults to the program's start state):
   --layout fixed|landscape|a4|b5   paper and kind of sheet (default fixed: B4, fixed format)
@@ -513,20 +514,24 @@ Sheet options (each defaults to the program's start state):
 
 A composition written into the grid (every layout):
   --text FILE                      the body, one paragraph a line; - reads standard input.
-                                   UTF-8 (a byte order mark is allowed) or Shift_JIS, at most
-                                   16 MiB
+                                   UTF-8 (a byte order mark is allowed), UTF-16 with its byte
+                                   order mark, Shift_JIS or EUC-JP, one of them throughout, at
+                                   most 16 MiB. Control characters are left out, and said
   --heading TEXT                   the title, from the fourth cell of the first line
   --name TEXT                      the writer's name, ending one cell above the foot of the
                                    next line
   --roster FILE                    one name a line: one set of sheets per name, each with the
-                                   heading, that name and the text (not with --name)
-  --sheets 1..1000                 at least this many sheets a set, numbered, the ones after
-                                   the text blank (not with --text)
+                                   heading, that name and the text (not with --name). From a
+                                   spreadsheet, the last column that is not a number is the
+                                   name; a header 氏名, 名前 or なまえ is skipped
+  --sheets 1..1000                 at least this many sheets a set, numbered: a text that
+                                   takes fewer is followed by blank sheets, one that takes
+                                   more keeps all of its own
   --number 1..9999                 the first page number (default 1); every set starts there.
                                    A B4 sheet is two pages, right half first
   --no-number                      leave the "№" fields blank
-  --count                          write and print nothing; say "N sheets, M lines,
-                                   K characters"
+  --count                          say "N sheets, M lines, K characters"; alone it writes
+                                   and prints nothing
   At most 1000 sheets in all.
 )";
 }

@@ -5,6 +5,7 @@
 
 #include "render/exportformat.h"
 #include "render/outcome.h"
+#include "render/roster.h"
 #include "render/settings.h"
 #include "render/sheetset.h"
 
@@ -37,7 +38,7 @@ struct commandline {
     int sheets = 0;         // --sheets: at least this many sheets a set; 0 when not given
     int firstnumber = 0;    // --number; 0 when not given
     bool nonumber = false;  // --no-number
-    bool count = false;     // --count: nothing written or printed, the counts told
+    bool count = false;     // --count: the counts told, after the export or print if any
 };
 
 // The highest first page number: with a thousand B4 sheets the last page is 11,998, which still
@@ -49,8 +50,8 @@ using cliresult = outcome<commandline>;
 
 cliresult parsecommandline(const std::vector<std::string>& args);
 
-// The names of a roster's text, one a line; blank lines are skipped and the spaces around a name
-// dropped. The message of a failure says what is wrong with the file, without its name.
+// The names of a roster's text (rosterlines). The message of a failure says what is wrong with
+// the file, without its name.
 outcome<std::vector<rosterentry>> rosterentries(std::string_view text);
 
 // The sheets of the command, with the body and the roster read from their files. The message of

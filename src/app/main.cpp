@@ -143,13 +143,13 @@ std::optional<masuwaku::setresult> sheetsof(const masuwaku::commandline& cmd) {
     using namespace masuwaku;
     const auto read = [](const char* option,
                          const std::string& file) -> std::optional<std::string> {
-        outcome<std::string> text = readtextfile(std::filesystem::path(file));
-        if (!text) {
+        textread text = readtext(std::filesystem::path(file));
+        if (!text.ok()) {
             std::cerr << "masuwaku: " << option << " " << printable(file) << ": "
-                      << printable(text.message()) << "\n";
+                      << printable(englishcause(text)) << "\n";
             return std::nullopt;
         }
-        return std::move(text).value();
+        return std::move(text.decoded.text);
     };
     std::string body;
     if (!cmd.textfile.empty()) {
@@ -158,6 +158,12 @@ std::optional<masuwaku::setresult> sheetsof(const masuwaku::commandline& cmd) {
             return std::nullopt;
         }
         body = std::move(*text);
+        // Left out by the typesetting, and said.
+        if (const controlcount controls = controlcharacters(body); controls.count > 0) {
+            std::cerr << "masuwaku: --text " << printable(cmd.textfile) << ": " << controls.count
+                      << " control character" << (controls.count > 1 ? "s" : "")
+                      << " left out, the first on line " << controls.firstline << "\n";
+        }
     }
     std::vector<rosterentry> roster;
     if (!cmd.rosterfile.empty()) {
@@ -234,9 +240,15 @@ int main(int argc, char** argv) {
         std::cout << countline(*sheets) << "\n";
         return 0;
     case cliaction::exportsheet:
-        return exportsheets(argc, argv, cmd, sheets->pages);
-    case cliaction::printsheet:
-        return printsheets(argc, argv, cmd, sheets->pages);
+    case cliaction::printsheet: {
+        const int status = cmd.action == cliaction::exportsheet
+                               ? exportsheets(argc, argv, cmd, sheets->pages)
+                               : printsheets(argc, argv, cmd, sheets->pages);
+        if (status == 0 && cmd.count) {
+            std::cout << countline(*sheets) << "\n";
+        }
+        return status;
+    }
     case cliaction::windows:
         return runwindows(argc, argv, listfolder);
     }

@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QPushButton>
 
+#include <optional>
 #include <utility>
 
 namespace masuwaku {
@@ -71,13 +72,14 @@ bool writingfiles::open() {
         return false;
     }
     const std::filesystem::path file = filesystempath(path);
-    const outcome<std::string> text = readtextfile(file);
-    if (!text) {
+    textread text = readtext(file);
+    if (!text.ok()) {
         tell(QStringLiteral("本文のファイルを読めませんでした。\n%1\n%2")
-                 .arg(QDir::toNativeSeparators(path), QString::fromStdString(text.message())));
+                 .arg(QDir::toNativeSeparators(path), QString::fromStdString(japanesecause(text))));
         return false;
     }
-    bodyfromfile(panel.state().writing, text.value(), file.string());
+    bodyfromfile(panel.state().writing, std::move(text.decoded.text), file.string(),
+                 text.decoded.format);
     panel.refreshchanged();
     return true;
 }
@@ -92,14 +94,34 @@ bool writingfiles::save() {
         return false;
     }
     const std::filesystem::path file = filesystempath(path);
-    const writeoutcome written = writeregularfile(file, panel.state().writing.body);
+    // Written back as the file was read: its encoding and its line ends.
+    textformat format = panel.state().writing.bodyformat;
+    std::string unstorable;
+    std::optional<std::string> bytes = encodetext(panel.state().writing.body, format, &unstorable);
+    if (!bytes) {
+        const QMessageBox::StandardButton answer =
+            ask({QStringLiteral("「%1」は%2で保存できません。UTF-8で保存しますか？")
+                     .arg(QString::fromStdString(unstorable),
+                          QString::fromStdString(encodingname(format.encoding))),
+                 QStringLiteral("本文"), QMessageBox::Question,
+                 QMessageBox::Yes | QMessageBox::Cancel});
+        if (answer != QMessageBox::Yes) {
+            return false;
+        }
+        format.encoding = textencoding::utf8;
+        bytes = encodetext(panel.state().writing.body, format);
+        if (!bytes) {
+            return false;
+        }
+    }
+    const writeoutcome written = writeregularfile(file, *bytes);
     if (!written.status) {
         tell(QStringLiteral("本文を保存できませんでした。\n%1\n%2")
                  .arg(QDir::toNativeSeparators(path),
                       QString::fromStdString(describe(written.status))));
         return false;
     }
-    bodysaved(panel.state().writing, file.string());
+    bodysaved(panel.state().writing, file.string(), format);
     panel.refreshchanged();
     return true;
 }
@@ -110,22 +132,27 @@ bool writingfiles::roster() {
     if (path.isEmpty()) {
         return false;
     }
-    const outcome<std::string> text = readtextfile(filesystempath(path));
-    if (!text) {
+    const textread text = readtext(filesystempath(path));
+    if (!text.ok()) {
         tell(QStringLiteral("名簿のファイルを読めませんでした。\n%1\n%2")
-                 .arg(QDir::toNativeSeparators(path), QString::fromStdString(text.message())));
+                 .arg(QDir::toNativeSeparators(path), QString::fromStdString(japanesecause(text))));
         return false;
     }
     writingstate& writing = panel.state().writing;
-    writing.roster = rosternames(text.value());
-    writing.rosterfile = QFileInfo(path).fileName().toStdString();
-    if (writing.roster.empty()) {
-        tell(QStringLiteral("名簿に名前がありません。\n%1").arg(QDir::toNativeSeparators(path)));
+    outcome<std::vector<std::string>> names = rosternames(text.decoded.text);
+    if (!names) {
+        tell(QStringLiteral("%1\n%2").arg(QString::fromStdString(names.message()),
+                                          QDir::toNativeSeparators(path)));
+        writing.roster.clear();
         writing.rosterfile.clear();
         writing.classset = false;
+        panel.refreshchanged();
+        return false;
     }
+    writing.roster = std::move(names).value();
+    writing.rosterfile = QFileInfo(path).fileName().toStdString();
     panel.refreshchanged();
-    return !writing.roster.empty();
+    return true;
 }
 
 bool writingfiles::mayleave() {

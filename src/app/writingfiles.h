@@ -28,9 +28,9 @@ public:
                  std::function<QMessageBox::StandardButton(const messagerequest&)> ask,
                  QObject* parent = nullptr);
 
-    bool open();   // 開く...: a body from a file, UTF-8 or Shift_JIS
-    bool save();   // 保存...: the body to a file, in UTF-8
-    bool roster(); // 名簿...: one name a line
+    bool open();   // 開く...: a body from a file in any encoding readtext reads
+    bool save();   // 保存...: the body to a file, as the file it came from was written
+    bool roster(); // 名簿...: one name a line, or a spreadsheet's columns
 
     // Before the body is replaced or the program ends. Yes saves it (and stops when that fails
     // or is cancelled), No lets it go, Cancel stops. True when the caller may go on.

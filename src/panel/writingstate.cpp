@@ -1,6 +1,7 @@
 #include "writingstate.h"
 
 #include "render/cellgeometry.h"
+#include "render/roster.h"
 
 #include <algorithm>
 #include <utility>
@@ -49,21 +50,32 @@ void setnumbered(writingstate& state, bool numbered) {
     state.numberedbyhand = true;
 }
 
-void bodyfromfile(writingstate& state, std::string text, std::string file) {
+void bodyfromfile(writingstate& state, std::string text, std::string file, textformat format) {
     state.body = std::move(text);
     state.bodyfile = std::move(file);
+    state.bodyformat = format;
     state.bodychanged = false;
     follow(state);
 }
 
-void bodysaved(writingstate& state, std::string file) {
+void bodysaved(writingstate& state, std::string file, textformat format) {
     state.bodyfile = std::move(file);
+    state.bodyformat = format;
     state.bodychanged = false;
 }
 
-std::vector<std::string> rosternames(std::string_view text) {
+outcome<std::vector<std::string>> rosternames(std::string_view text) {
+    rosterlist read = rosterlines(text);
+    switch (read.problem) {
+    case rosterproblem::none:
+        break;
+    case rosterproblem::controlcharacters:
+        return failure{std::to_string(read.line) + " 行目の名前に制御文字があります。"};
+    case rosterproblem::nonames:
+        return failure{"名簿に名前がありません。"};
+    }
     std::vector<std::string> names;
-    for (rosterentry& entry : rosterlines(text)) {
+    for (rosterentry& entry : read.names) {
         names.push_back(std::move(entry.name));
     }
     return names;
@@ -110,6 +122,11 @@ writingcount countwriting(const writingstate& state, const sheetsettings& settin
     const int sets = classset(state) ? static_cast<int>(state.roster.size()) : 1;
     if (out.warning.empty() && sheets * sets > maxsheets) {
         out.warning = "用紙が多すぎます（最大 " + std::to_string(maxsheets) + " 枚）";
+    }
+    if (const controlcount controls = controlcharacters(state.body); controls.count > 0) {
+        out.warning += (out.warning.empty() ? "" : "\u3000") + std::string("本文の制御文字 ") +
+                       std::to_string(controls.count) + " 個は書きません（" +
+                       std::to_string(controls.firstline) + " 行目から）";
     }
     out.count = std::to_string(out.layout.characters) + "字\u3000" +
                 std::to_string(out.layout.lines) + "行\u3000" + std::to_string(sheets) + "枚";

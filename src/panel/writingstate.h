@@ -3,9 +3,11 @@
 // the roster of a class set, the page numbers, and what the tab tells about them for the sheet
 // chosen on the other tabs: how many characters, lines and sheets, or that a line is too long.
 
+#include "render/outcome.h"
 #include "render/settings.h"
 #include "render/sheetset.h"
 #include "render/typeset.h"
+#include "texts/textfile.h"
 
 #include <string>
 #include <vector>
@@ -27,8 +29,10 @@ struct writingstate {
     std::vector<std::string> roster;
     std::string rosterfile;
     bool classset = false;
-    // Where the body was opened from or saved to, and whether it changed since.
+    // Where the body was opened from or saved to, how that file is written (encoding and line
+    // ends, kept when it is saved again), and whether the body changed since.
     std::string bodyfile;
+    textformat bodyformat;
     bool bodychanged = false;
 
     bool operator==(const writingstate&) const = default;
@@ -43,11 +47,11 @@ void setbody(writingstate& state, std::string text);  // a change the teacher mu
 void setnumbered(writingstate& state, bool numbered); // by hand
 
 // A body just read from or written to a file: nothing to save.
-void bodyfromfile(writingstate& state, std::string text, std::string file);
-void bodysaved(writingstate& state, std::string file);
+void bodyfromfile(writingstate& state, std::string text, std::string file, textformat format = {});
+void bodysaved(writingstate& state, std::string file, textformat format = {});
 
-// The names of a roster file's text: one a line, blank lines and spaces around them dropped.
-std::vector<std::string> rosternames(std::string_view text);
+// The names of a roster file's text (rosterlines), or why there are none, in Japanese.
+outcome<std::vector<std::string>> rosternames(std::string_view text);
 
 // Whether a print makes a class set: the box ticked and at least one name.
 bool classset(const writingstate& state);
@@ -60,8 +64,10 @@ document documentof(const writingstate& state);
 setrequest requestof(const writingstate& state);
 
 struct writingcount {
-    std::string count;   // "N字　M行　K枚"
-    std::string warning; // empty, or "題名が長すぎます（最大 17 字）"
+    std::string count; // "N字　M行　K枚"
+    // Empty, or "題名が長すぎます（最大 17 字）", and the control characters the body leaves
+    // out: "本文の制御文字 2 個は書きません（3 行目から）".
+    std::string warning;
     typesetresult layout;
 };
 

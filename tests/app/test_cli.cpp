@@ -249,13 +249,18 @@ TEST(clicomposition, options) {
     EXPECT_EQ(r.value().rosterfile, "class.txt");
     EXPECT_EQ(r.value().sheets, 1000);
     EXPECT_TRUE(r.value().nonumber);
-    // --count needs no file to write, and writes none where one is named.
-    for (const std::vector<std::string>& args :
-         {std::vector<std::string>{"--count", "--text", "a.txt"},
-          std::vector<std::string>{"--export", "a.svg", "--count", "--sheets", "3"}}) {
+    // --count alone needs no file to write; with --export or --print it counts what they make,
+    // and --sheets with --text makes at least that many.
+    const std::pair<std::vector<std::string>, cliaction> counting[] = {
+        {{"--count", "--text", "a.txt"}, cliaction::count},
+        {{"--export", "a.svg", "--count", "--sheets", "3"}, cliaction::exportsheet},
+        {{"--print", "--count", "--text", "a.txt", "--sheets", "2"}, cliaction::printsheet},
+    };
+    for (const auto& [args, action] : counting) {
         r = parse(args);
         ASSERT_TRUE(r.ok()) << r.message();
-        EXPECT_EQ(r.value().action, cliaction::count);
+        EXPECT_EQ(r.value().action, action);
+        EXPECT_TRUE(r.value().count);
     }
     EXPECT_NE(usage().find("--roster FILE"), std::string::npos);
     EXPECT_NE(usage().find("--count"), std::string::npos);
@@ -269,8 +274,6 @@ TEST(clicomposition, badoptions) {
         {{"--export", "a.pdf", "--sheets", "1001"}, "--sheets accepts"},
         {{"--export", "a.pdf", "--number", "0"}, "--number accepts a whole number from 1 to 9999"},
         {{"--export", "a.pdf", "--number", "10000"}, "--number accepts"},
-        {{"--export", "a.pdf", "--sheets", "2", "--text", "a.txt"},
-         "--sheets cannot be given with --text"},
         {{"--export", "a.pdf", "--roster", "r.txt", "--name", "林"},
          "--roster cannot be given with --name"},
         {{"--export", "a.pdf", "--number", "3", "--no-number"},
@@ -352,10 +355,15 @@ TEST(clicomposition, process) {
     writefile(dir.path / "utf8.txt", body);
     writefile(dir.path / "bom.txt", "\xEF\xBB\xBF" + body);
     writefile(dir.path / "sjis.txt", sjisbytes(body));
+    writefile(dir.path / "euc.txt", masuwaku::testing::convert("EUC-JP", "UTF-8", body));
+    writefile(dir.path / "utf16.txt",
+              "\xFF\xFE" + masuwaku::testing::convert("UTF-16LE", "UTF-8", body));
     for (const std::string& input :
          {std::string("--text ") + (dir.path / "utf8.txt").string(),
           std::string("--text ") + (dir.path / "bom.txt").string(),
-          std::string("--text ") + (dir.path / "sjis.txt").string(), std::string("--text -")}) {
+          std::string("--text ") + (dir.path / "sjis.txt").string(),
+          std::string("--text ") + (dir.path / "euc.txt").string(),
+          std::string("--text ") + (dir.path / "utf16.txt").string(), std::string("--text -")}) {
         fullresult r = runin(dir, "--count --heading 春 --name '山田 花子' " + input, body);
         ASSERT_EQ(r.status, 0) << input << ": " << r.err;
         EXPECT_EQ(r.out, "1 sheets, 4 lines, 20 characters\n") << input;
@@ -386,7 +394,8 @@ TEST(clicomposition, process) {
         {"--export " + (dir.path / "one.png").string() + " --heading 春", {"one.png"}},
         {"--export " + (dir.path / "set.png").string() + " --sheets 3 --dpi 72",
          {"set-1.png", "set-2.png", "set-3.png"}},
-        {"--export " + (dir.path / "none.svg").string() + " --sheets 3 --count", {}},
+        {"--export " + (dir.path / "counted.svg").string() + " --sheets 2 --count",
+         {"counted-1.svg", "counted-2.svg"}},
     };
     for (const namingcase& c : naming) {
         for (const std::string& name : filesin(dir)) {
@@ -402,11 +411,67 @@ TEST(clicomposition, process) {
     }
 }
 
+// --count with --export counts what it wrote; --sheets with --text adds blank sheets after a
+// short text and none to a long one; a roster saved from a spreadsheet gives its names; control
+// characters in the body are left out and said in one line.
+TEST(clicomposition, countsspreadsheetsandcontrols) {
+    tempdir dir;
+    writefile(dir.path / "short.txt", "春が来た。\n");
+    std::string longer;
+    for (int i = 0; i < 1000; ++i) {
+        longer += "あ";
+    }
+    writefile(dir.path / "long.txt", longer + "\n");
+    writefile(dir.path / "class.csv", "番号,氏名\r\n1,青木　太郎\r\n2,井上 次郎\r\n");
+    writefile(dir.path / "pasted.txt", "1\t山田 花子\n2\t川口 一\n");
+    writefile(dir.path / "escape.txt", "春が\x1b[31m来た。\n\x07夏。\n");
+    const fs::path pdf = dir.path / "set.pdf";
+    fullresult r = runin(dir, "--export " + pdf.string() + " --count --text " +
+                                  (dir.path / "short.txt").string() + " --sheets 3");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "3 sheets, 1 lines, 5 characters\n");
+    EXPECT_TRUE(fs::exists(pdf));
+    r = runin(dir, "--count --sheets 2 --text " + (dir.path / "long.txt").string());
+    EXPECT_EQ(r.out, "3 sheets, 51 lines, 1000 characters\n") << r.err;
+
+    // One sheet a pupil, the header and the numbers no pupil's.
+    for (const auto& [roster, first] :
+         {std::pair{"class.csv", ">青</text>"}, std::pair{"pasted.txt", ">山</text>"}}) {
+        const fs::path svg = dir.path / "name.svg";
+        r = runin(dir, "--export " + svg.string() + " --layout a4 --roster " +
+                           (dir.path / roster).string());
+        ASSERT_EQ(r.status, 0) << roster << ": " << r.err;
+        const std::string sheet = readfile(dir.path / "name-1.svg");
+        EXPECT_NE(sheet.find(first), std::string::npos) << roster;
+        for (const char* never : {">番</text>", ">氏</text>", ">,</text>"}) {
+            EXPECT_EQ(sheet.find(never), std::string::npos) << roster << " " << never;
+        }
+        EXPECT_TRUE(fs::exists(dir.path / "name-2.svg")) << roster;
+        EXPECT_FALSE(fs::exists(dir.path / "name-3.svg")) << roster;
+        for (const char* file : {"name-1.svg", "name-2.svg"}) {
+            fs::remove(dir.path / file);
+        }
+    }
+
+    const fs::path svg = dir.path / "escape.svg";
+    r = runin(dir,
+              "--export " + svg.string() + " --count --text " + (dir.path / "escape.txt").string());
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "masuwaku: --text " + (dir.path / "escape.txt").string() +
+                         ": 2 control characters left out, the first on line 1\n");
+    EXPECT_EQ(readfile(svg).find('\x1b'), std::string::npos);
+    EXPECT_NE(r.out.find(" characters"), std::string::npos);
+}
+
 // Bad files and too much to print: status 2, one line naming the option or the file, nothing
 // written.
 TEST(clicomposition, processerrors) {
     tempdir dir;
     writefile(dir.path / "bad.txt", "花が\xff\xfeさいた");
+    writefile(dir.path / "mixed.txt", "山田 花子\n" + sjisbytes("川口 一\n"));
+    writefile(dir.path / "utf16.txt", std::string("a\0b\0", 4));
+    writefile(dir.path / "header.txt", "番号,氏名\n1,\n");
+    writefile(dir.path / "control.txt", "1\t山田\n2\t川\x07口\n");
     writefile(dir.path / "empty.txt", "\n \n");
     writefile(dir.path / "names.txt", "山田\n川口\n");
     writefile(dir.path / "longname.txt", "山田\n三年二組 山田 花子\n");
@@ -417,7 +482,18 @@ TEST(clicomposition, processerrors) {
          {"--text ", "missing.txt", "there is no such file"}},
         {to + "--text " + dir.path.string(), {"--text ", "not a regular file"}},
         {to + "--text " + (dir.path / "bad.txt").string(),
-         {"--text ", "bad.txt", "not UTF-8 (byte 0xff at offset 6) and not Shift_JIS"}},
+         {"--text ", "bad.txt", "byte 0xff at offset 6 is not UTF-8",
+          "expected UTF-8, Shift_JIS, EUC-JP or UTF-16 with a byte order mark"}},
+        {to + "--text " + (dir.path / "mixed.txt").string(),
+         {"--text ", "mixed.txt", "mixes encodings: UTF-8 before offset 14, Shift_JIS from there",
+          "expected UTF-8 throughout"}},
+        {to + "--text " + (dir.path / "utf16.txt").string(),
+         {"--text ", "utf16.txt", "byte 0x00 at offset 1"}},
+        {to + "--roster " + (dir.path / "mixed.txt").string(),
+         {"--roster ", "mixed.txt", "mixes encodings"}},
+        {to + "--roster " + (dir.path / "header.txt").string(), {"--roster ", "holds no names"}},
+        {to + "--roster " + (dir.path / "control.txt").string(),
+         {"--roster ", "line 2 holds control characters"}},
         {to + "--roster " + (dir.path / "empty.txt").string(), {"--roster ", "holds no names"}},
         {to + "--roster " + (dir.path / "missing.txt").string(),
          {"--roster ", "missing.txt", "there is no such file"}},

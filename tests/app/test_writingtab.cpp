@@ -14,6 +14,7 @@
 #include "pdfsummary.h"
 #include "privatecups.h"
 #include "shellsupport.h"
+#include "sjis.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -25,7 +26,9 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTextCursor>
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolButton>
@@ -320,6 +323,82 @@ TEST_F(writingtab, openingreadsshiftjisandasksoveratypedbody) {
     ASSERT_EQ(w.answers.asked.size(), 1u);
     EXPECT_TRUE(body()->toPlainText().contains(QStringLiteral("あ")));
     EXPECT_TRUE(w.window->panel()->state().writing.bodychanged);
+}
+
+QByteArray filebytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writebytes(const QString& path, const std::string& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes.data(), static_cast<qint64>(bytes.size()));
+}
+
+// A Shift_JIS file with CR LF line ends, opened, changed and saved, stays Shift_JIS with CR LF. A
+// character Shift_JIS cannot hold asks first: Cancel writes nothing, Yes writes UTF-8, still with
+// CR LF.
+TEST_F(writingtab, savingkeepstheencodingandthelineends) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("sjis.txt"));
+    writebytes(path, sjis("春が来た。\r\n夏。\r\n"));
+    auto& files = w.window->writingfilecommands();
+    files.openfile = [&](QWidget*, const QString&, const QString&) { return path; };
+    files.savefile = [&](QWidget*, const QString&, const QString&) { return path; };
+    get<QPushButton>("Command14")->click();
+    EXPECT_EQ(body()->toPlainText(), QStringLiteral("春が来た。\n夏。\n"));
+    QTextCursor end(body()->document());
+    end.movePosition(QTextCursor::End);
+    body()->setTextCursor(end);
+    type(body(), QStringLiteral("秋。"));
+    get<QPushButton>("Command15")->click();
+    EXPECT_TRUE(w.answers.asked.empty());
+    EXPECT_EQ(filebytes(path).toStdString(), sjis("春が来た。\r\n夏。\r\n秋。"));
+    EXPECT_FALSE(w.window->panel()->state().writing.bodychanged);
+
+    body()->insertPlainText(QStringLiteral("😀"));
+    w.answers.answer = QMessageBox::Cancel;
+    get<QPushButton>("Command15")->click();
+    ASSERT_EQ(w.answers.asked.size(), 1u);
+    EXPECT_EQ(w.answers.asked[0].text,
+              QStringLiteral("「😀」はShift_JISで保存できません。UTF-8で保存しますか？"));
+    EXPECT_EQ(filebytes(path).toStdString(), sjis("春が来た。\r\n夏。\r\n秋。"));
+    w.answers.answer = QMessageBox::Yes;
+    get<QPushButton>("Command15")->click();
+    EXPECT_EQ(filebytes(path).toStdString(), "春が来た。\r\n夏。\r\n秋。😀");
+}
+
+// A roster saved from a spreadsheet gives its names; a file mixing encodings is refused in
+// Japanese, naming where; a control character in the body is warned about under the count.
+TEST_F(writingtab, rostersmixedfilesandcontrolcharacters) {
+    QTemporaryDir dir;
+    const QString roster = dir.filePath(QStringLiteral("3-2.csv"));
+    writebytes(roster, sjis("番号,氏名\r\n1,青木　太郎\r\n2,井上 次郎\r\n"));
+    const QString mixed = dir.filePath(QStringLiteral("mixed.txt"));
+    writebytes(mixed, "山田 花子\n" + sjis("川口 一\n"));
+    QString chosen = roster;
+    w.window->writingfilecommands().openfile = [&](QWidget*, const QString&, const QString&) {
+        return chosen;
+    };
+    get<QPushButton>("Command16")->click();
+    EXPECT_EQ(w.window->panel()->state().writing.roster,
+              (std::vector<std::string>{"青木　太郎", "井上 次郎"}));
+    EXPECT_EQ(get<QLabel>("Label26")->text(), QStringLiteral("3-2.csv（2人）"));
+
+    chosen = mixed;
+    for (const char* button : {"Command16", "Command14"}) {
+        w.answers.asked.clear();
+        get<QPushButton>(button)->click();
+        ASSERT_EQ(w.answers.asked.size(), 1u) << button;
+        EXPECT_TRUE(w.answers.asked[0].text.contains(
+            QStringLiteral("文字コードが混ざっています。先頭から 14 バイトの位置（0x90）")))
+            << w.answers.asked[0].text.toStdString();
+    }
+    EXPECT_TRUE(body()->toPlainText().isEmpty());
+
+    body()->setPlainText(QStringLiteral("春が\x1b[31m来た。"));
+    EXPECT_EQ(warning(), QStringLiteral("本文の制御文字 1 個は書きません（1 行目から）"));
 }
 
 } // namespace

@@ -51,6 +51,11 @@ TEST(writingstate, countandwarningsforthesheet) {
          "0字　0行　1枚", "題名が長すぎます（最大 7 字）"},
         {"name too long on A4 side 30", sheetof(layoutkind::a4portrait, 0, 30), "",
          "三年二組 山田 花子", "", "0字　0行　1枚", "名前が長すぎます（最大 7 字）"},
+        {"control characters in the body", sheetof(layoutkind::fixed), "", "", "春\n夏\x07\n\x01秋",
+         "3字　3行　1枚", "本文の制御文字 2 個は書きません（2 行目から）"},
+        {"and a heading too long", sheetof(layoutkind::fixed, 100), repeated("題", 8), "", "春\x1b",
+         "0字　0行　1枚",
+         "題名が長すぎます（最大 7 字）　本文の制御文字 1 個は書きません（1 行目から）"},
     };
     for (const countcase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -68,7 +73,8 @@ TEST(writingstate, countandwarningsforthesheet) {
 TEST(writingstate, classsetcountsonesetandcheckseveryname) {
     writingstate s;
     setheading(s, "遠足");
-    s.roster = rosternames("山田 花子\r\n\r\n  佐藤 一郎　\n田中 長い長い長い長い長い名前\r");
+    s.roster =
+        rosternames("山田 花子\r\n\r\n  佐藤 一郎　\n田中 長い長い長い長い長い名前\r").value();
     EXPECT_EQ(s.roster, (std::vector<std::string>{"山田 花子", "佐藤 一郎",
                                                   "田中 長い長い長い長い長い名前"}));
     EXPECT_FALSE(classset(s)); // the box is not ticked yet
