@@ -33,9 +33,10 @@ namespace {
 int exportsheets(int& argc, char** argv, const masuwaku::commandline& cmd,
                  const masuwaku::sheetset& sheets) {
     using namespace masuwaku;
-    // PDF and PNG need Qt's fonts, and so an application object, but no display.
+    // PDF and PNG need Qt's fonts, and so an application object, but no display; an SVG needs
+    // them to name the face of a character's chosen form.
     std::unique_ptr<QGuiApplication> app;
-    if (cmd.format != exportformat::svg) {
+    if (cmd.format != exportformat::svg || choosesforms(sheets)) {
         app = headlessapplication(argc, argv);
     }
     // The path's bytes as given: a name that is not UTF-8 names the same file.

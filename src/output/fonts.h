@@ -2,8 +2,10 @@
 // The sheets and the windows name Windows faces; these map them to installed Japanese faces.
 
 #include <QFont>
+#include <QRawFont>
 #include <QStringList>
 
+#include <optional>
 #include <string_view>
 
 namespace masuwaku {
@@ -18,5 +20,28 @@ void installfontsubstitutes();
 
 // A font of the sheet; points are those of the device the font is drawn on.
 QFont sheetfont(std::string_view facename, double points, bool bold);
+
+// Whether a code point chooses the form of the character before it (U+FE00–FE0F, and the
+// ideographic selectors U+E0100–E01EF).
+bool variationselector(char32_t cp);
+
+// The glyph a face lists for a character written with a variation selector: its own variant,
+// or the character's usual glyph where the face names that the form. Nothing where the face does
+// not list the pair.
+std::optional<quint32> variantglyph(const QRawFont& face, char32_t base, char32_t selector);
+
+// The first of the faces for a face name that lists every character-and-selector pair of a text,
+// and the text's glyphs in it; nothing when the text holds no selector or no face lists all its
+// pairs.
+struct variantrun {
+    QRawFont face;
+    QList<quint32> glyphs;
+    QStringList texts; // what each glyph stands for: a character, with its selector when the
+                       // glyph is not the character's usual one
+};
+std::optional<variantrun> variantsfor(std::string_view facename, const QString& text);
+
+// The PostScript name a face is known by in a PDF; empty when the face does not say.
+QString postscriptname(const QRawFont& face);
 
 } // namespace masuwaku

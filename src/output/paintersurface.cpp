@@ -2,9 +2,12 @@
 
 #include "fonts.h"
 #include "render/glyphplacement.h"
+#include "textlayer.h"
 
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QPaintDevice>
+#include <QTextLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -18,8 +21,8 @@ QColor qcolor(int index) {
 }
 } // namespace
 
-paintersurface::paintersurface(QPainter& painter, double dpi)
-    : painter(painter), dpi(dpi), scale(dpi / 25.4),
+paintersurface::paintersurface(QPainter& painter, double dpi, textlayer* layer)
+    : painter(painter), layer(layer), dpi(dpi), scale(dpi / 25.4),
       fontscale(dpi / std::max(1, painter.device()->logicalDpiY())), fontname(fontgothic) {
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
@@ -85,8 +88,31 @@ void paintersurface::drawtext(std::string_view text) {
         fontset = true;
     }
     usepen(QPen(textcolor));
-    painter.drawText(QPointF(position.x(), position.y() + ascent),
-                     QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    const QString written = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    painter.drawText(QPointF(position.x(), position.y() + ascent), written);
+    note(written, font);
+}
+
+void paintersurface::note(const QString& text, const QFont& font) {
+    if (layer == nullptr) {
+        return;
+    }
+    QTextLayout layout(text, font, painter.device());
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    // Each character's glyphs in the order of the text, which is the order Qt draws them in.
+    for (qsizetype at = 0; at < text.size();) {
+        const qsizetype length = text.at(at).isHighSurrogate() && at + 1 < text.size() ? 2 : 1;
+        const QString character = text.mid(at, length);
+        for (const QGlyphRun& run :
+             layout.glyphRuns(static_cast<int>(at), static_cast<int>(length))) {
+            for (const quint32 glyph : run.glyphIndexes()) {
+                layer->add(run.rawFont(), glyph, character);
+            }
+        }
+        at += length;
+    }
 }
 
 void paintersurface::drawline(float x1, float y1, float x2, float y2, int color) {
@@ -137,7 +163,26 @@ void paintersurface::drawgroup(const groupbox& group) {
         painter.setFont(runfont);
         const QString text =
             QString::fromUtf8(run.text.data(), static_cast<qsizetype>(run.text.size()));
-        const double advance = QFontMetricsF(runfont, painter.device()).horizontalAdvance(text);
+        // Qt's shaping passes over variation selectors: a character written with one is drawn
+        // here from the first face that lists that form (葛󠄀 and 葛󠄁 are two glyphs).
+        std::optional<variantrun> variants = variantsfor(fontmincho, text);
+        QGlyphRun glyphs;
+        double advance = 0;
+        if (variants) {
+            variants->face.setPixelSize(run.size * scale);
+            const QList<QPointF> advances =
+                variants->face.advancesForGlyphIndexes(variants->glyphs);
+            QList<QPointF> positions;
+            for (const QPointF& step : advances) {
+                positions.push_back(QPointF(advance, 0));
+                advance += step.x();
+            }
+            glyphs.setRawFont(variants->face);
+            glyphs.setGlyphIndexes(variants->glyphs);
+            glyphs.setPositions(positions);
+        } else {
+            advance = QFontMetricsF(runfont, painter.device()).horizontalAdvance(text);
+        }
         // The run is laid out about its centre, turned and narrowed there, so that the SVG
         // writer's rotate() and textLength give the same picture.
         QTransform place;
@@ -149,7 +194,16 @@ void paintersurface::drawgroup(const groupbox& group) {
             place.scale(run.width * scale / advance, 1);
         }
         painter.setWorldTransform(place * base);
-        painter.drawText(QPointF(-advance / 2, run.size * (0.5 - emdescent) * scale), text);
+        const QPointF origin(-advance / 2, run.size * (0.5 - emdescent) * scale);
+        if (variants) {
+            painter.drawGlyphRun(origin, glyphs);
+            for (qsizetype i = 0; layer != nullptr && i < variants->glyphs.size(); ++i) {
+                layer->add(variants->face, variants->glyphs[i], variants->texts[i]);
+            }
+        } else {
+            painter.drawText(origin, text);
+            note(text, runfont);
+        }
     }
     painter.setWorldTransform(base);
     fontset = false;

@@ -16,10 +16,13 @@
 
 namespace masuwaku {
 
+class textlayer;
+
 class paintersurface final : public drawsurface {
 public:
-    // dpi: device pixels per inch of the painter's device.
-    paintersurface(QPainter& painter, double dpi);
+    // dpi: device pixels per inch of the painter's device. A PDF's surfaces note what each glyph
+    // stands for in layer, for its text.
+    paintersurface(QPainter& painter, double dpi, textlayer* layer = nullptr);
 
     void setcolor(int index) override;
     void setpen(int width, penstyle style) override;
@@ -33,10 +36,13 @@ public:
 
 private:
     void usepen(const QPen& pen);
+    // Notes the glyphs Qt draws for a text in a font, each with the characters it stands for.
+    void note(const QString& text, const QFont& font);
     // The Mincho of the groups at a size in mm, made once per size.
     const QFont& groupfont(double sizemm);
 
     QPainter& painter;
+    textlayer* layer;
     double dpi;
     double scale;     // device pixels per millimetre
     double fontscale; // device points per sheet point

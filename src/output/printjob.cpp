@@ -2,7 +2,9 @@
 
 #include "pages.h"
 #include "paintersurface.h"
+#include "printspool.h"
 #include "render/renderertable.h"
+#include "textlayer.h"
 
 #include <QPainter>
 #include <QPrintDialog>
@@ -117,6 +119,9 @@ printoutcome runjob(const printjob& job, QPrinter& printer,
     }
 
     printer.setDocName(QStringLiteral("Masuwaku"));
+    // The job's PDF gets the text an exported PDF gets before the printer has it.
+    textlayer layer;
+    printspool spool(printer);
     QPainter painter;
     if (!painter.begin(&printer)) {
         return printoutcome::failed;
@@ -127,11 +132,11 @@ printoutcome runjob(const printjob& job, QPrinter& printer,
             return printoutcome::failed;
         }
         // A surface of its own for each page: a line is left out only as a repeat on the page.
-        paintersurface surface(painter, printer.resolution());
+        paintersurface surface(painter, printer.resolution(), &layer);
         surface.setfontname(fontgothic);
         drawpage(set[i], surface); // no matching row: a blank page, and the job still ends
     }
-    if (!painter.end()) {
+    if (!painter.end() || !spool.finish(layer)) {
         return printoutcome::failed;
     }
     status(job, statusblank());

@@ -1,14 +1,18 @@
 #include "sheetexport.h"
 
 #include "files/safefile.h"
+#include "fonts.h"
 #include "pages.h"
 #include "paintersurface.h"
 #include "render/renderertable.h"
 #include "render/svgsurface.h"
+#include "render/utf8.h"
+#include "textlayer.h"
 
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QPdfWriter>
@@ -43,8 +47,31 @@ std::string svgsheet(const sheetsettings& settings, double dpi) {
 std::string svgpage(const sheetpage& page, double dpi) {
     const paperinfo paper = paperfor(page.settings.layout);
     svgsurface surface(paper.widthmm, paper.heightmm, dpi);
+    surface.setgroupface([](std::string_view text) {
+        if (QGuiApplication::instance() == nullptr) {
+            return std::string();
+        }
+        const std::optional<variantrun> variants = variantsfor(
+            fontmincho, QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+        return variants ? variants->face.familyName().toStdString() : std::string();
+    });
     drawpage(page, surface);
     return surface.finish();
+}
+
+bool choosesforms(const sheetset& set) {
+    for (const sheetpage& page : set) {
+        for (const placedgroup& group : page.groups) {
+            for (std::string_view text = group.text; !text.empty();) {
+                const utf8point point = decodeutf8(text);
+                if (variationselector(point.cp)) {
+                    return true;
+                }
+                text.remove_prefix(std::max<std::size_t>(point.length, 1));
+            }
+        }
+    }
+    return false;
 }
 
 namespace {
@@ -56,58 +83,6 @@ QPageLayout pagelayoutfor(const sheetsettings& settings) {
                        QMarginsF(0, 0, 0, 0));
 }
 
-// The ideograph a radical of the Kangxi or the supplementary block stands for; 0 for any other
-// code.
-ushort ideographfor(ushort code) {
-    if (code < 0x2E80 || code > 0x2FDF) {
-        return 0;
-    }
-    const QString kc = QString(QChar(code)).normalized(QString::NormalizationForm_KC);
-    return kc.size() == 1 && kc.at(0).unicode() != code ? kc.at(0).unicode() : 0;
-}
-
-// Qt writes the text layer of a PDF by naming each glyph with the lowest code point its face
-// maps to it, and the Japanese faces give the Kangxi radicals the glyphs of the ideographs they
-// look like: 山田 would be copied, searched and read aloud as the radicals ⼭⽥. The radicals of
-// the ToUnicode maps are turned back into the ideographs in place, four hex digits for four, so
-// that no offset of the file moves. A run of ten or more glyphs with consecutive codes is mapped
-// by its first code alone and keeps it.
-void ideographsintext(QByteArray& pdf) {
-    for (qsizetype from = pdf.indexOf("beginbfrange"); from >= 0;
-         from = pdf.indexOf("beginbfrange", from)) {
-        const qsizetype end = pdf.indexOf("endbfrange", from);
-        if (end < 0) {
-            return;
-        }
-        for (qsizetype line = pdf.indexOf('\n', from) + 1; line > 0 && line < end;) {
-            qsizetype next = pdf.indexOf('\n', line);
-            if (next < 0 || next > end) {
-                next = end;
-            }
-            const QByteArray text = pdf.mid(line, next - line);
-            // <first> <last> then one code for a single glyph or a list of codes.
-            std::vector<qsizetype> codes;
-            for (qsizetype at = text.indexOf('<'); at >= 0; at = text.indexOf('<', at + 1)) {
-                if (at + 5 < text.size() && text.at(at + 5) == '>') {
-                    codes.push_back(at + 1);
-                }
-            }
-            const bool list = text.contains('[');
-            const bool single = codes.size() == 3 && text.mid(codes[0], 4) == text.mid(codes[1], 4);
-            for (std::size_t i = 2; i < codes.size() && (list || single); ++i) {
-                bool ok = false;
-                const ushort code = text.mid(codes[i], 4).toUShort(&ok, 16);
-                if (const ushort ideograph = ok ? ideographfor(code) : 0) {
-                    pdf.replace(line + codes[i], 4,
-                                QByteArray::number(ideograph, 16).toUpper().rightJustified(4, '0'));
-                }
-            }
-            line = next + 1;
-        }
-        from = end;
-    }
-}
-
 // Every page in one document, so that each face is embedded once for all of them.
 outcome<std::string> pdfbytes(const sheetset& set, double dpi) {
     if (set.empty()) {
@@ -116,6 +91,7 @@ outcome<std::string> pdfbytes(const sheetset& set, double dpi) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
+    textlayer layer;
     {
         QPdfWriter writer(&buffer);
         writer.setResolution(static_cast<int>(std::lround(dpi)));
@@ -135,7 +111,7 @@ outcome<std::string> pdfbytes(const sheetset& set, double dpi) {
             }
             // A surface of its own for each page: a line is left out only as a repeat on the
             // same page.
-            paintersurface surface(painter, writer.resolution());
+            paintersurface surface(painter, writer.resolution(), &layer);
             surface.setfontname(fontgothic);
             drawpage(set[i], surface);
         }
@@ -143,7 +119,7 @@ outcome<std::string> pdfbytes(const sheetset& set, double dpi) {
             return failure{"the PDF writer did not finish the page"};
         }
     }
-    ideographsintext(bytes);
+    layer.correct(bytes);
     return bytes.toStdString();
 }
 

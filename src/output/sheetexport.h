@@ -32,8 +32,14 @@ outcome<std::string> sheetbytes(const sheetsettings& settings, exportformat form
 outcome<void> exportsheet(const sheetsettings& settings, const std::filesystem::path& path,
                           exportformat format, double dpi);
 
-// The SVG document of one page of a set.
+// The SVG document of one page of a set. A group whose character is written with a variation
+// selector names the face that has that form first, when Qt's fonts are at hand (an application
+// object exists).
 std::string svgpage(const sheetpage& page, double dpi);
+
+// Whether a group of the set writes a character with a variation selector: its SVG needs Qt's
+// fonts to name the face.
+bool choosesforms(const sheetset& set);
 
 // The files a set is written to: one PDF with every page in order, or one SVG or PNG a page.
 outcome<std::vector<std::string>> setfiles(const sheetset& set, exportformat format, double dpi);

@@ -163,7 +163,13 @@ void svgsurface::drawgroup(const groupbox& given) {
     out += "\" y=\"";
     append(out, run.baseline(), 7);
     out += pair ? "\" text-anchor=\"start\"" : "\" text-anchor=\"middle\"";
-    out += " font-family=\"'";
+    out += " font-family=\"";
+    if (const std::string face = groupface ? groupface(group.text) : std::string(); !face.empty()) {
+        out += '\'';
+        appendescaped(out, face);
+        out += "', ";
+    }
+    out += '\'';
     out += fontmincho;
     out += "', ";
     out += fallbackfamilies(fontmincho);

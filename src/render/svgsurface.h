@@ -5,6 +5,7 @@
 #include "drawsurface.h"
 #include "repeatfilter.h"
 
+#include <functional>
 #include <string>
 
 namespace masuwaku {
@@ -27,6 +28,12 @@ public:
     void drawline(float x1, float y1, float x2, float y2, int color) override;
     void drawgroup(const groupbox& group) override;
 
+    // The face a group's text is best drawn from, named first in its font list (a face that
+    // lists the form a variation selector asks for); empty for the usual list.
+    void setgroupface(std::function<std::string(std::string_view text)> pick) {
+        groupface = std::move(pick);
+    }
+
     // The finished document.
     std::string finish();
 
@@ -48,6 +55,7 @@ private:
     int groupwidth = -1;
     penstyle groupstyle = penstyle::solid;
     repeatfilter repeats;
+    std::function<std::string(std::string_view)> groupface;
 };
 
 } // namespace masuwaku
