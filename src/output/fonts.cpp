@@ -49,6 +49,7 @@ const QRawFont& facenamed(const QString& family) {
     if (found == faces.end()) {
         QFont font(family);
         font.setStyleStrategy(QFont::NoFontMerging);
+        font.setHintingPreference(QFont::PreferNoHinting);
         QRawFont face = QRawFont::fromFont(font, QFontDatabase::Japanese);
         if (face.familyName() != family) {
             face = QRawFont();
