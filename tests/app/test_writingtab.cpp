@@ -240,8 +240,8 @@ TEST_F(writingtab, aclasssetpreviewsthefirstpupilandprintsasonejob) {
     ASSERT_TRUE(cups->waitidle()) << cups->errorlog().toStdString();
     const pdfsummary pdf = summarisepdf(printedpath());
     ASSERT_EQ(pdf.pages, 3 * 2) << pdf.info.toStdString();
-    // Each pupil's name on the first sheet of the set, in the roster's order. The printed PDF
-    // names some kanji by the radicals that share their glyphs (⼭ for 山): NFKC turns them back.
+    // Each pupil's name on the first sheet of the set, in the roster's order, as written: 山,
+    // not the radical ⼭ that shares its glyph.
     const QStringList names{QStringLiteral("山田花子"), QStringLiteral("川口一"),
                             QStringLiteral("林大地")};
     for (int page = 1; page <= pdf.pages; ++page) {
@@ -250,7 +250,6 @@ TEST_F(writingtab, aclasssetpreviewsthefirstpupilandprintsasonejob) {
                         {QStringLiteral("-raw"), QStringLiteral("-f"), QString::number(page),
                          QStringLiteral("-l"), QString::number(page), printedpath(),
                          QStringLiteral("-")})
-                .normalized(QString::NormalizationForm_KC)
                 .remove(QRegularExpression(QStringLiteral("\\s")));
         for (qsizetype n = 0; n < names.size(); ++n) {
             EXPECT_EQ(text.contains(names[n]), page == 2 * n + 1)

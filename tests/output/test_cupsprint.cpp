@@ -274,13 +274,12 @@ TEST_F(cupsprint, classsetisonejob) {
                             QStringLiteral("林大地")};
     ASSERT_EQ(pdf.pages, 2 * 3 * 2) << pdf.info.toStdString();
     for (int page = 1; page <= pdf.pages; ++page) {
-        // The text in drawing order, white space left out. The printed PDF names some kanji by
-        // the radicals that share their glyphs (⼭ for 山), which NFKC turns back.
+        // The text in drawing order, white space left out: 山, not the radical ⼭ that shares
+        // its glyph.
         const QString text = popplertool(QStringLiteral("pdftotext"),
                                          {QStringLiteral("-raw"), QStringLiteral("-f"),
                                           QString::number(page), QStringLiteral("-l"),
                                           QString::number(page), outputpath(), QStringLiteral("-")})
-                                 .normalized(QString::NormalizationForm_KC)
                                  .remove(QRegularExpression(QStringLiteral("\\s")));
         const int inset = (page - 1) % 6;
         SCOPED_TRACE("page " + std::to_string(page) + ": " + text.toStdString());
@@ -290,6 +289,26 @@ TEST_F(cupsprint, classsetisonejob) {
         }
         // The page number comes after the sheet's caption, before the groups.
         EXPECT_TRUE(text.contains(QStringLiteral("Masuwaku") + QString::number(inset % 2 + 1)));
+    }
+}
+
+// A printed job's PDF has the text an exported one has: 山田 as written (not the radicals ⼭⽥
+// that share the glyphs), 𠮷 from IPAmj, and the form a selector chose, selector and all.
+TEST_F(cupsprint, printedtextasexported) {
+    const processresult r = runprogram(
+        {QStringLiteral("--print"), QStringLiteral("--printer"), queue, QStringLiteral("--layout"),
+         QStringLiteral("a4"), QStringLiteral("--heading"), QStringLiteral("山田"),
+         QStringLiteral("--name"), QString::fromUtf8("葛\U000E0100西 𠮷田")},
+        cups->socket());
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    const pdfsummary pdf = printed();
+    ASSERT_EQ(pdf.pages, 1) << pdf.info.toStdString();
+    const QString text = popplertool(QStringLiteral("pdftotext"),
+                                     {QStringLiteral("-raw"), outputpath(), QStringLiteral("-")})
+                             .remove(QRegularExpression(QStringLiteral("\\s")));
+    for (const char* written : {"山田", "葛\U000E0100西𠮷田"}) {
+        EXPECT_TRUE(text.contains(QString::fromUtf8(written)))
+            << written << " in " << text.toStdString();
     }
 }
 
