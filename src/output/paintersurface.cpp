@@ -94,7 +94,9 @@ void paintersurface::drawtext(std::string_view text) {
 }
 
 void paintersurface::note(const QString& text, const QFont& font) {
-    if (layer == nullptr) {
+    // A group is at most a few characters: a longer text (a run of combining marks) is left to
+    // Qt's own map rather than laid out once for each of its characters.
+    if (layer == nullptr || text.size() > 64 || !layer->firsttime(font, text)) {
         return;
     }
     QTextLayout layout(text, font, painter.device());

@@ -30,6 +30,16 @@ void textlayer::add(const QRawFont& font, quint32 glyph, const QString& text) {
     }
 }
 
+bool textlayer::firsttime(const QFont& font, const QString& text) {
+    const QString key = font.families().join(QLatin1Char(',')) + QLatin1Char('\n') +
+                        QString::number(font.weight()) + QLatin1Char('\n') + text;
+    if (drawn.contains(key)) {
+        return false;
+    }
+    drawn.insert(key);
+    return true;
+}
+
 namespace {
 
 // The ideograph a radical of the Kangxi or the supplementary block stands for; 0 for any other

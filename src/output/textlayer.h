@@ -6,9 +6,11 @@
 // each glyph they draw stands for; the PDF's maps are then written from that.
 
 #include <QByteArray>
+#include <QFont>
 #include <QHash>
 #include <QList>
 #include <QRawFont>
+#include <QSet>
 #include <QString>
 
 #include <map>
@@ -19,6 +21,10 @@ class textlayer {
 public:
     // A glyph of a face drawn for a text; a glyph keeps the text it was first drawn for.
     void add(const QRawFont& face, quint32 glyph, const QString& text);
+
+    // True the first time a text is drawn in a font (by its faces and weight): a text drawn
+    // again adds no glyph, and need not be laid out again.
+    bool firsttime(const QFont& font, const QString& text);
 
     // Rewrites the ToUnicode maps of the PDF's fonts. A font whose glyphs are not the ones noted
     // here, in the order they were first drawn, keeps Qt's map with the radicals turned into the
@@ -34,6 +40,7 @@ public:
 private:
     std::map<QString, face> faces; // by PostScript name
     QHash<QString, QString> names; // PostScript names by family and style
+    QSet<QString> drawn;           // fonts' faces and weights with the texts drawn in them
 };
 
 } // namespace masuwaku
