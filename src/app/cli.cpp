@@ -98,10 +98,39 @@ const std::set<std::string> valueoptions{
 const std::set<std::string> flagoptions{"--print", "--no-number", "--count"};
 
 // The cell groups of a heading or a name, as the typesetting counts them against its cells.
-std::size_t groupsin(const std::string& text) {
+std::size_t groupsin(const std::string& text, const schoolrules& rules) {
     std::vector<cellgroup> groups;
-    splitgroups(cleantext(text), spacerule::field, groups);
+    splitgroups(cleantext(text), spacerule::field, rules, groups);
     return groups.size();
+}
+
+// One --rule KEY=VALUE into the rules.
+void readrule(const std::string& keyvalue, schoolrules& rules) {
+    const ruleparse read = parserule(keyvalue, rules);
+    const auto listed = [](const std::vector<std::string_view>& names) {
+        std::string out;
+        for (const std::string_view name : names) {
+            out += (out.empty() ? "" : "|") + std::string(name);
+        }
+        return out;
+    };
+    std::vector<std::string_view> keys;
+    for (const rulechoice& choice : rulechoices()) {
+        keys.push_back(choice.key);
+        if (read.error == ruleerror::unknownvalue && choice.key == read.key) {
+            throw badinput{"--rule " + read.key + " accepts " + listed(choice.values) + ", not '" +
+                           read.value + "'"};
+        }
+    }
+    switch (read.error) {
+    case ruleerror::none:
+    case ruleerror::unknownvalue:
+        return;
+    case ruleerror::noequals:
+        throw badinput{"--rule accepts KEY=VALUE, not '" + keyvalue + "'"};
+    case ruleerror::unknownkey:
+        throw badinput{"--rule has no key '" + read.key + "'; the keys are " + listed(keys)};
+    }
 }
 
 std::string toolong(const std::string& what, int limit, std::size_t given) {
@@ -144,6 +173,11 @@ commandline parse(const std::vector<std::string>& args) {
                 throw badinput{option + " needs a value"};
             }
             value = args[++i];
+        }
+        if (option == "--rule") {
+            // Each names its own choice; a later one for the same key wins.
+            readrule(*value, cmd.rules);
+            continue;
         }
         if (given.contains(option)) {
             throw badinput{option + " is given twice"};
@@ -349,12 +383,12 @@ commandline parse(const std::vector<std::string>& args) {
     }
     cmd.nonumber = has("--no-number");
     // The heading and the name are measured against the sheet now, before any file is read.
-    const typesetresult fields = typeset({cmd.heading, cmd.name, ""}, gridshapefor(s));
+    const typesetresult fields = typeset({cmd.heading, cmd.name, "", cmd.rules}, gridshapefor(s));
     if (fields.error == typeseterror::headingtoolong) {
-        throw badinput{toolong("--heading", fields.limit, groupsin(cmd.heading))};
+        throw badinput{toolong("--heading", fields.limit, groupsin(cmd.heading, cmd.rules))};
     }
     if (fields.error == typeseterror::nametoolong) {
-        throw badinput{toolong("--name", fields.limit, groupsin(cmd.name))};
+        throw badinput{toolong("--name", fields.limit, groupsin(cmd.name, cmd.rules))};
     }
     if (has("--count")) {
         // With --export or --print the sheets are made, then counted.
@@ -392,7 +426,7 @@ outcome<std::vector<rosterentry>> rosterentries(std::string_view text) {
 outcome<setresult> sheetsfor(const commandline& command, const std::string& body,
                              const std::vector<rosterentry>& roster) {
     setrequest request;
-    request.doc = {command.heading, command.name, body};
+    request.doc = {command.heading, command.name, body, command.rules};
     for (const rosterentry& entry : roster) {
         request.roster.push_back(entry.name);
     }
@@ -408,16 +442,18 @@ outcome<setresult> sheetsfor(const commandline& command, const std::string& body
     case seterror::none:
         return made;
     case seterror::headingtoolong:
-        return failure{"masuwaku: " + toolong("--heading", made.limit, groupsin(command.heading))};
+        return failure{"masuwaku: " +
+                       toolong("--heading", made.limit, groupsin(command.heading, command.rules))};
     case seterror::nametoolong:
         if (made.member < roster.size()) {
             const rosterentry& entry = roster[made.member];
-            return failure{"masuwaku: " + rosteroption + ": the name on line " +
-                           std::to_string(entry.line) + " has " +
-                           std::to_string(groupsin(entry.name)) + " characters; at most " +
-                           std::to_string(made.limit) + " fit on this sheet"};
+            return failure{
+                "masuwaku: " + rosteroption + ": the name on line " + std::to_string(entry.line) +
+                " has " + std::to_string(groupsin(entry.name, command.rules)) +
+                " characters; at most " + std::to_string(made.limit) + " fit on this sheet"};
         }
-        return failure{"masuwaku: " + toolong("--name", made.limit, groupsin(command.name))};
+        return failure{"masuwaku: " +
+                       toolong("--name", made.limit, groupsin(command.name, command.rules))};
     case seterror::toomanysheets: {
         std::string sources;
         for (const auto& [option, given] : {std::pair{"--text", !command.textfile.empty()},
@@ -435,6 +471,15 @@ outcome<setresult> sheetsfor(const commandline& command, const std::string& body
         break;
     }
     return failure{"masuwaku: this sheet has no cells to write the text into"};
+}
+
+std::vector<std::string> setwarnings(const setresult& sheets) {
+    std::vector<std::string> out;
+    if (sheets.cut) {
+        out.push_back("masuwaku: a character of more than " + std::to_string(maxclusterpoints) +
+                      " code points was cut to its first " + std::to_string(maxclusterpoints));
+    }
+    return out;
 }
 
 std::string countline(const setresult& sheets) {
@@ -532,6 +577,15 @@ A composition written into the grid (every layout):
   --no-number                      leave the "№" fields blank
   --count                          say "N sheets, M lines, K characters"; alone it writes
                                    and prints nothing
+  --rule KEY=VALUE                 one of the school's choices; give it once for each:
+      heading-cell=4|3|centre      the heading from the fourth or third cell, or centred
+      bang-space=yes|no            a blank cell after ！ and ？ that end a sentence
+      title-line=keep|use          a name without a heading on line 2, line 1 left for a
+                                   title written by hand; or the name on line 1
+      line-top=allow|avoid         avoid: ー, small kana, 々 and ・ never open a line,
+                                   the character before comes down with them
+      digits=pair|single           two digits in one cell, or every digit in its own
+                                   (the first value of each is the default)
   At most 1000 sheets in all.
 )";
 }

@@ -6,6 +6,7 @@
 #include "render/exportformat.h"
 #include "render/outcome.h"
 #include "render/roster.h"
+#include "render/schoolrules.h"
 #include "render/settings.h"
 #include "render/sheetset.h"
 
@@ -39,6 +40,7 @@ struct commandline {
     int firstnumber = 0;    // --number; 0 when not given
     bool nonumber = false;  // --no-number
     bool count = false;     // --count: the counts told, after the export or print if any
+    schoolrules rules;      // --rule KEY=VALUE, each
 };
 
 // The highest first page number: with a thousand B4 sheets the last page is 11,998, which still
@@ -58,6 +60,9 @@ outcome<std::vector<rosterentry>> rosterentries(std::string_view text);
 // a failure is one line that names the option or the file.
 outcome<setresult> sheetsfor(const commandline& command, const std::string& body,
                              const std::vector<rosterentry>& roster);
+
+// What is said on stderr about sheets that were made, each line once: a character cut short.
+std::vector<std::string> setwarnings(const setresult& sheets);
 
 // What --count prints: "N sheets, M lines, K characters".
 std::string countline(const setresult& sheets);

@@ -185,6 +185,9 @@ std::optional<masuwaku::setresult> sheetsof(const masuwaku::commandline& cmd) {
         std::cerr << printable(made.message()) << "\n";
         return std::nullopt;
     }
+    for (const std::string& warning : setwarnings(*made)) {
+        std::cerr << warning << "\n";
+    }
     return std::move(made).value();
 }
 

@@ -86,12 +86,13 @@ bool classset(const writingstate& state) {
 }
 
 document documentof(const writingstate& state) {
-    return {state.heading, classset(state) ? state.roster.front() : state.name, state.body};
+    return {state.heading, classset(state) ? state.roster.front() : state.name, state.body,
+            state.rules};
 }
 
 setrequest requestof(const writingstate& state) {
     setrequest request;
-    request.doc = {state.heading, state.name, state.body};
+    request.doc = {state.heading, state.name, state.body, state.rules};
     if (classset(state)) {
         request.roster = state.roster;
     }
@@ -107,7 +108,7 @@ writingcount countwriting(const writingstate& state, const sheetsettings& settin
     if (out.layout.error == typeseterror::none && classset(state)) {
         // Every pupil's name must fit, not only the first one's.
         for (const std::string& pupil : state.roster) {
-            const typesetresult alone = typeset({{}, pupil, {}}, shape);
+            const typesetresult alone = typeset({{}, pupil, {}, state.rules}, shape);
             if (alone.error == typeseterror::nametoolong) {
                 out.warning = toolong(alone.error, alone.limit) + "：" + pupil;
                 break;
@@ -122,6 +123,10 @@ writingcount countwriting(const writingstate& state, const sheetsettings& settin
     const int sets = classset(state) ? static_cast<int>(state.roster.size()) : 1;
     if (out.warning.empty() && sheets * sets > maxsheets) {
         out.warning = "用紙が多すぎます（最大 " + std::to_string(maxsheets) + " 枚）";
+    }
+    if (out.warning.empty() && out.layout.cut) {
+        out.warning = "長すぎる文字を切りました（1 字は " + std::to_string(maxclusterpoints) +
+                      " 符号位置まで）";
     }
     if (const controlcount controls = controlcharacters(state.body); controls.count > 0) {
         out.warning += (out.warning.empty() ? "" : "\u3000") + std::string("本文の制御文字 ") +

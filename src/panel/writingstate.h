@@ -34,6 +34,8 @@ struct writingstate {
     std::string bodyfile;
     textformat bodyformat;
     bool bodychanged = false;
+    // 書き方の決まり: how this school writes a composition.
+    schoolrules rules;
 
     bool operator==(const writingstate&) const = default;
 };
@@ -66,7 +68,8 @@ setrequest requestof(const writingstate& state);
 struct writingcount {
     std::string count; // "N字　M行　K枚"
     // Empty, or "題名が長すぎます（最大 17 字）", and the control characters the body leaves
-    // out: "本文の制御文字 2 個は書きません（3 行目から）".
+    // out: "本文の制御文字 2 個は書きません（3 行目から）"; a character cut short is said
+    // when nothing else is.
     std::string warning;
     typesetresult layout;
 };

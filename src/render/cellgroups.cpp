@@ -36,13 +36,85 @@ inline decoded decodeat(std::string_view s, std::size_t i) {
     return decodelong(s, i);
 }
 
+void appendutf8(std::string& out, char32_t cp) {
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | cp >> 6);
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | cp >> 12);
+        out += static_cast<char>(0x80 | (cp >> 6 & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | cp >> 18);
+        out += static_cast<char>(0x80 | (cp >> 12 & 0x3F));
+        out += static_cast<char>(0x80 | (cp >> 6 & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+// Code points that take no cell and draw nothing.
+bool invisible(char32_t c) {
+    return c == 0x00AD || c == 0x200B || c == 0x200C || c == 0x200E || c == 0x200F ||
+           (c >= 0x202A && c <= 0x202E) || c == 0x2060 || (c >= 0x2066 && c <= 0x2069) ||
+           c == 0xFEFF;
+}
+
+// The full-width forms of U+FF61..U+FF9F, in order.
+constexpr char32_t halfwidthforms[] = {
+    U'。', U'「', U'」', U'、', U'・', U'ヲ', U'ァ', U'ィ', U'ゥ', U'ェ', U'ォ', U'ャ', U'ュ',
+    U'ョ', U'ッ', U'ー', U'ア', U'イ', U'ウ', U'エ', U'オ', U'カ', U'キ', U'ク', U'ケ', U'コ',
+    U'サ', U'シ', U'ス', U'セ', U'ソ', U'タ', U'チ', U'ツ', U'テ', U'ト', U'ナ', U'ニ', U'ヌ',
+    U'ネ', U'ノ', U'ハ', U'ヒ', U'フ', U'ヘ', U'ホ', U'マ', U'ミ', U'ム', U'メ', U'モ', U'ヤ',
+    U'ユ', U'ヨ', U'ラ', U'リ', U'ル', U'レ', U'ロ', U'ワ', U'ン', U'゛', U'゜'};
+
+// A kana with the voiced (゛) or semi-voiced (゜) mark, or 0 when it takes none.
+char32_t voiced(char32_t kana, bool semi) {
+    const char32_t k = kana >= 0x3041 && kana <= 0x3096 ? kana + 0x60 : kana; // hiragana
+    char32_t v = 0;
+    if (k >= U'ハ' && k <= U'ホ' && (k - U'ハ') % 3 == 0) {
+        v = k + (semi ? 2 : 1);
+    } else if (semi) {
+        return 0;
+    } else if ((k >= U'カ' && k <= U'チ' && (k - U'カ') % 2 == 0) || k == U'ツ' || k == U'テ' ||
+               k == U'ト') {
+        v = k + 1;
+    } else if (k == U'ウ') {
+        v = U'ヴ';
+    } else if (k == U'ワ' && k == kana) {
+        v = U'ヷ';
+    } else if (k == U'ヲ' && k == kana) {
+        v = U'ヺ';
+    } else {
+        return 0;
+    }
+    return k == kana ? v : v - 0x60;
+}
+
 // Code points that belong to the character before them.
 bool extends(char32_t c) {
     return (c >= 0x0300 && c <= 0x036F) || (c >= 0x1AB0 && c <= 0x1AFF) ||
            (c >= 0x1DC0 && c <= 0x1DFF) || (c >= 0x20D0 && c <= 0x20FF) ||
            (c >= 0xFE20 && c <= 0xFE2F) || c == 0x3099 || c == 0x309A ||
            (c >= 0xFE00 && c <= 0xFE0F) || (c >= 0xE0100 && c <= 0xE01EF) ||
-           (c >= 0x1F3FB && c <= 0x1F3FF);
+           (c >= 0x1F3FB && c <= 0x1F3FF) || (c >= 0xE0020 && c <= 0xE007F);
+}
+
+bool regional(char32_t c) {
+    return c >= 0x1F1E6 && c <= 0x1F1FF;
+}
+
+// The emoji and pictographs a U+200D joins into one.
+bool pictographic(char32_t c) {
+    if (c >= 0x1F000 && c <= 0x1FAFF) {
+        return !regional(c) && !(c >= 0x1F3FB && c <= 0x1F3FF);
+    }
+    return c == 0x00A9 || c == 0x00AE || c == 0x203C || c == 0x2049 || c == 0x2122 ||
+           c == 0x2139 || (c >= 0x2194 && c <= 0x21AA) || (c >= 0x231A && c <= 0x23FF) ||
+           c == 0x24C2 || (c >= 0x25AA && c <= 0x25FE) || (c >= 0x2600 && c <= 0x27BF) ||
+           c == 0x2934 || c == 0x2935 || (c >= 0x2B05 && c <= 0x2B55) || c == 0x3030 ||
+           c == 0x303D || c == 0x3297 || c == 0x3299 || (c >= 0x1FC00 && c <= 0x1FFFD);
 }
 
 constexpr char32_t zwj = 0x200D;
@@ -53,7 +125,8 @@ bool spacepoint(char32_t c) {
 
 struct character {
     std::size_t begin = 0;
-    std::size_t size = 0;
+    std::size_t size = 0; // the bytes kept: at most maxclusterpoints code points
+    std::size_t end = 0;  // the bytes the character takes in the line
     char32_t first = 0;
     bool alone = true; // no marks or joined code points after the first
 };
@@ -61,24 +134,37 @@ struct character {
 inline character characterat(std::string_view s, std::size_t i) {
     const decoded head = decodeat(s, i);
     std::size_t end = i + head.length;
+    std::size_t points = 1;
+    std::size_t kept = end;
+    const auto take = [&](std::size_t length) {
+        end += length;
+        if (++points <= maxclusterpoints) {
+            kept = end;
+        }
+    };
+    if (regional(head.cp) && end < s.size()) {
+        if (const decoded other = decodeat(s, end); regional(other.cp)) {
+            take(other.length);
+        }
+    }
+    bool joinable = pictographic(head.cp);
     while (end < s.size()) {
         const decoded next = decodeat(s, end);
         if (extends(next.cp)) {
-            end += next.length;
-        } else if (next.cp == zwj) {
-            end += next.length;
-            // A joiner takes the code point after it, but a space after it stays a space.
-            if (end < s.size()) {
-                const decoded joined = decodeat(s, end);
-                if (!spacepoint(joined.cp)) {
-                    end += joined.length;
-                }
-            }
-        } else {
+            take(next.length);
+            continue;
+        }
+        if (next.cp != zwj || !joinable || end + next.length >= s.size()) {
             break;
         }
+        const decoded joined = decodeat(s, end + next.length);
+        if (!pictographic(joined.cp)) {
+            break;
+        }
+        take(next.length);
+        take(joined.length);
     }
-    return {i, end - i, head.cp, end - i == head.length};
+    return {i, kept - i, end, head.cp, end == i + head.length};
 }
 
 bool spacechar(const character& c) {
@@ -86,7 +172,12 @@ bool spacechar(const character& c) {
 }
 
 bool digitchar(const character& c) {
-    return c.alone && c.first >= U'0' && c.first <= U'9';
+    return c.alone && ((c.first >= U'0' && c.first <= U'9') || (c.first >= U'０' && c.first <= U'９'));
+}
+
+// The marks drawn as a pair of cells that stay on one line.
+bool pairmark(char32_t c) {
+    return c == U'…' || c == U'‥' || c == U'―' || c == U'—' || c == U'─' || c == U'⋯';
 }
 
 groupkind kindof(char32_t c) {
@@ -102,6 +193,12 @@ groupkind kindof(char32_t c) {
     case U'】':
     case U'〉':
     case U'》':
+    case U'〟':
+    case U'”':
+    case U'］':
+    case U'｝':
+    case U')':
+    case U']':
         return groupkind::closing;
     case U'「':
     case U'『':
@@ -110,28 +207,20 @@ groupkind kindof(char32_t c) {
     case U'【':
     case U'〈':
     case U'《':
+    case U'〝':
+    case U'“':
+    case U'［':
+    case U'｛':
+    case U'(':
+    case U'[':
         return groupkind::opening;
     default:
         return groupkind::plain;
     }
 }
 
-groupform formof(char32_t c) {
+bool smallkana(char32_t c) {
     switch (c) {
-    case U'、':
-    case U'。':
-    case U'，':
-    case U'．':
-        return groupform::corner;
-    case U'ー':
-    case U'～':
-    case U'〜':
-    case U'…':
-    case U'‥':
-    case U'―':
-    case U'—':
-    case U'－':
-        return groupform::rotated;
     case U'ぁ':
     case U'ぃ':
     case U'ぅ':
@@ -154,11 +243,43 @@ groupform formof(char32_t c) {
     case U'ヮ':
     case U'ヵ':
     case U'ヶ':
-        return groupform::smallkana;
+        return true;
     default:
+        return false;
+    }
+}
+
+groupform formof(char32_t c) {
+    switch (c) {
+    case U'、':
+    case U'。':
+    case U'，':
+    case U'．':
+        return groupform::corner;
+    case U'ー':
+    case U'～':
+    case U'〜':
+    case U'…':
+    case U'‥':
+    case U'⋯':
+    case U'―':
+    case U'—':
+    case U'─':
+    case U'‐':
+    case U'－':
+    case U'＝':
+        return groupform::rotated;
+    default:
+        if (smallkana(c)) {
+            return groupform::smallkana;
+        }
         // Every bracket, opening or closing, stands turned.
         return kindof(c) == groupkind::plain ? groupform::upright : groupform::rotated;
     }
+}
+
+bool bangmark(char32_t c) {
+    return c == U'！' || c == U'？' || c == U'‼' || c == U'⁇' || c == U'⁈' || c == U'⁉';
 }
 
 } // namespace
@@ -171,14 +292,16 @@ std::string cleantext(std::string_view text) {
     std::size_t i = 0;
     while (i < text.size()) {
         const auto byte = static_cast<unsigned char>(text[i]);
-        if ((byte >= 0x20 && byte < 0x7F) || byte == '\n') {
+        if ((byte >= 0x20 && byte < 0x7F && byte != '!' && byte != '?') || byte == '\n') {
             ++i;
             continue;
         }
         decoded d;
         if (byte >= 0x80) {
             d = decodeat(text, i);
-            if (d.valid && d.cp > 0x9F && d.cp != 0xFFFE && d.cp != 0xFFFF) {
+            const bool special = d.cp == 0x00AD || (d.cp >= 0x200B && d.cp <= 0x2069) ||
+                                 d.cp == 0xFEFF || (d.cp >= 0xFF61 && d.cp <= 0xFF9F);
+            if (d.valid && d.cp > 0x9F && d.cp != 0xFFFE && d.cp != 0xFFFF && !special) {
                 i += d.length;
                 continue;
             }
@@ -190,11 +313,33 @@ std::string cleantext(std::string_view text) {
         } else if (byte == '\t') {
             out += ' ';
             ++i;
+        } else if (byte == '!' || byte == '?') {
+            out += byte == '!' ? "！" : "？";
+            ++i;
         } else if (byte >= 0x80 && !d.valid) {
             out += "\uFFFD";
             ++i;
         } else {
             i += d.length;
+            if (d.cp == 0x2028 || d.cp == 0x2029) {
+                out += '\n';
+            } else if (d.cp >= 0xFF61 && d.cp <= 0xFF9F) {
+                char32_t full = halfwidthforms[d.cp - 0xFF61];
+                // A voiced mark goes into the kana before it when there is one for it.
+                if ((d.cp == 0xFF9E || d.cp == 0xFF9F) && out.size() >= 3) {
+                    const decoded before = decodeat(out, out.size() - 3);
+                    const char32_t both = before.length == 3 ? voiced(before.cp, d.cp == 0xFF9F) : 0;
+                    if (both != 0) {
+                        out.resize(out.size() - 3);
+                        full = both;
+                    }
+                }
+                appendutf8(out, full);
+            } else if (!invisible(d.cp) && d.cp >= 0x200B && d.cp <= 0x2069 &&
+                       drawablecodepoint(d.cp)) {
+                // The rest of the range between the zero-width space and the isolates is kept.
+                out.append(text.substr(i - d.length, d.length));
+            }
         }
         kept = i;
     }
@@ -202,38 +347,62 @@ std::string cleantext(std::string_view text) {
     return out;
 }
 
-void splitgroups(std::string_view line, spacerule rule, std::vector<cellgroup>& out) {
+void splitgroups(std::string_view line, spacerule rule, const schoolrules& rules,
+                 std::vector<cellgroup>& out) {
     const std::size_t start = out.size();
+    const bool pairdigits = rules.digits == digitcells::pair;
+    // The next character at or after i; a U+200D that joins nothing is passed over.
     const auto at = [line](std::size_t i) {
-        return i < line.size() ? characterat(line, i) : character{i, 0, 0, false};
+        while (i + 3 <= line.size() && line.compare(i, 3, "\u200D") == 0) {
+            i += 3;
+        }
+        return i < line.size() ? characterat(line, i) : character{i, 0, i, 0, false};
     };
     bool digitbefore = false;
+    bool pairopen = false; // the group before is the first of a pair of marks
     character c = at(0);
     while (c.size != 0) {
-        character next = at(c.begin + c.size);
+        character next = at(c.end);
         cellgroup g{c.begin, c.size, c.first, formof(c.first), kindof(c.first)};
+        g.cut = c.size != c.end - c.begin;
         const bool digit = digitchar(c);
         if (spacechar(c)) {
             g.form = groupform::upright;
             g.kind = groupkind::blank;
             const bool leading = out.size() == start;
             const bool inrun = !leading && out.back().kind == groupkind::blank;
-            if (leading || (rule == spacerule::field && inrun)) {
+            if (leading) {
                 g.size = 0;
+            } else if (inrun) {
+                // A run is one group: a paragraph's counts its spaces, a field's is one cell.
+                g.size = 0;
+                if (rule == spacerule::paragraph) {
+                    ++out.back().cells;
+                }
             }
-        } else if ((c.first == U'、' || c.first == U'。') &&
+        } else if ((c.first == U'、' || c.first == U'。') && !g.cut && next.begin == c.end &&
                    (next.first == U'」' || next.first == U'』')) {
-            g.size += next.size;
+            g.size = next.begin + next.size - g.begin;
             g.form = groupform::closingpair;
-            next = at(next.begin + next.size);
-        } else if (digit && !digitbefore && digitchar(next)) {
-            const character after = at(next.begin + next.size);
+            g.cut = g.cut || next.size != next.end - next.begin;
+            next = at(next.end);
+        } else if (pairdigits && digit && !digitbefore && digitchar(next) && next.begin == c.end) {
+            const character after = at(next.end);
             if (!digitchar(after)) {
-                g.size += next.size;
+                g.size = next.begin + next.size - g.begin;
                 g.form = groupform::sidebyside;
                 next = after;
             }
         }
+        if (c.alone && pairmark(c.first)) {
+            g.joinsnext = !pairopen && next.alone && next.first == c.first;
+            pairopen = g.joinsnext;
+        } else {
+            pairopen = false;
+        }
+        g.bang = bangmark(c.first);
+        g.smallmark = g.form == groupform::smallkana || c.first == U'ー' || c.first == U'々' ||
+                      c.first == U'・';
         if (g.size != 0) {
             out.push_back(g);
         }

@@ -181,6 +181,7 @@ setresult makesheetset(const sheetsettings& settings, const setrequest& request)
         }
         result.lines += typed.lines;
         result.characters += typed.characters;
+        result.cut = result.cut || typed.cut;
     }
     return result;
 }

@@ -53,6 +53,7 @@ struct setresult {
     sheetset pages;         // empty on an error
     int lines = 0;          // lines written in, over all sets
     int characters = 0;     // cells holding a group, over all sets
+    bool cut = false;       // a character was cut to maxclusterpoints code points
 };
 
 // The sheets of the request in printing order: set after set, each from its first sheet.

@@ -5,16 +5,23 @@
 
 #include "cellgeometry.h"
 #include "cellgroups.h"
+#include "schoolrules.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace masuwaku {
 
 struct document {
+    document() = default;
+    document(std::string heading, std::string name, std::string body, schoolrules rules = {})
+        : heading(std::move(heading)), name(std::move(name)), body(std::move(body)), rules(rules) {}
+
     std::string heading; // the composition's title
     std::string name;    // the pupil's name, perhaps with the class: "三年二組 山田 花子"
     std::string body;    // UTF-8, one paragraph a line
+    schoolrules rules;   // how this school writes it
 };
 
 struct placedgroup {
@@ -41,9 +48,13 @@ struct typesetresult {
     int sheets = 0;                  // the sheets the document needs; 0 for an empty one
     int lines = 0;                   // reading-order position over all sheets of the last line used
     int characters = 0;              // cells holding something visible
+    bool cut = false; // a character longer than maxclusterpoints code points was cut to them
 };
 
 // On an error the groups are empty and the counts 0.
 typesetresult typeset(const document& doc, gridshape shape);
+
+// The cells a heading may take on a line of this many cells, as the rules place it.
+int headinglimit(const schoolrules& rules, int cells);
 
 } // namespace masuwaku
