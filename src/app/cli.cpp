@@ -91,10 +91,11 @@ std::string lowercaseextension(const std::string& path) {
 }
 
 const std::set<std::string> valueoptions{
-    "--export", "--format",  "--style",  "--width",    "--color",         "--shift",
-    "--marks",  "--title",   "--school", "--dpi",      "--layout",        "--cell",
-    "--bind",   "--printer", "--copies", "--data-dir", "--school-record", "--title-record",
-    "--text",   "--heading", "--name",   "--roster",   "--sheets",        "--number"};
+    "--export",   "--format",        "--style",        "--width",   "--color",
+    "--shift",    "--marks",         "--title",        "--school",  "--dpi",
+    "--layout",   "--cell",          "--bind",         "--printer", "--copies",
+    "--data-dir", "--school-record", "--title-record", "--text",    "--heading",
+    "--name",     "--roster",        "--sheets",       "--number",  "--rule"};
 const std::set<std::string> flagoptions{"--print", "--no-number", "--count"};
 
 // The cell groups of a heading or a name, as the typesetting counts them against its cells.

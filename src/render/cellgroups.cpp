@@ -110,11 +110,11 @@ bool pictographic(char32_t c) {
     if (c >= 0x1F000 && c <= 0x1FAFF) {
         return !regional(c) && !(c >= 0x1F3FB && c <= 0x1F3FF);
     }
-    return c == 0x00A9 || c == 0x00AE || c == 0x203C || c == 0x2049 || c == 0x2122 ||
-           c == 0x2139 || (c >= 0x2194 && c <= 0x21AA) || (c >= 0x231A && c <= 0x23FF) ||
-           c == 0x24C2 || (c >= 0x25AA && c <= 0x25FE) || (c >= 0x2600 && c <= 0x27BF) ||
-           c == 0x2934 || c == 0x2935 || (c >= 0x2B05 && c <= 0x2B55) || c == 0x3030 ||
-           c == 0x303D || c == 0x3297 || c == 0x3299 || (c >= 0x1FC00 && c <= 0x1FFFD);
+    return c == 0x00A9 || c == 0x00AE || c == 0x203C || c == 0x2049 || c == 0x2122 || c == 0x2139 ||
+           (c >= 0x2194 && c <= 0x21AA) || (c >= 0x231A && c <= 0x23FF) || c == 0x24C2 ||
+           (c >= 0x25AA && c <= 0x25FE) || (c >= 0x2600 && c <= 0x27BF) || c == 0x2934 ||
+           c == 0x2935 || (c >= 0x2B05 && c <= 0x2B55) || c == 0x3030 || c == 0x303D ||
+           c == 0x3297 || c == 0x3299 || (c >= 0x1FC00 && c <= 0x1FFFD);
 }
 
 constexpr char32_t zwj = 0x200D;
@@ -172,7 +172,8 @@ bool spacechar(const character& c) {
 }
 
 bool digitchar(const character& c) {
-    return c.alone && ((c.first >= U'0' && c.first <= U'9') || (c.first >= U'０' && c.first <= U'９'));
+    return c.alone &&
+           ((c.first >= U'0' && c.first <= U'9') || (c.first >= U'０' && c.first <= U'９'));
 }
 
 // The marks drawn as a pair of cells that stay on one line.
@@ -328,7 +329,8 @@ std::string cleantext(std::string_view text) {
                 // A voiced mark goes into the kana before it when there is one for it.
                 if ((d.cp == 0xFF9E || d.cp == 0xFF9F) && out.size() >= 3) {
                     const decoded before = decodeat(out, out.size() - 3);
-                    const char32_t both = before.length == 3 ? voiced(before.cp, d.cp == 0xFF9F) : 0;
+                    const char32_t both =
+                        before.length == 3 ? voiced(before.cp, d.cp == 0xFF9F) : 0;
                     if (both != 0) {
                         out.resize(out.size() - 3);
                         full = both;

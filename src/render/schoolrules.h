@@ -12,8 +12,8 @@ namespace masuwaku {
 
 enum class headingplace { cell4, cell3, centre }; // heading-cell=4|3|centre
 enum class titleline { keep, use };               // title-line: a name without a heading...
-enum class linetop { allow, avoid };              // line-top: ー, small kana, 々, ・ at a line top
-enum class digitcells { pair, single };           // digits: two digits in one cell, or one each
+enum class linetop { allow, avoid };    // line-top: ー, small kana, 々, ・ at a line top
+enum class digitcells { pair, single }; // digits: two digits in one cell, or one each
 
 struct schoolrules {
     headingplace heading = headingplace::cell4;

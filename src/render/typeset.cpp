@@ -233,12 +233,13 @@ typesetresult typeset(const document& doc, gridshape shape) {
 
     const std::string body = cleantext(doc.body);
     const std::size_t most = std::size_t{1} << 16;
-    result.groups.reserve(std::min(codepoints(heading) + codepoints(name) + codepoints(body), most));
+    result.groups.reserve(
+        std::min(codepoints(heading) + codepoints(name) + codepoints(body), most));
     writer w(shape.lines, cells, rules, result.groups);
     int pos = 0;
     if (!headinggroups.empty()) {
         const int n = static_cast<int>(headinggroups.size());
-        const int first = rules.heading == headingplace::centre ? (cells - n) / 2 + 1
+        const int first = rules.heading == headingplace::centre  ? (cells - n) / 2 + 1
                           : rules.heading == headingplace::cell3 ? 3
                                                                  : 4;
         w.field(heading, headinggroups, pos++, first);

@@ -264,6 +264,23 @@ TEST(clicomposition, options) {
     }
     EXPECT_NE(usage().find("--roster FILE"), std::string::npos);
     EXPECT_NE(usage().find("--count"), std::string::npos);
+    // --rule, once for each choice; a later one for a key wins.
+    r = parse({"--count", "--rule", "heading-cell=centre", "--rule=digits=single", "--rule",
+               "bang-space=no", "--rule", "digits=pair", "--heading",
+               "あいうえおかきくけこさしすせそたちつて"});
+    ASSERT_TRUE(r.ok()) << r.message();
+    schoolrules rules;
+    rules.heading = headingplace::centre;
+    rules.bangspace = false;
+    EXPECT_EQ(r.value().rules, rules);
+    for (const rulechoice& choice : rulechoices()) {
+        std::string listed = std::string(choice.key) + "=";
+        for (const std::string_view value : choice.values) {
+            listed += std::string(value) + "|";
+        }
+        listed.pop_back();
+        EXPECT_NE(usage().find(listed), std::string::npos) << listed;
+    }
 }
 
 // Each is one line naming the option; a heading or a name too long says how many fit on the
@@ -292,6 +309,15 @@ TEST(clicomposition, badoptions) {
         {{"--export", "a.pdf", "--layout", "a4", "--cell", "40", "--heading", "春の公園"},
          "--heading accepts at most 3 characters on this sheet, not 4"},
         {{"--count", "--dpi", "300"}, "--dpi applies only to --export"},
+        {{"--count", "--rule", "heading-cell=5"},
+         "--rule heading-cell accepts 4|3|centre, not '5'"},
+        {{"--count", "--rule", "digit=pair"},
+         "--rule has no key 'digit'; the keys are heading-cell|"},
+        {{"--count", "--rule", "line-top"}, "--rule accepts KEY=VALUE, not 'line-top'"},
+        {{"--count", "--rule"}, "--rule needs a value"},
+        {{"--count", "--rule", "heading-cell=3", "--heading",
+          "あいうえおかきくけこさしすせそたちつて"},
+         "--heading accepts at most 18 characters on this sheet, not 19"},
         {{"--heading", "春"}, "--export FILE or --print is needed"},
     };
     for (const auto& [args, says] : cases) {
@@ -380,8 +406,24 @@ TEST(clicomposition, process) {
         fs::remove(svg);
     }
     writefile(dir.path / "names.txt", "山田\n\n川口 一\n");
+    // Without a heading each name stands on line 2, or on line 1 when the school says so.
     EXPECT_EQ(runin(dir, "--count --sheets 4 --roster " + (dir.path / "names.txt").string()).out,
+              "8 sheets, 4 lines, 5 characters\n");
+    EXPECT_EQ(runin(dir, "--count --sheets 4 --rule title-line=use --roster " +
+                             (dir.path / "names.txt").string())
+                  .out,
               "8 sheets, 2 lines, 5 characters\n");
+    // Characters cut short are said once, and the sheets are still made.
+    std::string marks = "か";
+    for (int i = 0; i < 40; ++i) {
+        marks += "\u0301";
+    }
+    writefile(dir.path / "marks.txt", marks + "き" + marks + "\n" + marks);
+    const fullresult cut = runin(dir, "--count --text " + (dir.path / "marks.txt").string());
+    EXPECT_EQ(cut.status, 0);
+    EXPECT_EQ(cut.out, "1 sheets, 2 lines, 4 characters\n");
+    EXPECT_EQ(cut.err,
+              "masuwaku: a character of more than 16 code points was cut to its first 16\n");
 
     struct namingcase {
         std::string args;

@@ -67,6 +67,25 @@ TEST(writingstate, countandwarningsforthesheet) {
         EXPECT_EQ(counted.count, c.count);
         EXPECT_EQ(counted.warning, c.warning);
     }
+    // The count follows the school's choices: a centred heading may fill the line, and a name
+    // without a heading stands on line 2 unless line 1 is used.
+    writingstate s;
+    setheading(s, repeated("題", 20));
+    EXPECT_EQ(countwriting(s, sheetof(layoutkind::fixed)).warning,
+              "題名が長すぎます（最大 17 字）");
+    ASSERT_EQ(parserule("heading-cell=centre", s.rules).error, ruleerror::none);
+    EXPECT_EQ(countwriting(s, sheetof(layoutkind::fixed)).count, "20字　1行　1枚");
+    EXPECT_EQ(requestof(s).doc.rules, s.rules);
+    setheading(s, "");
+    setname(s, "田中 一");
+    EXPECT_EQ(countwriting(s, sheetof(layoutkind::fixed)).count, "3字　2行　1枚");
+    s.rules.title = titleline::use;
+    EXPECT_EQ(countwriting(s, sheetof(layoutkind::fixed)).count, "3字　1行　1枚");
+    // A character cut short is said under the count.
+    setbody(s, "か" + repeated("\u0301", 20));
+    const writingcount cut = countwriting(s, sheetof(layoutkind::fixed));
+    EXPECT_EQ(cut.count, "4字　2行　1枚");
+    EXPECT_EQ(cut.warning, "長すぎる文字を切りました（1 字は 16 符号位置まで）");
 }
 
 // In a class set the first pupil's set is counted, and a pupil whose name cannot fit is named.

@@ -247,10 +247,7 @@ TEST(typeset, rulesandchoices) {
          {"1.1 2:あ", "1.2 2:い", "1.3 2:う"}},
 
         // 10. One character, one cell.
-        {"a flag, and a lone regional indicator",
-         {20, 20},
-         body("🇯🇵🇯あ"),
-         {"1.1 2:🇯🇵 3:🇯 4:あ"}},
+        {"a flag, and a lone regional indicator", {20, 20}, body("🇯🇵🇯あ"), {"1.1 2:🇯🇵 3:🇯 4:あ"}},
         {"a joined emoji with skin tones",
          {20, 20},
          body("🧑🏻\u200D🤝\u200D🧑🏿あ"),
@@ -706,16 +703,19 @@ TEST(typeset, invariantsonmixedtext) {
         std::string shown; // as written into the cells
     };
     const std::vector<piece> pieces{
-        {"あ", "あ"},     {"漢", "漢"},     {"っ", "っ"},     {"ー", "ー"},   {"々", "々"},
-        {"、", "、"},     {"。", "。"},     {"，", "，"},     {"」", "」"},   {"』", "』"},
-        {"）", "）"},     {"】", "】"},     {"”", "”"},       {"「", "「"},   {"『", "『"},
-        {"（", "（"},     {"【", "【"},     {"《", "《"},     {"“", "“"},     {"1", "1"},
-        {"2", "2"},       {"３", "３"},     {" ", ""},        {"\u3000", ""}, {"\n", ""},
-        {"\n", ""},       {"𠮷", "𠮷"},     {"か\u3099", "か\u3099"},       {"A", "A"},
-        {"！", "！"},     {"?", "？"},      {"……", "……"},     {"――", "――"},  {"ｶﾞ", "ガ"},
-        {"\u200B", ""},   {"👍🏽", "👍🏽"}, {"\u2029", ""},
+        {"あ", "あ"},   {"漢", "漢"}, {"っ", "っ"},   {"ー", "ー"},
+        {"々", "々"},   {"、", "、"}, {"。", "。"},   {"，", "，"},
+        {"」", "」"},   {"』", "』"}, {"）", "）"},   {"】", "】"},
+        {"”", "”"},     {"「", "「"}, {"『", "『"},   {"（", "（"},
+        {"【", "【"},   {"《", "《"}, {"“", "“"},     {"1", "1"},
+        {"2", "2"},     {"３", "３"}, {" ", ""},      {"\u3000", ""},
+        {"\n", ""},     {"\n", ""},   {"𠮷", "𠮷"},   {"か\u3099", "か\u3099"},
+        {"A", "A"},     {"！", "！"}, {"?", "？"},    {"……", "……"},
+        {"――", "――"},   {"ｶﾞ", "ガ"}, {"\u200B", ""}, {"👍🏽", "👍🏽"},
+        {"\u2029", ""},
     };
-    const auto startswithany = [](const std::string& text, std::initializer_list<const char*> marks) {
+    const auto startswithany = [](const std::string& text,
+                                  std::initializer_list<const char*> marks) {
         for (const char* mark : marks) {
             if (text.starts_with(mark)) {
                 return true;
@@ -733,7 +733,7 @@ TEST(typeset, invariantsonmixedtext) {
             rules.digits = rng() % 2 == 0 ? digitcells::pair : digitcells::single;
             std::string text;
             std::string visible;
-            std::vector<int> paragraphof; // of every byte of visible
+            std::vector<int> paragraphof;   // of every byte of visible
             std::vector<std::size_t> pairs; // where a …… or ―― starts in visible
             int paragraph = 0;
             for (int i = 0; i < 300; ++i) {
@@ -762,7 +762,9 @@ TEST(typeset, invariantsonmixedtext) {
                        startswithany(t, {"、", "。", "，", "」", "』", "）", "】", "”"}) ||
                        (rules.top == linetop::avoid && startswithany(t, {"っ", "ー", "々"}));
             };
-            const auto line = [&](const placedgroup& g) { return (g.sheet - 1) * shape.lines + g.line; };
+            const auto line = [&](const placedgroup& g) {
+                return (g.sheet - 1) * shape.lines + g.line;
+            };
             for (std::size_t k = 0; k < r.groups.size(); ++k) {
                 const placedgroup& g = r.groups[k];
                 at.push_back(out.size());
