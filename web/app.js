@@ -1,0 +1,278 @@
+// The page: the form, the settings in the address, and the sheets the core draws for them.
+// Nothing typed, opened or read from the address is ever written as markup: form values are set
+// as text, and the only markup drawn is the core's SVG, whose writer escapes every text.
+(function () {
+    'use strict';
+
+    const form = document.getElementById('panel');
+    const sheets = document.getElementById('sheets');
+    const $ = (id) => document.getElementById(id);
+    const radios = (name) => Array.from(form.elements[name]);
+    const chosen = (name) => radios(name).find((r) => r.checked).value;
+    const choose = (name, value) => {
+        const r = radios(name).find((x) => x.value === value);
+        if (r) r.checked = true;
+        return Boolean(r);
+    };
+
+    // Cut a text to n characters (code points: 𠮷 is one).
+    const cut = (text, n) => Array.from(text).slice(0, n).join('');
+
+    let core = null;
+    let roster = ''; // the roster file's text
+    let rostername = '';
+    let numberedbyhand = false;
+    const drawn = []; // the SVG text of each sheet shown, to redraw only what changed
+
+    function layoutkinds() {
+        const layout = chosen('layout');
+        const fixed = layout === 'fixed';
+        const b4 = fixed || layout === 'landscape';
+        return {layout, fixed, b4};
+    }
+
+    // Which groups the chosen layout uses, as the windows enable them.
+    function enablegroups() {
+        const {fixed, b4} = layoutkinds();
+        $('formatframe').disabled = !fixed;
+        $('cellframe').disabled = fixed;
+        $('bindframe').disabled = b4;
+        $('shiftframe').disabled = !b4;
+        $('centre').disabled = !b4;
+        $('marksframe').disabled = !b4;
+        $('markdetails').disabled = !b4 || chosen('marks') !== 'on';
+        $('width').disabled = chosen('style') === 'dotted';
+        $('number').disabled = !$('numbered').checked;
+        $('classset').disabled = roster === '';
+    }
+
+    function marksvalue() {
+        if (chosen('marks') !== 'on') return 'none';
+        const t = $('titlemark').checked;
+        const b = $('bodymark').checked;
+        return t && b ? 'title,body' : t ? 'title' : b ? 'body' : 'none';
+    }
+
+    // The settings under the command line's option names, those the layout uses; the writing
+    // tab's texts beside them.
+    function options() {
+        const {layout, fixed, b4} = layoutkinds();
+        const o = {layout};
+        if (fixed) o.format = chosen('format');
+        if (!fixed) o.cell = $('cell').value;
+        if (!b4) o.bind = chosen('bind');
+        o.style = chosen('style');
+        o.width = o.style === 'dotted' ? '1' : $('width').value;
+        o.color = chosen('color');
+        if (b4) {
+            o.shift = $('shift').value;
+            o.marks = marksvalue();
+            o.title = $('title').value;
+            o.school = $('school').value;
+        }
+        o.heading = $('heading').value;
+        o.name = $('name').value;
+        o.body = $('body').value;
+        if (numberedbyhand) o.numbered = $('numbered').checked;
+        o.number = $('number').value;
+        return o;
+    }
+
+    // The address holds what differs from the start state, so that a teacher can bookmark or
+    // share a sheet.
+    const startvalues = {layout: 'fixed', format: '400', cell: '10', bind: 'standard',
+        style: 'dotted', width: '1', color: 'black', shift: '0', marks: 'none', number: '1'};
+
+    function writeaddress(o) {
+        const q = new URLSearchParams();
+        for (const [key, value] of Object.entries(o)) {
+            if (key === 'numbered') {
+                if (!value) q.set('no-number', '');
+                continue;
+            }
+            if (value !== '' && startvalues[key] !== value) q.set(key, value);
+        }
+        const query = q.toString();
+        const url = location.pathname + (query ? '?' + query : '');
+        try {
+            history.replaceState(null, '', url);
+        } catch (e) {
+            // A page opened from a folder may not rewrite its address; the sheets still follow.
+        }
+    }
+
+    function readaddress() {
+        const q = new URLSearchParams(location.search);
+        const number = (id, key) => {
+            if (!q.has(key)) return;
+            const box = $(id);
+            const v = Number(q.get(key));
+            if (Number.isInteger(v) && v >= Number(box.min) && v <= Number(box.max)) box.value = String(v);
+        };
+        for (const key of ['layout', 'format', 'bind', 'style', 'color']) {
+            if (q.has(key)) choose(key, q.get(key));
+        }
+        number('cell', 'cell');
+        number('width', 'width');
+        number('shift', 'shift');
+        number('number', 'number');
+        if (q.has('marks')) {
+            const m = q.get('marks').split(',');
+            const on = m.includes('title') || m.includes('body');
+            choose('marks', on ? 'on' : 'none');
+            if (on) {
+                $('titlemark').checked = m.includes('title');
+                $('bodymark').checked = m.includes('body');
+            }
+        }
+        for (const key of ['title', 'school', 'heading', 'name', 'body']) {
+            if (q.has(key)) $(key).value = q.get(key); // as text, never as markup
+        }
+        if (q.has('no-number')) {
+            numberedbyhand = true;
+            $('numbered').checked = false;
+        } else if (q.has('number')) {
+            numberedbyhand = true;
+            $('numbered').checked = true;
+        }
+        keepcells();
+    }
+
+    // The centre column holds one character a cell.
+    function keepcells() {
+        for (const box of [$('title'), $('school')]) {
+            const n = Number(box.dataset.cells);
+            if (Array.from(box.value).length > n) box.value = cut(box.value, n);
+        }
+    }
+
+    function echoes() {
+        $('cellecho').textContent = $('cell').value;
+        if (chosen('style') === 'dotted') $('width').value = '1';
+        $('widthecho').textContent = $('width').value;
+        $('shiftecho').textContent = $('shift').value;
+    }
+
+    // Characters the page's Mincho face does not hold, which a device without Japanese fonts
+    // would not print.
+    let cover = null;
+    function missing(texts) {
+        if (!globalThis.masuwakucover) return [];
+        if (!cover) cover = new Set(Array.from(globalThis.masuwakucover));
+        const out = new Set();
+        for (const t of texts) {
+            for (const ch of t) {
+                if (ch !== '\n' && ch !== '\r' && !cover.has(ch)) out.add(ch);
+            }
+        }
+        return Array.from(out);
+    }
+
+    const problemwords = {
+        badvalue: (made) => '設定の値が正しくありません（' + made.key + '）',
+        toomanysheets: (made) => '用紙が多すぎます（最大 ' + made.limit + ' 枚）',
+        nogrid: () => 'この用紙には本文を書くマスがありません',
+    };
+
+    function showsheets(list, layout) {
+        const paper = layout === 'a4' ? 'a4' : layout === 'b5' ? 'b5' : 'b4';
+        const parser = new DOMParser();
+        for (let i = 0; i < list.length; ++i) {
+            if (drawn[i] === list[i] && sheets.children[i]) continue;
+            const doc = parser.parseFromString(list[i], 'image/svg+xml');
+            const svg = document.importNode(doc.documentElement, true);
+            svg.setAttribute('class', paper);
+            svg.setAttribute('role', 'img');
+            svg.setAttribute('aria-label', (i + 1) + '枚目');
+            if (sheets.children[i]) {
+                sheets.replaceChild(svg, sheets.children[i]);
+            } else {
+                sheets.appendChild(svg);
+            }
+            drawn[i] = list[i];
+        }
+        while (sheets.children.length > list.length) sheets.lastElementChild.remove();
+        drawn.length = list.length;
+        sheets.dataset.sheets = String(list.length);
+    }
+
+    function redraw() {
+        enablegroups();
+        echoes();
+        const o = options();
+        writeaddress(o);
+        if (!numberedbyhand) {
+            $('numbered').checked = o.heading !== '' || o.name !== '' || o.body !== '';
+            $('number').disabled = !$('numbered').checked;
+        }
+        if (!core) return;
+        const request = Object.assign({}, o, {roster, classset: $('classset').checked});
+        const made = core.run(request);
+        $('count').textContent = made.count;
+        $('sizelabel').textContent = made.size;
+        $('rostername').textContent = rostername ? rostername + '（' + made.roster + '人）' : '';
+        const words = [];
+        if (made.warning) words.push(made.warning);
+        if (problemwords[made.problem]) words.push(problemwords[made.problem](made));
+        const lost = missing([o.heading, o.name, o.body, o.title || '', o.school || '']);
+        if (lost.length) words.push('このページのフォントにない字があります：' + lost.join(''));
+        $('warning').textContent = words.join('\n');
+        if (made.sheets.length) showsheets(made.sheets, o.layout);
+        document.body.dataset.drawn = String(Number(document.body.dataset.drawn || 0) + 1);
+    }
+
+    // Typing redraws once a frame, whatever the number of key presses in it.
+    let pending = false;
+    function later() {
+        if (pending) return;
+        pending = true;
+        requestAnimationFrame(() => {
+            pending = false;
+            redraw();
+        });
+    }
+
+    // The windows start a new layout from its own cell side, format and shift.
+    function layoutchanged() {
+        $('cell').value = '10';
+        $('shift').value = '0';
+        choose('format', '400');
+        choose('bind', 'standard');
+    }
+
+    async function readroster(file) {
+        const bytes = new Uint8Array(await file.arrayBuffer());
+        let text;
+        try {
+            text = new TextDecoder('utf-8', {fatal: true}).decode(bytes);
+        } catch (e) {
+            text = new TextDecoder('shift_jis').decode(bytes);
+        }
+        roster = text;
+        rostername = file.name;
+        $('classset').disabled = false;
+        redraw();
+    }
+
+    form.addEventListener('input', (e) => {
+        if (e.target.name === 'layout') layoutchanged();
+        if (e.target.id === 'title' || e.target.id === 'school') keepcells();
+        if (e.target.id === 'numbered') numberedbyhand = true;
+        if (e.target.id === 'rosterfile') return;
+        later();
+    });
+    form.addEventListener('change', (e) => {
+        if (e.target.id === 'rosterfile' && e.target.files.length) readroster(e.target.files[0]);
+    });
+    form.addEventListener('submit', (e) => e.preventDefault());
+    $('print').addEventListener('click', () => window.print());
+
+    readaddress();
+    redraw();
+    const bytes = Uint8Array.from(atob(globalThis.masuwakuwasm), (c) => c.charCodeAt(0));
+    masuwakucore.load(bytes).then((c) => {
+        core = c;
+        redraw();
+        document.body.dataset.ready = '1';
+    });
+})();

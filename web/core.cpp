@@ -1,0 +1,325 @@
+// The page's way into the sheets: one request in, the sheets' SVG documents and what the writing
+// tab says about them out. Only the core's own calls are made here; the page draws what comes
+// back and decides nothing about cells, lines or pages itself.
+//
+// A request is a run of UTF-8 strings, each after its length in four bytes (least significant
+// first), key then value, with the keys of the
+// command line's options (layout, format, cell, bind, style, width, color, shift, marks, title,
+// school, heading, name, number) and of the writing tab (body, roster, classset, numbered). A key
+// left out keeps its start value. The answers are read back by index with mw_result.
+
+#include "panel/writingstate.h"
+#include "render/exportformat.h"
+#include "render/gridcounts.h"
+#include "render/renderertable.h"
+#include "render/sheetset.h"
+#include "render/svgsurface.h"
+#include "render/utf8.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
+#include <cstdlib>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace masuwaku {
+namespace {
+
+// What went wrong with a request, as the page words it.
+enum problem : int {
+    fine = 0,
+    badvalue = 1,       // a setting outside its choices or range; the result names the key
+    headingtoolong = 2, // the limit is in the result
+    nametoolong = 3,
+    toomanysheets = 4,
+    nogrid = 5,
+};
+
+struct answer {
+    int problem = fine;
+    int limit = 0;
+    std::string count;   // "N字　M行　K枚"
+    std::string warning; // the writing tab's red line, or empty
+    std::string key;     // with badvalue: the key whose value is refused
+    std::string size;    // a custom sheet's "400字(20×20)"; empty for the fixed formats
+    int roster = 0;      // the names of the roster
+    std::vector<std::string> sheets;
+};
+
+answer last;
+
+std::optional<int> wholenumber(std::string_view text) {
+    int value = 0;
+    const char* end = text.data() + text.size();
+    const auto r = std::from_chars(text.data(), end, value);
+    if (text.empty() || r.ec != std::errc() || r.ptr != end) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+template <typename T> struct named {
+    std::string_view name;
+    T value;
+};
+
+// The command line's words for the choices.
+constexpr named<layoutkind> layouts[] = {{"fixed", layoutkind::fixed},
+                                         {"landscape", layoutkind::landscape},
+                                         {"a4", layoutkind::a4portrait},
+                                         {"b5", layoutkind::b5portrait}};
+constexpr named<int> bindings[] = {{"standard", 0}, {"left", 1}, {"right", 2}};
+constexpr named<penstyle> styles[] = {{"dotted", penstyle::dotted}, {"solid", penstyle::solid}};
+constexpr named<int> colours[] = {{"black", 0}, {"grey", 1}, {"blue", 2},    {"green", 3},
+                                  {"cyan", 4},  {"red", 5},  {"magenta", 6}, {"yellow", 7}};
+constexpr named<int> markchoices[] = {
+    {"none", 0}, {"title", 1}, {"body", 2}, {"title,body", 3}, {"body,title", 3}};
+
+class request {
+public:
+    explicit request(std::string_view bytes) {
+        std::vector<std::string_view> parts;
+        while (bytes.size() >= 4) {
+            std::size_t length = 0;
+            for (int i = 3; i >= 0; --i) {
+                length =
+                    length << 8 | static_cast<unsigned char>(bytes[static_cast<std::size_t>(i)]);
+            }
+            bytes.remove_prefix(4);
+            length = std::min(length, bytes.size());
+            parts.push_back(bytes.substr(0, length));
+            bytes.remove_prefix(length);
+        }
+        for (std::size_t i = 0; i + 1 < parts.size(); i += 2) {
+            values[std::string(parts[i])] = parts[i + 1];
+        }
+    }
+
+    bool has(const std::string& key) const { return values.contains(key); }
+    std::string text(const std::string& key) const {
+        const auto it = values.find(key);
+        return it == values.end() ? std::string() : std::string(it->second);
+    }
+    int number(const std::string& key, int fallback, int low, int high) const {
+        if (!has(key)) {
+            return fallback;
+        }
+        const std::optional<int> value = wholenumber(values.at(key));
+        if (!value || *value < low || *value > high) {
+            refuse(key);
+            return fallback;
+        }
+        return *value;
+    }
+    template <typename T, std::size_t n>
+    T choice(const std::string& key, T fallback, const named<T> (&choices)[n]) const {
+        if (!has(key)) {
+            return fallback;
+        }
+        for (const named<T>& c : choices) {
+            if (c.name == values.at(key)) {
+                return c.value;
+            }
+        }
+        refuse(key);
+        return fallback;
+    }
+    // The first key whose value was refused; empty when every value was taken.
+    void refuse(const std::string& key) const {
+        if (refused.empty()) {
+            refused = key;
+        }
+    }
+    const std::string& firstrefused() const { return refused; }
+
+private:
+    mutable std::string refused;
+    std::map<std::string, std::string_view> values;
+};
+
+// The centre column as the command line fills it: one character a cell from the top, the cells
+// below left empty; a section not given keeps its blank cells.
+template <std::size_t n>
+void fillcells(std::array<std::string, n>& cells, const std::string& text) {
+    if (text.empty()) {
+        return;
+    }
+    const std::optional<std::vector<std::string>> chars = splitcodepoints(drawabletext(text));
+    cells = {};
+    for (std::size_t i = 0; chars && i < chars->size() && i < n; ++i) {
+        cells[i] = (*chars)[i];
+    }
+}
+
+sheetsettings settingsof(const request& r) {
+    sheetsettings s;
+    s.layout = r.choice("layout", layoutkind::fixed, layouts);
+    const bool fixed = s.layout == layoutkind::fixed;
+    const bool b4 = fixed || s.layout == layoutkind::landscape;
+    s.fixedformat = 0;
+    if (fixed) {
+        s.fixedformat = static_cast<std::int16_t>(r.number("format", 400, 100, 400));
+        if (choiceindex(fixedformats, s.fixedformat) < 0) {
+            r.refuse("format");
+            s.fixedformat = 400;
+        }
+    }
+    if (!fixed) {
+        s.cellside = static_cast<std::int16_t>(r.number("cell", 10, mincellside, maxcellside));
+    }
+    if (!b4) {
+        s.bindshift = bindingoffsets[static_cast<std::size_t>(r.choice("bind", 0, bindings))];
+    }
+    s.linestyle = r.choice("style", penstyle::dotted, styles);
+    s.linewidth = static_cast<std::int16_t>(r.number("width", 1, 1, 10));
+    if (s.linestyle == penstyle::dotted && s.linewidth != 1) {
+        r.refuse("width");
+    }
+    s.linecolor = rulecolours[static_cast<std::size_t>(r.choice("color", 0, colours))];
+    if (b4) {
+        s.shift = static_cast<std::int16_t>(r.number("shift", 0, -20, 20));
+        const int marks = r.choice("marks", 0, markchoices);
+        s.marks = marks != 0;
+        s.titlemark = marks == 0 || (marks & 1) != 0;
+        s.bodymark = marks == 0 || (marks & 2) != 0;
+        fillcells(s.middletext, r.text("title"));
+        fillcells(s.lowertext, r.text("school"));
+    }
+    return s;
+}
+
+writingstate writingof(const request& r) {
+    writingstate w;
+    setheading(w, r.text("heading"));
+    setname(w, r.text("name"));
+    setbody(w, r.text("body"));
+    w.roster = rosternames(r.text("roster"));
+    w.classset = r.text("classset") == "1";
+    w.firstnumber = r.number("number", 1, minfirstnumber, maxfirstnumber);
+    if (r.has("numbered")) {
+        setnumbered(w, r.text("numbered") == "1");
+    }
+    return w;
+}
+
+answer run(std::string_view bytes) {
+    answer out;
+    const request r(bytes);
+    const sheetsettings settings = settingsof(r);
+    const writingstate writing = writingof(r);
+    if (!r.firstrefused().empty()) {
+        out.problem = badvalue;
+        out.key = r.firstrefused();
+        return out;
+    }
+    out.roster = static_cast<int>(writing.roster.size());
+    const writingcount told = countwriting(writing, settings);
+    out.count = told.count;
+    out.warning = told.warning;
+    const setresult made = makesheetset(settings, requestof(writing));
+    switch (made.error) {
+    case seterror::none:
+        break;
+    case seterror::headingtoolong:
+        out.problem = headingtoolong;
+        break;
+    case seterror::nametoolong:
+        out.problem = nametoolong;
+        break;
+    case seterror::toomanysheets:
+        out.problem = toomanysheets;
+        break;
+    case seterror::nogrid:
+        out.problem = nogrid;
+        break;
+    }
+    out.limit = made.limit;
+    constexpr std::pair<layoutkind, custompaper> custom[] = {
+        {layoutkind::landscape, custompaper::landscape},
+        {layoutkind::a4portrait, custompaper::a4portrait},
+        {layoutkind::b5portrait, custompaper::b5portrait}};
+    for (const auto& [layout, paper] : custom) {
+        if (settings.layout == layout) {
+            out.size = sizelabel(paper, settings.cellside);
+        }
+    }
+    const paperinfo paper = paperfor(settings.layout);
+    const double dpi = defaultdpi(exportformat::svg);
+    for (const sheetpage& page : made.pages) {
+        svgsurface surface(paper.widthmm, paper.heightmm, dpi);
+        drawpage(page, surface);
+        out.sheets.push_back(surface.finish());
+    }
+    return out;
+}
+
+} // namespace
+} // namespace masuwaku
+
+using masuwaku::last;
+
+extern "C" {
+
+// Room for a request of n bytes, written by the page and given back to mw_run.
+__attribute__((export_name("mw_alloc"))) char* mw_alloc(std::size_t n) {
+    return static_cast<char*>(std::malloc(n == 0 ? 1 : n));
+}
+
+__attribute__((export_name("mw_free"))) void mw_free(char* p) {
+    std::free(p);
+}
+
+// Runs one request; the problem code (0 for none). The request's bytes stay the caller's.
+__attribute__((export_name("mw_run"))) int mw_run(const char* bytes, std::size_t n) {
+    last = masuwaku::run(std::string_view(bytes, n));
+    return last.problem;
+}
+
+__attribute__((export_name("mw_sheets"))) int mw_sheets() {
+    return static_cast<int>(last.sheets.size());
+}
+
+__attribute__((export_name("mw_limit"))) int mw_limit() {
+    return last.limit;
+}
+
+__attribute__((export_name("mw_roster"))) int mw_roster() {
+    return last.roster;
+}
+
+// The texts of the last answer: 0 the count, 1 the warning, 2 the refused key, 3 the size label,
+// 4 + i sheet i's SVG. The pointer stays good until the next mw_run; its length comes from
+// mw_resultlength.
+namespace {
+const std::string* resultat(int which) {
+    static const std::string none;
+    switch (which) {
+    case 0:
+        return &last.count;
+    case 1:
+        return &last.warning;
+    case 2:
+        return &last.key;
+    case 3:
+        return &last.size;
+    default:
+        break;
+    }
+    const auto sheet = static_cast<std::size_t>(which - 4);
+    return which >= 4 && sheet < last.sheets.size() ? &last.sheets[sheet] : &none;
+}
+} // namespace
+
+__attribute__((export_name("mw_result"))) const char* mw_result(int which) {
+    return resultat(which)->data();
+}
+
+__attribute__((export_name("mw_resultlength"))) std::size_t mw_resultlength(int which) {
+    return resultat(which)->size();
+}
+}
