@@ -170,7 +170,6 @@
 
     const problemwords = {
         badvalue: (made) => '設定の値が正しくありません（' + made.key + '）',
-        toomanysheets: (made) => '用紙が多すぎます（最大 ' + made.limit + ' 枚）',
         nogrid: () => 'この用紙には本文を書くマスがありません',
     };
 

@@ -1,0 +1,118 @@
+// The page in Debian's headless Chromium: what it prints, how it follows typing, that typed
+// markup stays text, that it asks nothing of anyone but its own folder, and what axe finds.
+'use strict';
+const assert = require('node:assert/strict');
+const {execFileSync} = require('node:child_process');
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
+const test = require('node:test');
+const {serve, browser, open} = require('./support.js');
+
+// Page sizes of a PDF in points, from poppler's pdfinfo.
+function pdfpages(bytes) {
+    const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'masuwaku-pdf-'));
+    try {
+        const file = path.join(dir, 'p.pdf');
+        fs.writeFileSync(file, bytes);
+        const info = execFileSync('pdfinfo', ['-f', '1', '-l', '100000', file], {encoding: 'utf8'});
+        return [...info.matchAll(/^Page\s+\d+ size:\s+([\d.]+) x ([\d.]+) pts/gm)].map((m) => [Number(m[1]), Number(m[2])]);
+    } finally {
+        fs.rmSync(dir, {recursive: true, force: true});
+    }
+}
+
+const mm = (pt) => (pt * 25.4) / 72;
+// Chromium sets a page in whole CSS pixels (1/96 inch): 257 mm comes out 257.22 mm.
+const near = (a, b) => Math.abs(a - b) <= 25.4 / 96;
+
+test('the page in headless Chromium', async (t) => {
+    const site = await serve();
+    const b = await browser();
+    const outside = [];
+    const watch = (page) => page.on('request', (r) => {
+        const url = r.url();
+        if (!url.startsWith(site.base) && !url.startsWith('data:')) outside.push(url);
+    });
+    try {
+        await t.test('prints one page a sheet at the paper of the layout, without margins', async () => {
+            const long = encodeURIComponent('あいうえおかきくけこさしすせそ。\n'.repeat(50));
+            for (const [query, w, h] of [
+                ['format=240&color=blue&title=読書感想文&heading=春&name=山田&body=' + long, 364, 257],
+                ['layout=a4&cell=12&body=' + long, 210, 297],
+                ['layout=b5', 182, 257],
+            ]) {
+                const page = await open(b, site.base, query);
+                watch(page);
+                const shown = await page.$$eval('#sheets > svg', (s) => s.length);
+                const counted = await page.$eval('#count', (e) => e.textContent.split('\u3000')[2]);
+                assert.equal(counted, shown + '枚', `${w} × ${h}`);
+                const pages = pdfpages(await page.pdf({preferCSSPageSize: true, printBackground: true}));
+                assert.equal(pages.length, shown, `${w} × ${h}`);
+                for (const [pw, ph] of pages) {
+                    assert.ok(near(mm(pw), w) && near(mm(ph), h), `${w} × ${h}: ${mm(pw)} × ${mm(ph)} mm`);
+                }
+                await page.close();
+            }
+        });
+
+        await t.test('follows typing: the count and the sheets change', async () => {
+            const page = await open(b, site.base, '');
+            watch(page);
+            assert.equal(await page.$eval('#count', (e) => e.textContent), '0字\u30000行\u30001枚');
+            await page.focus('#body');
+            await page.keyboard.type('はるがきた。');
+            await page.waitForFunction(() => document.getElementById('count').textContent.startsWith('6字'));
+            const cells = await page.$$eval('#sheets text[data-line]', (ts) => ts.map((x) => x.textContent).join(''));
+            assert.equal(cells, 'はるがきた。');
+            assert.match(page.url(), /[?&]body=/);
+            // A body of two sheets' length and one more key.
+            await page.$eval('#body', (e) => {
+                e.value = 'あ'.repeat(500);
+                e.dispatchEvent(new Event('input', {bubbles: true}));
+            });
+            await page.waitForFunction(() => document.querySelectorAll('#sheets > svg').length === 2);
+            await page.keyboard.type('い');
+            await page.waitForFunction(() => document.getElementById('count').textContent.startsWith('501字'));
+            const last = await page.$$eval('#sheets > svg:last-child text[data-line]', (ts) => ts.at(-1).textContent);
+            assert.equal(last, 'い');
+            await page.close();
+        });
+
+        await t.test('draws markup typed into the body as text', async () => {
+            const body = '<script>window.pwned=1</script>\n"><img src=x onerror="window.pwned=2">&amp;';
+            const page = await open(b, site.base, 'heading=' + encodeURIComponent('"><b>') +
+                '&body=' + encodeURIComponent(body));
+            watch(page);
+            assert.equal(await page.evaluate(() => window.pwned), undefined);
+            assert.equal(await page.$$eval('img, b, #sheets script', (e) => e.length), 0);
+            const cells = await page.$$eval('#sheets text[data-line]', (ts) => ts.map((x) => x.textContent).join(''));
+            for (const ch of ['<', '>', '"', '&', 's', 'o']) assert.ok(cells.includes(ch), ch);
+            assert.equal(await page.$eval('#body', (e) => e.value), body);
+            await page.close();
+        });
+
+        await t.test('axe finds no serious or critical fault', async () => {
+            const page = await b.newPage();
+            watch(page);
+            // axe is injected by the test, past the page's own policy.
+            await page.setBypassCSP(true);
+            await page.goto(site.base + 'index.html?heading=' + encodeURIComponent('春'), {waitUntil: 'load'});
+            await page.waitForSelector('body[data-ready="1"]');
+            await page.addScriptTag({path: require.resolve('axe-core/axe.min.js')});
+            const result = await page.evaluate(() => globalThis.axe.run(document));
+            const bad = result.violations.filter((v) => v.impact === 'serious' || v.impact === 'critical');
+            assert.deepEqual(bad.map((v) => `${v.id}: ${v.nodes.map((n) => n.target).join(' ')}`), []);
+            await page.close();
+        });
+
+        await t.test('asks for nothing outside its own folder', () => {
+            assert.ok(site.requests.some((u) => u.endsWith('/fonts/mincho.woff2')));
+            assert.deepEqual(outside, []);
+            assert.deepEqual(site.requests.filter((u) => !u.startsWith('/page/')), []);
+        });
+    } finally {
+        await b.close();
+        await site.close();
+    }
+});
