@@ -173,26 +173,112 @@
         nogrid: () => 'この用紙には本文を書くマスがありません',
     };
 
-    function showsheets(list, layout) {
-        const paper = layout === 'a4' ? 'a4' : layout === 'b5' ? 'b5' : 'b4';
-        const parser = new DOMParser();
-        for (let i = 0; i < list.length; ++i) {
-            if (drawn[i] === list[i] && sheets.children[i]) continue;
-            const doc = parser.parseFromString(list[i], 'image/svg+xml');
-            const svg = document.importNode(doc.documentElement, true);
-            svg.setAttribute('class', paper);
-            svg.setAttribute('role', 'img');
-            svg.setAttribute('aria-label', (i + 1) + '枚目');
-            if (sheets.children[i]) {
-                sheets.replaceChild(svg, sheets.children[i]);
-            } else {
-                sheets.appendChild(svg);
+    // The sheets: the core's SVG of each, the ones in view drawn at once and the others after
+    // them, a few at a time, so that typing in a long body stays quick. A sheet not yet drawn
+    // is an empty one of the right paper, holding its place.
+    const papers = {b4: '0 0 364 257', a4: '0 0 210 297', b5: '0 0 182 257'};
+    let stale = new Set(); // sheets (from 0) whose drawing is older than the text
+    let catchup = 0;
+    let lastrequest = null;
+
+    function paperof(layout) {
+        return layout === 'a4' ? 'a4' : layout === 'b5' ? 'b5' : 'b4';
+    }
+
+    function placeholder(paper, i) {
+        const svg = document.createElementNS('http://www.w3.org/2000/svg', 'svg');
+        svg.setAttribute('viewBox', papers[paper]);
+        return label(svg, paper, i);
+    }
+
+    function label(svg, paper, i) {
+        svg.setAttribute('class', paper);
+        svg.setAttribute('role', 'img');
+        svg.setAttribute('aria-label', (i + 1) + '枚目');
+        return svg;
+    }
+
+    // The sheets as many as the set, each of the paper chosen.
+    function fitsheets(n, paper) {
+        while (sheets.children.length > n) sheets.lastElementChild.remove();
+        drawn.length = Math.min(drawn.length, n);
+        for (let i = 0; i < sheets.children.length; ++i) {
+            if (sheets.children[i].getAttribute('class') !== paper) {
+                sheets.replaceChild(placeholder(paper, i), sheets.children[i]);
+                drawn[i] = null;
             }
-            drawn[i] = list[i];
         }
-        while (sheets.children.length > list.length) sheets.lastElementChild.remove();
-        drawn.length = list.length;
-        sheets.dataset.sheets = String(list.length);
+        while (sheets.children.length < n) {
+            drawn.push(null);
+            sheets.appendChild(placeholder(paper, sheets.children.length));
+        }
+        sheets.dataset.sheets = String(n);
+    }
+
+    // The core's document, parsed apart from the page (no script of it ever runs) and put in.
+    const parser = new DOMParser();
+    function putsheet(i, text, paper) {
+        if (drawn[i] === text) return;
+        const doc = parser.parseFromString(text, 'image/svg+xml');
+        const svg = document.importNode(doc.documentElement, true);
+        sheets.replaceChild(label(svg, paper, i), sheets.children[i]);
+        drawn[i] = text;
+    }
+
+    // The sheets that show in the window now, at least the first.
+    function inview(n) {
+        let first = -1;
+        let last = -1;
+        const height = window.innerHeight;
+        for (let i = 0; i < n; ++i) {
+            const r = sheets.children[i].getBoundingClientRect();
+            if (r.bottom >= 0 && r.top <= height) {
+                if (first < 0) first = i;
+                last = i;
+            } else if (first >= 0) {
+                break;
+            }
+        }
+        return first < 0 ? [0, 0] : [first, last];
+    }
+
+    function drawrange(request, first, last) {
+        const made = core.run(Object.assign({}, request, {draw: (first + 1) + '-' + (last + 1)}));
+        const paper = paperof(request.layout);
+        if (made.sheets.length !== sheets.children.length) return null;
+        for (let i = first; i <= last; ++i) {
+            putsheet(i, made.sheets[i], paper);
+            stale.delete(i);
+        }
+        return made;
+    }
+
+    function markstale() {
+        sheets.dataset.stale = String(stale.size);
+    }
+
+    // The sheets out of view, one at a time, leaving room for the next key press between them.
+    function catchupsoon() {
+        clearTimeout(catchup);
+        if (!stale.size) {
+            markstale();
+            return;
+        }
+        catchup = setTimeout(() => {
+            const next = Math.min(...stale);
+            drawrange(lastrequest, next, next);
+            markstale();
+            catchupsoon();
+        }, 40);
+    }
+
+    // Printing needs every sheet.
+    function drawall() {
+        if (!lastrequest || !stale.size) return;
+        clearTimeout(catchup);
+        drawrange(lastrequest, 0, sheets.children.length - 1);
+        stale.clear();
+        markstale();
     }
 
     function redraw() {
@@ -205,8 +291,13 @@
             $('number').disabled = !$('numbered').checked;
         }
         if (!core) return;
+        performance.mark('redraw-start');
         const request = Object.assign({}, o, {roster, classset: $('classset').checked});
-        const made = core.run(request);
+        lastrequest = request;
+        // The counts, and the sheets in view as they stand: a key press seldom adds a sheet.
+        const [first, last] = inview(sheets.children.length);
+        const made = core.run(Object.assign({}, request, {draw: (first + 1) + '-' + (last + 1)}));
+        performance.measure('core', 'redraw-start');
         $('count').textContent = made.count;
         $('sizelabel').textContent = made.size;
         $('rostername').textContent = rostername ? rostername + '（' + made.roster + '人）' : '';
@@ -216,7 +307,18 @@
         const lost = missing([o.heading, o.name, o.body, o.title || '', o.school || '']);
         if (lost.length) words.push('このページのフォントにない字があります：' + lost.join(''));
         $('warning').textContent = words.join('\n');
-        if (made.sheets.length) showsheets(made.sheets, o.layout);
+        if (made.sheets.length) {
+            const paper = paperof(o.layout);
+            fitsheets(made.sheets.length, paper);
+            stale = new Set(made.sheets.keys());
+            for (let i = first; i <= Math.min(last, made.sheets.length - 1); ++i) {
+                putsheet(i, made.sheets[i], paper);
+                stale.delete(i);
+            }
+            catchupsoon();
+        }
+        performance.measure('redraw', 'redraw-start');
+        if (!performance.getEntriesByName('first-sheet').length) performance.mark('first-sheet');
         document.body.dataset.drawn = String(Number(document.body.dataset.drawn || 0) + 1);
     }
 
@@ -264,7 +366,14 @@
         if (e.target.id === 'rosterfile' && e.target.files.length) readroster(e.target.files[0]);
     });
     form.addEventListener('submit', (e) => e.preventDefault());
-    $('print').addEventListener('click', () => window.print());
+    $('print').addEventListener('click', () => {
+        drawall();
+        window.print();
+    });
+    window.addEventListener('beforeprint', drawall);
+    window.addEventListener('scroll', () => {
+        if (stale.size) catchupsoon();
+    }, {passive: true});
 
     readaddress();
     redraw();

@@ -6,7 +6,9 @@
 // first), key then value, with the keys of the
 // command line's options (layout, format, cell, bind, style, width, color, shift, marks, title,
 // school, heading, name, number) and of the writing tab (body, roster, classset, numbered). A key
-// left out keeps its start value. The answers are read back by index with mw_result.
+// left out keeps its start value. draw, "F-L", writes the SVG of sheets F to L (from 1) alone and
+// leaves the others empty, so that a page redraws the sheets in view first. The answers are read
+// back by index with mw_result.
 
 #include "panel/writingstate.h"
 #include "render/exportformat.h"
@@ -250,10 +252,22 @@ answer run(std::string_view bytes) {
     }
     const paperinfo paper = paperfor(settings.layout);
     const double dpi = defaultdpi(exportformat::svg);
-    for (const sheetpage& page : made.pages) {
+    std::size_t first = 1;
+    std::size_t lastsheet = made.pages.size();
+    if (const std::string range = r.text("draw"); !range.empty()) {
+        const std::size_t dash = range.find('-');
+        const std::optional<int> from = wholenumber(std::string_view(range).substr(0, dash));
+        const std::optional<int> to = dash == std::string::npos
+                                          ? from
+                                          : wholenumber(std::string_view(range).substr(dash + 1));
+        first = from && *from > 0 ? static_cast<std::size_t>(*from) : 1;
+        lastsheet = to && *to > 0 ? std::min(lastsheet, static_cast<std::size_t>(*to)) : 0;
+    }
+    out.sheets.resize(made.pages.size());
+    for (std::size_t i = first; i <= lastsheet; ++i) {
         svgsurface surface(paper.widthmm, paper.heightmm, dpi);
-        drawpage(page, surface);
-        out.sheets.push_back(surface.finish());
+        drawpage(made.pages[i - 1], surface);
+        out.sheets[i - 1] = surface.finish();
     }
     return out;
 }

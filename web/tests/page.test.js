@@ -74,8 +74,11 @@ test('the page in headless Chromium', async (t) => {
             await page.waitForFunction(() => document.querySelectorAll('#sheets > svg').length === 2);
             await page.keyboard.type('い');
             await page.waitForFunction(() => document.getElementById('count').textContent.startsWith('501字'));
-            const last = await page.$$eval('#sheets > svg:last-child text[data-line]', (ts) => ts.at(-1).textContent);
-            assert.equal(last, 'い');
+            // The second sheet is out of view at first, and drawn soon after.
+            await page.waitForFunction(() => {
+                const texts = document.querySelectorAll('#sheets > svg:last-child text[data-line]');
+                return texts.length && texts[texts.length - 1].textContent === 'い';
+            });
             await page.close();
         });
 

@@ -62,12 +62,13 @@ async function browser() {
     return b;
 }
 
-// The page loaded with a query, its core ready and the sheets drawn.
+// The page loaded with a query, its core ready and every sheet drawn.
 async function open(b, base, query) {
     const page = await b.newPage();
     await page.setViewport({width: 1366, height: 900});
     await page.goto(base + 'index.html' + (query ? '?' + query : ''), {waitUntil: 'load'});
     await page.waitForSelector('body[data-ready="1"]');
+    await page.waitForSelector('#sheets[data-stale="0"]');
     return page;
 }
 
