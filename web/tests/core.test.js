@@ -119,6 +119,17 @@ test('the WebAssembly core', async (t) => {
         }
     });
 
+    await t.test('writes only the sheets asked for, each as the whole set has it', () => {
+        const options = {layout: 'a4', cell: '15', body: long};
+        const whole = core.run(options).sheets;
+        assert.ok(whole.length >= 4);
+        for (const [draw, first, last] of [['2-3', 2, 3], ['4', 4, 4], ['0', 1, 0], ['3-999', 3, whole.length]]) {
+            const some = core.run(Object.assign({draw}, options)).sheets;
+            assert.equal(some.length, whole.length);
+            some.forEach((svg, i) => assert.equal(svg, i + 1 >= first && i + 1 <= last ? whole[i] : '', `${draw}: sheet ${i + 1}`));
+        }
+    });
+
     await t.test('refuses more sheets than one print job holds', () => {
         const made = core.run({layout: 'a4', cell: '40', body: 'あ\n'.repeat(4100)});
         assert.equal(made.problem, 'toomanysheets');
