@@ -48,6 +48,7 @@ const median = (xs) => xs.slice().sort((a, b) => a - b)[Math.floor(xs.length / 2
             const all = document.querySelectorAll('#sheets > svg');
             all[Math.floor(all.length / 2)].scrollIntoView();
         });
+        const presses = async () => {
         const keys = [];
         const cores = [];
         const redraws = [];
@@ -71,11 +72,21 @@ const median = (xs) => xs.slice().sort((a, b) => a - b)[Math.floor(xs.length / 2
             cores.push(r.core);
             redraws.push(r.redraw);
         }
+        return {keys, cores, redraws};
+        };
+        const {keys, cores, redraws} = await presses();
         const low = (xs) => Math.min(...xs).toFixed(1);
         console.log(`key press in 8,000 characters (${count}), medians (least) of 15:`);
         console.log(`  to the next frame           ${median(keys).toFixed(1)} (${low(keys)}) ms`);
         console.log(`  the core                    ${median(cores).toFixed(1)} (${low(cores)}) ms`);
         console.log(`  core and the sheets in view ${median(redraws).toFixed(1)} (${low(redraws)}) ms`);
+        await p.$eval('#body', (e) => {
+            e.value = 'はる';
+            e.dispatchEvent(new Event('input', {bubbles: true}));
+        });
+        await p.waitForFunction(() => document.querySelectorAll('#sheets > svg').length === 1);
+        const empty = await presses();
+        console.log(`  the same in a 2-character body, to the next frame ${median(empty.keys).toFixed(1)} (${low(empty.keys)}) ms`);
         console.log(`  machine load average        ${require('node:os').loadavg()[0].toFixed(1)} on ${require('node:os').cpus().length} cores`);
 
         await p.$eval('#body', (e, text) => {
