@@ -82,6 +82,28 @@ test('the page in headless Chromium', async (t) => {
             await page.close();
         });
 
+        await t.test('reads a Shift_JIS roster and makes a set for each name', async () => {
+            const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'masuwaku-roster-'));
+            const file = path.join(dir, '3-2.txt');
+            fs.writeFileSync(file, Buffer.from('8e5293630d0a97e996d80d0a', 'hex')); // 山田, 鈴木
+            try {
+                const page = await open(b, site.base, 'heading=' + encodeURIComponent('春'));
+                watch(page);
+                const input = await page.$('#rosterfile');
+                await input.uploadFile(file);
+                await page.waitForFunction(() => document.getElementById('rostername').textContent === '3-2.txt（2人）');
+                await page.click('#classset');
+                await page.waitForFunction(() => document.querySelectorAll('#sheets > svg').length === 2);
+                await page.waitForSelector('#sheets[data-stale="0"]');
+                const names = await page.$$eval('#sheets > svg', (all) => all.map((svg) =>
+                    Array.from(svg.querySelectorAll('text[data-line="2"]'), (t) => t.textContent).join('')));
+                assert.deepEqual(names, ['山田', '鈴木']);
+                await page.close();
+            } finally {
+                fs.rmSync(dir, {recursive: true, force: true});
+            }
+        });
+
         await t.test('draws markup typed into the body as text', async () => {
             const body = '<script>window.pwned=1</script>\n"><img src=x onerror="window.pwned=2">&amp;';
             const page = await open(b, site.base, 'heading=' + encodeURIComponent('"><b>') +
