@@ -23,6 +23,21 @@ const median = (xs) => xs.slice().sort((a, b) => a - b)[Math.floor(xs.length / 2
         console.log(`${f.padEnd(30)}${kb(fs.statSync(path.join(site, f)).size)}`);
     }
 
+    // The core alone under node, warm: the same request as a key press below.
+    {
+        const masuwakucore = require('./mwcore.js');
+        const core = await masuwakucore.load(fs.readFileSync(path.join(site, 'core.wasm')));
+        const paragraph = '春の公園に行きました。「きれいだね。」と、妹が言いました。さくらの花がさいていました。\n';
+        const body = paragraph.repeat(Math.ceil(8000 / paragraph.length)).slice(0, 8000);
+        const times = [];
+        for (let i = 0; i < 60; ++i) {
+            const t0 = performance.now();
+            core.run({body: body + i, draw: '14-14'});
+            times.push(performance.now() - t0);
+        }
+        console.log(`the core in node, 8,000 characters, one sheet written: ${median(times.slice(30)).toFixed(1)} ms (median of the last 30 of 60)`);
+    }
+
     const server = await serve();
     const b = await browser();
     try {

@@ -7,7 +7,7 @@ const os = require('node:os');
 const path = require('node:path');
 
 const top = path.resolve(__dirname, '..', '..');
-const site = process.env.MASUWAKU_WEB || path.join(top, 'build-web');
+const site = path.resolve(process.env.MASUWAKU_WEB || path.join(top, 'build-web'));
 const program = process.env.MASUWAKU_BIN || path.join(top, 'build', 'src', 'app', 'masuwaku');
 
 const types = {
