@@ -7,7 +7,7 @@ const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
 const test = require('node:test');
-const {serve, browser, open} = require('./support.js');
+const {program, serve, browser, open} = require('./support.js');
 
 // Page sizes of a PDF in points, from poppler's pdfinfo.
 function pdfpages(bytes) {
@@ -17,6 +17,47 @@ function pdfpages(bytes) {
         fs.writeFileSync(file, bytes);
         const info = execFileSync('pdfinfo', ['-f', '1', '-l', '100000', file], {encoding: 'utf8'});
         return [...info.matchAll(/^Page\s+\d+ size:\s+([\d.]+) x ([\d.]+) pts/gm)].map((m) => [Number(m[1]), Number(m[2])]);
+    } finally {
+        fs.rmSync(dir, {recursive: true, force: true});
+    }
+}
+
+// The rules of a PDF's first page at 100 dpi: the rows and columns in which a run of dark pixels
+// spans at least a fifth of the page, each run of neighbouring ones given as its middle.
+function rules(bytes) {
+    const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'masuwaku-pdf-'));
+    try {
+        fs.writeFileSync(path.join(dir, 'p.pdf'), bytes);
+        execFileSync('pdftoppm', ['-r', '100', '-gray', '-f', '1', '-l', '1', path.join(dir, 'p.pdf'), path.join(dir, 'p')]);
+        const pgm = fs.readFileSync(path.join(dir, fs.readdirSync(dir).find((f) => f.endsWith('.pgm'))));
+        const head = pgm.toString('latin1', 0, 40).match(/^P5\s+(\d+)\s+(\d+)\s+255\s/);
+        const [w, h] = [Number(head[1]), Number(head[2])];
+        const pixels = pgm.subarray(head[0].length);
+        const dark = (x, y) => pixels[y * w + x] < 160;
+        const longest = (n, m, at) => {
+            let best = 0;
+            let run = 0;
+            for (let i = 0; i < m; ++i) {
+                run = at(n, i) ? run + 1 : 0;
+                best = Math.max(best, run);
+            }
+            return best;
+        };
+        const middles = (hits) => {
+            const out = [];
+            for (let i = 0; i < hits.length; ++i) {
+                let j = i;
+                while (hits[j + 1]) ++j;
+                if (hits[i]) {
+                    out.push((i + j) / 2);
+                    i = j;
+                }
+            }
+            return out;
+        };
+        const columns = middles(Array.from({length: w}, (_, x) => longest(x, h, (x, y) => dark(x, y)) >= h / 5));
+        const rows = middles(Array.from({length: h}, (_, y) => longest(y, w, (y, x) => dark(x, y)) >= w / 5));
+        return {size: [w, h], columns, rows};
     } finally {
         fs.rmSync(dir, {recursive: true, force: true});
     }
@@ -53,6 +94,32 @@ test('the page in headless Chromium', async (t) => {
                     assert.ok(near(mm(pw), w) && near(mm(ph), h), `${w} × ${h}: ${mm(pw)} × ${mm(ph)} mm`);
                 }
                 await page.close();
+            }
+        });
+
+        await t.test('prints every rule within a pixel at 100 dpi of the program\'s PDF', async () => {
+            for (const options of [['--style', 'solid'], ['--format', '182', '--style', 'solid', '--width', '3', '--shift', '5'],
+                ['--layout', 'a4', '--cell', '12', '--style', 'solid', '--bind', 'left'],
+                ['--layout', 'b5', '--cell', '9', '--style', 'solid', '--width', '2', '--bind', 'right']]) {
+                const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'masuwaku-native-'));
+                let native;
+                try {
+                    execFileSync(program, ['--export', path.join(dir, 'n.pdf'), ...options]);
+                    native = rules(fs.readFileSync(path.join(dir, 'n.pdf')));
+                } finally {
+                    fs.rmSync(dir, {recursive: true, force: true});
+                }
+                const query = [];
+                for (let i = 0; i < options.length; i += 2) query.push(options[i].slice(2) + '=' + options[i + 1]);
+                const page = await open(b, site.base, query.join('&'));
+                watch(page);
+                const printed = rules(await page.pdf({preferCSSPageSize: true}));
+                await page.close();
+                assert.ok(native.columns.length > 10 && native.rows.length >= 2, options.join(' '));
+                for (const [what, ours, theirs] of [['columns', printed.columns, native.columns], ['rows', printed.rows, native.rows]]) {
+                    assert.equal(ours.length, theirs.length, `${options.join(' ')}: ${what} ${ours} / ${theirs}`);
+                    ours.forEach((at, i) => assert.ok(Math.abs(at - theirs[i]) <= 1, `${options.join(' ')}: ${what} ${at} / ${theirs[i]}`));
+                }
             }
         });
 
