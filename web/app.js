@@ -101,8 +101,31 @@
         }
     }
 
-    function readaddress() {
+    // The last settings of the sheet are kept in the browser for the next visit; the pupil's
+    // texts never are.
+    const storekey = 'masuwaku-settings';
+    const pupiltexts = ['heading', 'name', 'body'];
+
+    function storesettings() {
         const q = new URLSearchParams(location.search);
+        for (const key of pupiltexts) q.delete(key);
+        try {
+            localStorage.setItem(storekey, q.toString());
+        } catch (e) {
+            // No storage here (a private window, or turned off): nothing is kept.
+        }
+    }
+
+    function storedsettings() {
+        try {
+            return localStorage.getItem(storekey) || '';
+        } catch (e) {
+            return '';
+        }
+    }
+
+    function readaddress(query) {
+        const q = new URLSearchParams(query);
         const number = (id, key) => {
             if (!q.has(key)) return;
             const box = $(id);
@@ -286,6 +309,7 @@
         echoes();
         const o = options();
         writeaddress(o);
+        storesettings();
         if (!numberedbyhand) {
             $('numbered').checked = o.heading !== '' || o.name !== '' || o.body !== '';
             $('number').disabled = !$('numbered').checked;
@@ -375,7 +399,16 @@
         if (stale.size) catchupsoon();
     }, {passive: true});
 
-    readaddress();
+    $('forget').addEventListener('click', () => {
+        try {
+            localStorage.removeItem(storekey);
+        } catch (e) {
+            // Nothing was kept.
+        }
+        $('forgotten').textContent = '記憶した設定を消しました。';
+    });
+
+    readaddress(location.search || storedsettings());
     redraw();
     const bytes = Uint8Array.from(atob(globalThis.masuwakuwasm), (c) => c.charCodeAt(0));
     masuwakucore.load(bytes).then((c) => {

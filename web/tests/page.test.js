@@ -171,6 +171,25 @@ test('the page in headless Chromium', async (t) => {
             }
         });
 
+        await t.test('keeps the last settings for the next visit, never the pupil\'s texts', async () => {
+            const visits = await b.createBrowserContext();
+            let page = await open(b, site.base, 'layout=a4&cell=12&color=red&heading=' + encodeURIComponent('春') + '&name=x&body=y', visits);
+            watch(page);
+            const kept = await page.evaluate(() => localStorage.getItem('masuwaku-settings'));
+            assert.equal(kept, 'layout=a4&cell=12&color=red');
+            await page.close();
+            page = await open(b, site.base, '', visits);
+            assert.deepEqual(await page.evaluate(() => [
+                document.querySelector('input[name=layout]:checked').value, document.getElementById('cell').value,
+                document.getElementById('body').value, location.search]), ['a4', '12', '', '?layout=a4&cell=12&color=red']);
+            await page.click('#forget');
+            assert.equal(await page.evaluate(() => localStorage.getItem('masuwaku-settings')), null);
+            await page.close();
+            page = await open(b, site.base, '', visits);
+            assert.equal(await page.evaluate(() => document.querySelector('input[name=layout]:checked').value), 'fixed');
+            await visits.close();
+        });
+
         await t.test('draws markup typed into the body as text', async () => {
             const body = '<script>window.pwned=1</script>\n"><img src=x onerror="window.pwned=2">&amp;';
             const page = await open(b, site.base, 'heading=' + encodeURIComponent('"><b>') +
@@ -185,7 +204,7 @@ test('the page in headless Chromium', async (t) => {
         });
 
         await t.test('axe finds no serious or critical fault', async () => {
-            const page = await b.newPage();
+            const page = await (await b.createBrowserContext()).newPage();
             watch(page);
             // axe is injected by the test, past the page's own policy.
             await page.setBypassCSP(true);

@@ -62,9 +62,10 @@ async function browser() {
     return b;
 }
 
-// The page loaded with a query, its core ready and every sheet drawn.
-async function open(b, base, query) {
-    const page = await b.newPage();
+// The page loaded with a query, its core ready and every sheet drawn; in a browser context of
+// its own (storage included) unless one is given.
+async function open(b, base, query, context) {
+    const page = await (context || (await b.createBrowserContext())).newPage();
     await page.setViewport({width: 1366, height: 900});
     await page.goto(base + 'index.html' + (query ? '?' + query : ''), {waitUntil: 'load'});
     await page.waitForSelector('body[data-ready="1"]');
