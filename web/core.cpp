@@ -195,12 +195,20 @@ sheetsettings settingsof(const request& r) {
     return s;
 }
 
-writingstate writingof(const request& r) {
+// The writing tab's state; rosterproblem says why a roster given holds no names.
+writingstate writingof(const request& r, std::string& rosterproblem) {
     writingstate w;
     setheading(w, r.text("heading"));
     setname(w, r.text("name"));
     setbody(w, r.text("body"));
-    w.roster = rosternames(r.text("roster"));
+    if (const std::string roster = r.text("roster"); !roster.empty()) {
+        outcome<std::vector<std::string>> names = rosternames(roster);
+        if (names) {
+            w.roster = std::move(names.value());
+        } else {
+            rosterproblem = names.message();
+        }
+    }
     w.classset = r.text("classset") == "1";
     w.firstnumber = r.number("number", 1, minfirstnumber, maxfirstnumber);
     if (r.has("numbered")) {
@@ -213,7 +221,8 @@ answer run(std::string_view bytes) {
     answer out;
     const request r(bytes);
     const sheetsettings settings = settingsof(r);
-    const writingstate writing = writingof(r);
+    std::string rosterproblem;
+    const writingstate writing = writingof(r, rosterproblem);
     if (!r.firstrefused().empty()) {
         out.problem = badvalue;
         out.key = r.firstrefused();
@@ -223,6 +232,9 @@ answer run(std::string_view bytes) {
     const writingcount told = countwriting(writing, settings);
     out.count = told.count;
     out.warning = told.warning;
+    if (!rosterproblem.empty()) {
+        out.warning += (out.warning.empty() ? "" : "\u3000") + rosterproblem;
+    }
     const setresult made = makesheetset(settings, requestof(writing));
     switch (made.error) {
     case seterror::none:
