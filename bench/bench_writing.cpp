@@ -31,6 +31,15 @@ QString prose(int characters) {
     return text;
 }
 
+// Until the count under the body says what it is to say: at once, or when the typesetting of a
+// long body has come back to the window.
+bool waitforcount(QLabel* count, const QString& before) {
+    for (int turn = 0; turn < 100000 && count->text() == before; ++turn) {
+        QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 1);
+    }
+    return count->text() != before;
+}
+
 void BM_typeonecharacter(benchmark::State& state) {
     settingspanel panel;
     panel.applystartstate();
@@ -38,7 +47,8 @@ void BM_typeonecharacter(benchmark::State& state) {
     panel.show();
     auto* body = panel.findChild<QTextEdit*>(QStringLiteral("Text23"));
     auto* count = panel.findChild<QLabel*>(QStringLiteral("Label24"));
-    body->setPlainText(prose(8000));
+    body->setPlainText(prose(static_cast<int>(state.range(0))));
+    waitforcount(count, QStringLiteral("0字　0行　1枚"));
     body->setFocus();
     body->moveCursor(QTextCursor::End);
     QApplication::processEvents();
@@ -50,15 +60,43 @@ void BM_typeonecharacter(benchmark::State& state) {
                         Qt::NoModifier, added ? QString() : QStringLiteral("あ"));
         QApplication::sendEvent(body, &press);
         added = !added;
+        const bool changed = waitforcount(count, before);
         count->repaint();
-        if (count->text() == before) {
+        if (!changed) {
             state.SkipWithError("the count did not change");
             break;
         }
     }
     state.counters["characters"] = static_cast<double>(panel.state().writing.body.size() / 3);
 }
-BENCHMARK(BM_typeonecharacter)->Unit(benchmark::kMillisecond);
+// 8,000 characters, and a body at the sheet limit: a thousand sheets of 400.
+BENCHMARK(BM_typeonecharacter)->Arg(8000)->Arg(400000)->Unit(benchmark::kMillisecond);
+
+// A body at the sheet limit opened as 開く... opens it, until the window shows it and its count.
+void BM_openlargebody(benchmark::State& state) {
+    settingspanel panel;
+    panel.applystartstate();
+    panel.setCurrentIndex(3);
+    panel.show();
+    auto* count = panel.findChild<QLabel*>(QStringLiteral("Label24"));
+    const std::string text = prose(static_cast<int>(state.range(0))).toStdString();
+    for (auto _ : state) {
+        state.PauseTiming();
+        bodyfromfile(panel.state().writing, "", "");
+        panel.refreshchanged();
+        QApplication::processEvents();
+        const QString before = count->text();
+        state.ResumeTiming();
+        bodyfromfile(panel.state().writing, text, "/tmp/body.txt");
+        panel.refreshchanged();
+        if (!waitforcount(count, before)) {
+            state.SkipWithError("the count did not change");
+            break;
+        }
+        panel.repaint();
+    }
+}
+BENCHMARK(BM_openlargebody)->Arg(400000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_pagetonextsheet(benchmark::State& state) {
     sheetsettings settings;

@@ -1,5 +1,6 @@
 #include "cli.h"
 
+#include "panel/documentfile.h"
 #include "render/cellgroups.h"
 #include "render/exportformat.h"
 #include "render/typeset.h"
@@ -91,11 +92,11 @@ std::string lowercaseextension(const std::string& path) {
 }
 
 const std::set<std::string> valueoptions{
-    "--export",   "--format",        "--style",        "--width",   "--color",
-    "--shift",    "--marks",         "--title",        "--school",  "--dpi",
-    "--layout",   "--cell",          "--bind",         "--printer", "--copies",
-    "--data-dir", "--school-record", "--title-record", "--text",    "--heading",
-    "--name",     "--roster",        "--sheets",       "--number",  "--rule"};
+    "--export", "--format",  "--style",   "--width",    "--color",         "--shift",
+    "--marks",  "--title",   "--school",  "--dpi",      "--layout",        "--cell",
+    "--bind",   "--printer", "--copies",  "--data-dir", "--school-record", "--title-record",
+    "--text",   "--heading", "--name",    "--roster",   "--sheets",        "--number",
+    "--rule",   "--class",   "--document"};
 const std::set<std::string> flagoptions{"--print", "--no-number", "--count"};
 
 // The cell groups of a heading or a name, as the typesetting counts them against its cells.
@@ -137,6 +138,14 @@ void readrule(const std::string& keyvalue, schoolrules& rules) {
 std::string toolong(const std::string& what, int limit, std::size_t given) {
     return what + " accepts at most " + std::to_string(limit) + " characters on this sheet, not " +
            std::to_string(given);
+}
+
+// The options that make the name line, as a message names them.
+std::string nameoptions(const commandline& cmd) {
+    if (cmd.classname.empty()) {
+        return "--name";
+    }
+    return cmd.name.empty() ? "--class" : "--class with --name";
 }
 
 commandline parse(const std::vector<std::string>& args) {
@@ -187,6 +196,21 @@ commandline parse(const std::vector<std::string>& args) {
     }
 
     const auto has = [&](const char* option) { return given.contains(option); };
+    if (has("--document")) {
+        // The document holds the sheet and the composition: only what to do with them is given.
+        static const std::set<std::string> withdocument{
+            "--document", "--export", "--print", "--printer", "--copies", "--dpi", "--count"};
+        for (const auto& [option, value] : given) {
+            if (!withdocument.contains(option)) {
+                throw badinput{option + " cannot be given with --document: the document holds "
+                                        "the sheet's settings and the composition"};
+            }
+        }
+        cmd.documentfile = given["--document"];
+        if (cmd.documentfile.empty()) {
+            throw badinput{"--document needs a file"};
+        }
+    }
     if (has("--data-dir")) {
         cmd.datadir = given["--data-dir"];
         if (cmd.datadir.empty()) {
@@ -376,6 +400,10 @@ commandline parse(const std::vector<std::string>& args) {
         cmd.name = given["--name"];
         printabletext("--name", cmd.name);
     }
+    if (has("--class")) {
+        cmd.classname = given["--class"];
+        printabletext("--class", cmd.classname);
+    }
     if (has("--sheets")) {
         cmd.sheets = numberin("--sheets", given["--sheets"], 1, maxsheets);
     }
@@ -384,12 +412,13 @@ commandline parse(const std::vector<std::string>& args) {
     }
     cmd.nonumber = has("--no-number");
     // The heading and the name are measured against the sheet now, before any file is read.
-    const typesetresult fields = typeset({cmd.heading, cmd.name, "", cmd.rules}, gridshapefor(s));
+    const std::string nametext = nameline(cmd.classname, cmd.name);
+    const typesetresult fields = typeset({cmd.heading, nametext, "", cmd.rules}, gridshapefor(s));
     if (fields.error == typeseterror::headingtoolong) {
         throw badinput{toolong("--heading", fields.limit, groupsin(cmd.heading, cmd.rules))};
     }
     if (fields.error == typeseterror::nametoolong) {
-        throw badinput{toolong("--name", fields.limit, groupsin(cmd.name, cmd.rules))};
+        throw badinput{toolong(nameoptions(cmd), fields.limit, groupsin(nametext, cmd.rules))};
     }
     if (has("--count")) {
         // With --export or --print the sheets are made, then counted.
@@ -428,12 +457,14 @@ outcome<setresult> sheetsfor(const commandline& command, const std::string& body
                              const std::vector<rosterentry>& roster) {
     setrequest request;
     request.doc = {command.heading, command.name, body, command.rules};
+    request.classname = command.classname;
     for (const rosterentry& entry : roster) {
         request.roster.push_back(entry.name);
     }
     request.sheets = command.sheets;
     const bool document = !command.textfile.empty() || !command.heading.empty() ||
-                          !command.name.empty() || !command.rosterfile.empty();
+                          !command.classname.empty() || !command.name.empty() ||
+                          !command.rosterfile.empty();
     request.numbered =
         !command.nonumber && (document || command.sheets > 0 || command.firstnumber > 0);
     request.firstnumber = command.firstnumber > 0 ? command.firstnumber : 1;
@@ -448,13 +479,16 @@ outcome<setresult> sheetsfor(const commandline& command, const std::string& body
     case seterror::nametoolong:
         if (made.member < roster.size()) {
             const rosterentry& entry = roster[made.member];
+            const bool withclass = !command.classname.empty();
             return failure{
                 "masuwaku: " + rosteroption + ": the name on line " + std::to_string(entry.line) +
-                " has " + std::to_string(groupsin(entry.name, command.rules)) +
+                (withclass ? " with --class" : "") + " has " +
+                std::to_string(groupsin(nameline(command.classname, entry.name), command.rules)) +
                 " characters; at most " + std::to_string(made.limit) + " fit on this sheet"};
         }
         return failure{"masuwaku: " +
-                       toolong("--name", made.limit, groupsin(command.name, command.rules))};
+                       toolong(nameoptions(command), made.limit,
+                               groupsin(nameline(command.classname, command.name), command.rules))};
     case seterror::toomanysheets: {
         std::string sources;
         for (const auto& [option, given] : {std::pair{"--text", !command.textfile.empty()},
@@ -481,6 +515,53 @@ std::vector<std::string> setwarnings(const setresult& sheets) {
                       " code points was cut to its first " + std::to_string(maxclusterpoints));
     }
     return out;
+}
+
+outcome<setresult> sheetsfordocument(commandline& command) {
+    const std::string named = "masuwaku: --document " + printable(command.documentfile) + ": ";
+    const documentread read = opendocument(std::filesystem::path(command.documentfile));
+    switch (read.problem) {
+    case documentproblem::none:
+        break;
+    case documentproblem::unreadable:
+        return failure{named + read.detail};
+    case documentproblem::notjson:
+        return failure{named + "the file is damaged: " + read.detail};
+    case documentproblem::notours:
+        return failure{named + "not a Masuwaku document"};
+    case documentproblem::newer:
+        return failure{named + "saved by a later Masuwaku (document version " +
+                       std::to_string(read.version) + "; this one reads up to " +
+                       std::to_string(documentversion) + ")"};
+    case documentproblem::badvalue:
+        return failure{named + "the file is damaged: " + read.detail + " is missing or wrong"};
+    }
+    command.settings = readsettings(read.state);
+    const setrequest request = requestof(read.state.writing);
+    setresult made = makesheetset(command.settings, request);
+    switch (made.error) {
+    case seterror::none:
+        return made;
+    case seterror::headingtoolong:
+        return failure{named + "the heading has " +
+                       std::to_string(groupsin(request.doc.heading, request.doc.rules)) +
+                       " characters; at most " + std::to_string(made.limit) + " fit on this sheet"};
+    case seterror::nametoolong: {
+        const std::string name = nameline(request.classname, made.member < request.roster.size()
+                                                                 ? request.roster[made.member]
+                                                                 : request.doc.name);
+        return failure{named + "the name line '" + printable(name) + "' has " +
+                       std::to_string(groupsin(name, request.doc.rules)) + " characters; at most " +
+                       std::to_string(made.limit) + " fit on this sheet"};
+    }
+    case seterror::toomanysheets:
+        return failure{named + "the composition would make more than " +
+                       std::to_string(made.limit) +
+                       " sheets, the most one file or print job holds"};
+    case seterror::nogrid:
+        break;
+    }
+    return failure{named + "this sheet has no cells to write the text into"};
 }
 
 std::string countline(const setresult& sheets) {
@@ -566,6 +647,8 @@ A composition written into the grid (every layout):
   --heading TEXT                   the title, from the fourth cell of the first line
   --name TEXT                      the writer's name, ending one cell above the foot of the
                                    next line
+  --class TEXT                     the class, before the name with one blank cell between
+                                   (三年二組　山田　花子); with --roster on every pupil's sheets
   --roster FILE                    one name a line: one set of sheets per name, each with the
                                    heading, that name and the text (not with --name). From a
                                    spreadsheet, the last column that is not a number is the
@@ -587,6 +670,9 @@ A composition written into the grid (every layout):
                                    the character before comes down with them
       digits=pair|single           two digits in one cell, or every digit in its own
                                    (the first value of each is the default)
+  --document FILE                  a document saved by the windows (文書を保存...): its sheet,
+                                   composition, roster and numbers; only --export, --print,
+                                   --printer, --copies, --dpi and --count go with it
   At most 1000 sheets in all.
 )";
 }

@@ -34,6 +34,7 @@ struct commandline {
 
     std::string textfile;   // --text: the body's file, "-" for standard input; empty for none
     std::string heading;    // --heading
+    std::string classname;  // --class: before the name of every set
     std::string name;       // --name
     std::string rosterfile; // --roster: one set per name in the file
     int sheets = 0;         // --sheets: at least this many sheets a set; 0 when not given
@@ -41,6 +42,8 @@ struct commandline {
     bool nonumber = false;  // --no-number
     bool count = false;     // --count: the counts told, after the export or print if any
     schoolrules rules;      // --rule KEY=VALUE, each
+    // --document: a document the windows saved, which holds the sheet and the composition.
+    std::string documentfile;
 };
 
 // The highest first page number: with a thousand B4 sheets the last page is 11,998, which still
@@ -63,6 +66,10 @@ outcome<setresult> sheetsfor(const commandline& command, const std::string& body
 
 // What is said on stderr about sheets that were made, each line once: a character cut short.
 std::vector<std::string> setwarnings(const setresult& sheets);
+
+// The sheets of the document file of --document, its settings put into the command. The message
+// of a failure is one line that names the file.
+outcome<setresult> sheetsfordocument(commandline& command);
 
 // What --count prints: "N sheets, M lines, K characters".
 std::string countline(const setresult& sheets);

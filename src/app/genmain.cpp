@@ -9,6 +9,7 @@
 #include "twips.h"
 
 #include "centreeditor.h"
+#include "documentfiles.h"
 #include "writingfiles.h"
 
 #include <QCloseEvent>
@@ -84,6 +85,8 @@ genmain::genmain(const std::filesystem::path& listfolder, QWidget* parent)
     setCentralWidget(central);
     files = std::make_unique<writingfiles>(*settingstabs,
                                            [this](const messagerequest& r) { return ask(r); });
+    documents = std::make_unique<documentfiles>(*settingstabs, *files,
+                                                [this](const messagerequest& r) { return ask(r); });
     editor = std::make_unique<centreeditor>(*settingstabs, koumeilistin(listfolder),
                                             daimeilistin(listfolder),
                                             [this](const messagerequest& r) { return ask(r); });
@@ -121,6 +124,12 @@ void genmain::buildactions() {
                        &genmain::printcommand);
     exportaction = make("exportme", QStringLiteral("書き出し(&E)..."), nullptr, nullptr,
                         &genmain::exportcommand);
+    opendocumentaction = new QAction(QStringLiteral("文書を開く..."), this);
+    opendocumentaction->setObjectName(QStringLiteral("opendocme"));
+    connect(opendocumentaction, &QAction::triggered, this, [this] { documents->open(); });
+    savedocumentaction = new QAction(QStringLiteral("文書を保存..."), this);
+    savedocumentaction->setObjectName(QStringLiteral("savedocme"));
+    connect(savedocumentaction, &QAction::triggered, this, [this] { documents->save(); });
     exitaction = make("endme", QStringLiteral("終了(&X)"), "exit16.svg", "[ﾌｧｲﾙ]-[終了]",
                       &genmain::exitcommand);
     helpaction = make("helpme", QStringLiteral("ﾍﾙﾌﾟ(&H)"), "help16.svg", "[ﾍﾙﾌﾟ]-[ﾍﾙﾌﾟ]",
@@ -132,6 +141,9 @@ void genmain::buildactions() {
 void genmain::buildmenu() {
     QMenu* file = menuBar()->addMenu(QStringLiteral("ﾌｧｲﾙ(&F)"));
     file->setObjectName(QStringLiteral("fileme"));
+    file->addAction(opendocumentaction);
+    file->addAction(savedocumentaction);
+    file->addSeparator();
     file->addAction(previewaction);
     file->addAction(printaction);
     file->addAction(exportaction);

@@ -18,6 +18,7 @@ class QToolButton;
 namespace masuwaku {
 
 class centreeditor;
+class documentfiles;
 class writingfiles;
 class helpwindow;
 class settingspanel;
@@ -41,6 +42,8 @@ public:
 
     settingspanel* panel() const { return settingstabs; }
     writingfiles& writingfilecommands() { return *files; }
+    // 文書を開く... and 文書を保存...: everything set up, in one file.
+    documentfiles& documentcommands() { return *documents; }
 
     // Status panel 2, where the print job says what it is doing.
     void setstatustext(const QString& text);
@@ -80,6 +83,8 @@ private:
     QAction* previewaction = nullptr;
     QAction* printaction = nullptr;
     QAction* exportaction = nullptr;
+    QAction* opendocumentaction = nullptr;
+    QAction* savedocumentaction = nullptr;
     QAction* exitaction = nullptr;
     QAction* helpaction = nullptr;
     QAction* aboutaction = nullptr;
@@ -91,6 +96,7 @@ private:
     std::unique_ptr<centreeditor> editor;
     // The writing tab's files: the body and the roster.
     std::unique_ptr<writingfiles> files;
+    std::unique_ptr<documentfiles> documents;
 };
 
 } // namespace masuwaku

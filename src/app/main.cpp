@@ -140,8 +140,16 @@ bool fillfromlists(masuwaku::commandline& cmd, const std::filesystem::path& fold
 
 // The sheets the command asks for, its files read; nothing when the input is bad, which has then
 // been said in one line.
-std::optional<masuwaku::setresult> sheetsof(const masuwaku::commandline& cmd) {
+std::optional<masuwaku::setresult> sheetsof(masuwaku::commandline& cmd) {
     using namespace masuwaku;
+    if (!cmd.documentfile.empty()) {
+        outcome<setresult> made = sheetsfordocument(cmd);
+        if (!made) {
+            std::cerr << made.message() << "\n";
+            return std::nullopt;
+        }
+        return std::move(made).value();
+    }
     const auto read = [](const char* option,
                          const std::string& file) -> std::optional<std::string> {
         textread text = readtext(std::filesystem::path(file));

@@ -4,11 +4,14 @@
 // the result. readsettings reads the state, not the controls.
 
 #include "panel/panelstate.h"
+#include "panel/writingstate.h"
 #include "sectioncontrols.h"
 #include "writingcontrols.h"
 
 #include <QList>
 #include <QTabWidget>
+
+#include <cstdint>
 
 class QAbstractButton;
 class QButtonGroup;
@@ -67,6 +70,8 @@ private:
     void bind();
     void bindwriting();
     void refreshwriting();
+    void recount(const writingstate& state, const sheetsettings& settings);
+    void showcount(const writingcount& counted);
 
     // Runs a rule on the state for a change made in a control, then shows the result.
     template <typename rule> void act(rule&& change) {
@@ -142,6 +147,12 @@ private:
 
     // tab 3
     writingcontrols writing;
+    // What the count under the body was made from. A long body is typeset away from the
+    // window's thread, and only the latest of the typesettings under way is shown.
+    writingstate counted;
+    sheetsettings countedsettings;
+    bool hascount = false;
+    std::uint64_t countgeneration = 0;
 };
 
 } // namespace masuwaku

@@ -13,7 +13,9 @@ namespace masuwaku {
 
 struct writingcontrols {
     QLineEdit* heading = nullptr;    // Text21: 題名
+    QLineEdit* classname = nullptr;  // Textclass: 組
     QLineEdit* name = nullptr;       // Text22: 名前
+    QLabel* namenote = nullptr;      // Labelnamenote: a class set takes the roster's names
     QTextEdit* body = nullptr;       // Text23: 本文
     QPushButton* open = nullptr;     // Command14: 開く...
     QPushButton* save = nullptr;     // Command15: 保存...

@@ -19,6 +19,7 @@
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace masuwaku {
 
@@ -65,19 +66,31 @@ QWidget* settingspanel::writingtab() {
 
     w.heading = linebox(QStringLiteral("Text21"), QStringLiteral("題名"),
                         QStringLiteral("１行目の４マス目から書く題名です。"));
+    w.classname = linebox(QStringLiteral("Textclass"), QStringLiteral("組"),
+                          QStringLiteral("名前の前に書く組です（三年二組）。名簿の全員分を印刷"
+                                         "するときも、全員の用紙に入ります。"));
     w.name = linebox(QStringLiteral("Text22"), QStringLiteral("名前"),
-                     QStringLiteral("２行目の下から２マス目で終わる名前です。組と名前の間は空白で"
-                                    "区切ります。"));
+                     QStringLiteral("２行目の下から２マス目で終わる名前です。組との間は１マス"
+                                    "空きます。"));
+    w.namenote = makelabel(QStringLiteral("Labelnamenote"), QStringLiteral("名簿の名前を使います"));
+    w.namenote->setVisible(false);
+    auto* nameline = new QHBoxLayout;
+    nameline->addWidget(w.name, 1);
+    nameline->addWidget(w.namenote);
     w.body = bodybox();
     auto* fields = new QGridLayout;
     fields->addWidget(makelabel(QStringLiteral("Label28"), QStringLiteral("題名")), 0, 0);
     fields->addWidget(w.heading, 0, 1);
-    fields->addWidget(makelabel(QStringLiteral("Label29"), QStringLiteral("名前")), 1, 0);
-    fields->addWidget(w.name, 1, 1);
-    fields->addWidget(makelabel(QStringLiteral("Label30"), QStringLiteral("本文")), 2, 0,
+    QLabel* classlabel = makelabel(QStringLiteral("Labelclass"), QStringLiteral("組(&K)"));
+    classlabel->setBuddy(w.classname);
+    fields->addWidget(classlabel, 1, 0);
+    fields->addWidget(w.classname, 1, 1);
+    fields->addWidget(makelabel(QStringLiteral("Label29"), QStringLiteral("名前")), 2, 0);
+    fields->addLayout(nameline, 2, 1);
+    fields->addWidget(makelabel(QStringLiteral("Label30"), QStringLiteral("本文")), 3, 0,
                       Qt::AlignTop);
-    fields->addWidget(w.body, 2, 1);
-    fields->setRowStretch(2, 1);
+    fields->addWidget(w.body, 3, 1);
+    fields->setRowStretch(3, 1);
 
     w.count = makelabel(QStringLiteral("Label24"), QString());
     w.count->setAccessibleName(QStringLiteral("字数、行数、枚数"));
@@ -89,7 +102,7 @@ QWidget* settingspanel::writingtab() {
     below->addWidget(w.count);
     below->addSpacing(16);
     below->addWidget(w.warning, 1);
-    fields->addLayout(below, 3, 1);
+    fields->addLayout(below, 4, 1);
 
     w.open = makebutton(QStringLiteral("Command14"), QStringLiteral("開く..."),
                         QStringLiteral("本文のファイルを開きます。"));
@@ -149,6 +162,11 @@ void settingspanel::bindwriting() {
             setheading(s.writing, writing.heading->text().toStdString());
         });
     });
+    connect(w.classname, &QLineEdit::textChanged, this, [this] {
+        act([this](panelstate& s) {
+            setclassname(s.writing, writing.classname->text().toStdString());
+        });
+    });
     connect(w.name, &QLineEdit::textChanged, this, [this] {
         act([this](panelstate& s) { setname(s.writing, writing.name->text().toStdString()); });
     });
@@ -181,10 +199,18 @@ void settingspanel::refreshwriting() {
     if (w.heading->text() != heading) {
         w.heading->setText(heading);
     }
+    const QString classname = QString::fromStdString(s.classname);
+    if (w.classname->text() != classname) {
+        w.classname->setText(classname);
+    }
     const QString name = QString::fromStdString(s.name);
     if (w.name->text() != name) {
         w.name->setText(name);
     }
+    // A class set writes the roster's names: the typed one waits, greyed, for the next single copy.
+    w.name->setEnabled(!classset(s));
+    w.namenote->setVisible(classset(s));
+    w.name->setAccessibleDescription(classset(s) ? w.namenote->text() : QString());
     const QString body = QString::fromStdString(s.body);
     if (w.body->toPlainText() != body) {
         w.body->setPlainText(body);
@@ -199,9 +225,46 @@ void settingspanel::refreshwriting() {
                                                : QStringLiteral("%1（%2人）")
                                                      .arg(QString::fromStdString(s.rosterfile))
                                                      .arg(s.roster.size()));
-    const writingcount counted = countwriting(s, readsettings());
-    w.count->setText(QString::fromStdString(counted.count));
-    w.warning->setText(QString::fromStdString(counted.warning));
+    recount(s, readsettings());
+}
+
+namespace {
+
+// Up to this many bytes the body is counted at once, well within a key press; a longer one is
+// typeset on another thread while the window goes on.
+constexpr std::size_t countatonce = 64 * 1024;
+
+bool samecount(const writingstate& a, const writingstate& b) {
+    return a.heading == b.heading && a.classname == b.classname && a.name == b.name &&
+           a.body == b.body && a.classset == b.classset && a.roster == b.roster;
+}
+
+} // namespace
+
+void settingspanel::recount(const writingstate& state, const sheetsettings& settings) {
+    if (hascount && settings == countedsettings && samecount(state, counted)) {
+        return; // a change elsewhere on the panel: the count stands
+    }
+    hascount = true;
+    counted = state;
+    countedsettings = settings;
+    const std::uint64_t generation = ++countgeneration;
+    if (state.body.size() < countatonce) {
+        showcount(countwriting(state, settings));
+        return;
+    }
+    QtConcurrent::run([state, settings] {
+        return countwriting(state, settings);
+    }).then(this, [this, generation](const writingcount& made) {
+        if (generation == countgeneration) {
+            showcount(made);
+        }
+    });
+}
+
+void settingspanel::showcount(const writingcount& made) {
+    writing.count->setText(QString::fromStdString(made.count));
+    writing.warning->setText(QString::fromStdString(made.warning));
 }
 
 } // namespace masuwaku

@@ -139,20 +139,19 @@ void outputcommands::preview() {
     if (!all) {
         return;
     }
-    // A class set shows its first pupil's set; its print command prints every pupil's.
-    setrequest first = request;
-    QString whose;
-    if (request.roster.size() > 1) {
-        first.roster.resize(1);
-        whose = QString::fromStdString(request.roster.front());
-    } else if (request.roster.size() == 1) {
-        whose = QString::fromStdString(request.roster.front());
-    }
-    const std::optional<sheetset> shown = sheets(first, window);
-    if (!shown) {
+    // A class set pages through every pupil's sheets, made once; its print command prints them
+    // all.
+    if (!request.roster.empty()) {
+        std::vector<QString> pupils;
+        pupils.reserve(request.roster.size());
+        for (const std::string& name : request.roster) {
+            pupils.push_back(QString::fromStdString(name));
+        }
+        previewwindow preview(*all, pupils, job(window), printer(), window);
+        preview.exec();
         return;
     }
-    previewwindow preview(*shown, whose, *all, job(window), printer(), window);
+    previewwindow preview(*all, QString(), *all, job(window), printer(), window);
     preview.exec();
 }
 

@@ -4,6 +4,7 @@
 #include "render/renderertable.h"
 #include "wheelstep.h"
 
+#include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -190,6 +191,8 @@ previewwindow::previewwindow(const sheetsettings& settings, const printjob& job,
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       pages{sheetpage{settings, {}, 0}}, shown(previewfor(settings.layout)),
       design(designfor(shown)), job(job), printer(printer) {
+    firstpages = {0, 1};
+    to = 1;
     build();
     canvas->draw(settings);
 }
@@ -201,11 +204,30 @@ previewwindow::previewwindow(const sheetset& set, const QString& whose, const sh
       pages(set.empty() ? sheetset{sheetpage{}} : set), printall(all), drawn(pages.size()),
       shown(previewfor(pages.front().settings.layout)), design(designfor(shown)), job(job),
       printer(printer) {
+    firstpages = {0, static_cast<int>(pages.size())};
     build();
     if (!whose.isEmpty()) {
         setWindowTitle(windowTitle() + QStringLiteral("　") + whose);
     }
-    showsheet(0);
+    showpage(0);
+}
+
+previewwindow::previewwindow(const sheetset& set, const std::vector<QString>& pupils,
+                             const printjob& job, QPrinter& printer, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      pages(set.empty() ? sheetset{sheetpage{}} : set), drawn(pages.size()),
+      shown(previewfor(pages.front().settings.layout)), design(designfor(shown)), job(job),
+      printer(printer) {
+    names = pupils;
+    for (std::size_t page = 0; page < pages.size(); ++page) {
+        if (page == 0 || pages[page].pupil != pages[page - 1].pupil) {
+            firstpages.push_back(static_cast<int>(page));
+        }
+    }
+    firstpages.push_back(static_cast<int>(pages.size()));
+    build();
+    showpupil(0);
 }
 
 void previewwindow::build() {
@@ -272,7 +294,11 @@ void previewwindow::build() {
         std::max({pixels(buttonwidth), print->sizeHint().width(), back->sizeHint().width()});
     print->setFixedWidth(width);
     back->setFixedWidth(width);
-    if (pages.size() > 1) {
+    int longest = 0;
+    for (std::size_t k = 0; k + 1 < firstpages.size(); ++k) {
+        longest = std::max(longest, firstpages[k + 1] - firstpages[k]);
+    }
+    if (longest > 1) {
         previous = new QPushButton(QStringLiteral("前の用紙"), this);
         previous->setObjectName(QStringLiteral("Command2"));
         previous->setToolTip(QStringLiteral("前の用紙を表示します。（PageUp）"));
@@ -286,8 +312,8 @@ void previewwindow::build() {
         position->setAlignment(Qt::AlignCenter);
         position->setMinimumWidth(
             position->fontMetrics().horizontalAdvance(QStringLiteral("0000 / 0000")));
-        connect(previous, &QPushButton::clicked, this, [this] { showsheet(current - 1); });
-        connect(next, &QPushButton::clicked, this, [this] { showsheet(current + 1); });
+        connect(previous, &QPushButton::clicked, this, [this] { showsheet(sheet() - 1); });
+        connect(next, &QPushButton::clicked, this, [this] { showsheet(sheet() + 1); });
         // PageUp and PageDown: wherever the keyboard is in the window.
         installEventFilter(this);
     }
@@ -318,6 +344,17 @@ void previewwindow::build() {
     }
     buttons->addStretch(1);
     grid->addLayout(buttons, 3, 0, 1, 2);
+    if (!names.empty()) {
+        buildpupils();
+        auto* pupilrow = new QHBoxLayout;
+        pupilrow->setSpacing(pixels(60));
+        pupilrow->addSpacing(pixels(design.printx - margin));
+        pupilrow->addWidget(previouspupil);
+        pupilrow->addWidget(pupillist);
+        pupilrow->addWidget(nextpupil);
+        pupilrow->addStretch(1);
+        grid->addLayout(pupilrow, 5, 0, 1, 2);
+    }
     grid->setRowStretch(4, 1);
     grid->setColumnStretch(2, 1);
 
@@ -359,7 +396,7 @@ bool previewwindow::eventFilter(QObject* watched, QEvent* event) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_PageUp || key == Qt::Key_PageDown) {
             if (event->type() == QEvent::KeyPress) {
-                showsheet(current + (key == Qt::Key_PageDown ? 1 : -1));
+                showsheet(sheet() + (key == Qt::Key_PageDown ? 1 : -1));
             }
             event->accept();
             return true;
@@ -376,8 +413,56 @@ void previewwindow::VScroll1_valueChanged(int value) {
     canvas->move(canvas->x(), pixels(-value * design.verticalunit));
 }
 
+// The pupils' list and its two buttons, below the print and page buttons.
+void previewwindow::buildpupils() {
+    pupillist = new QComboBox(this);
+    pupillist->setObjectName(QStringLiteral("Combopupils"));
+    pupillist->setAccessibleName(QStringLiteral("見る人"));
+    pupillist->setToolTip(QStringLiteral("用紙を見る人を選びます。"));
+    for (std::size_t k = 0; k + 1 < firstpages.size(); ++k) {
+        const QString name = k < names.size() ? names[k] : QString();
+        pupillist->addItem(QStringLiteral("%1. %2").arg(k + 1).arg(name));
+    }
+    pupillist->setMaxVisibleItems(20);
+    previouspupil = new QPushButton(QStringLiteral("前の人(&B)"), this);
+    previouspupil->setObjectName(QStringLiteral("Commandprevpupil"));
+    previouspupil->setToolTip(QStringLiteral("名簿で前の人の用紙を表示します。"));
+    previouspupil->setAutoDefault(false);
+    nextpupil = new QPushButton(QStringLiteral("次の人(&N)"), this);
+    nextpupil->setObjectName(QStringLiteral("Commandnextpupil"));
+    nextpupil->setToolTip(QStringLiteral("名簿で次の人の用紙を表示します。"));
+    nextpupil->setAutoDefault(false);
+    connect(pupillist, &QComboBox::activated, this, &previewwindow::showpupil);
+    connect(previouspupil, &QPushButton::clicked, this, [this] { showpupil(shownpupil - 1); });
+    connect(nextpupil, &QPushButton::clicked, this, [this] { showpupil(shownpupil + 1); });
+}
+
+void previewwindow::showpupil(int index) {
+    if (index < 0 || index >= pupils()) {
+        return;
+    }
+    shownpupil = index;
+    const auto k = static_cast<std::size_t>(index);
+    if (!names.empty()) {
+        const QString name = k < names.size() ? names[k] : QString();
+        setWindowTitle(QString::fromUtf8(design.caption) + QStringLiteral("　") + name);
+        pupillist->setCurrentIndex(index);
+        previouspupil->setEnabled(index > 0);
+        nextpupil->setEnabled(index + 1 < pupils());
+    }
+    showpage(firstpages[k]);
+}
+
 void previewwindow::showsheet(int index) {
-    if (index < 0 || index >= sheets() || drawn.empty()) {
+    showpage(from + index);
+}
+
+void previewwindow::showpage(int page) {
+    const auto k = static_cast<std::size_t>(shownpupil);
+    from = firstpages[k];
+    to = firstpages[k + 1];
+    const int index = page;
+    if (index < from || index >= to || drawn.empty()) {
         return;
     }
     current = index;
@@ -387,9 +472,9 @@ void previewwindow::showsheet(int index) {
     }
     canvas->show(drawn[static_cast<std::size_t>(index)]);
     if (position != nullptr) {
-        position->setText(QStringLiteral("%1 / %2").arg(index + 1).arg(sheets()));
-        previous->setEnabled(index > 0);
-        next->setEnabled(index + 1 < sheets());
+        position->setText(QStringLiteral("%1 / %2").arg(sheet() + 1).arg(sheets()));
+        previous->setEnabled(sheet() > 0);
+        next->setEnabled(sheet() + 1 < sheets());
     }
     // The next sheets are drawn while the teacher looks at this one, so that paging is instant.
     QTimer::singleShot(0, this, &previewwindow::drawnext);
@@ -404,18 +489,18 @@ void previewwindow::drawnext() {
     for (const QImage& image : drawn) {
         held += image.isNull() ? 0 : 1;
     }
-    for (int far = sheets() - 1; held > kept && far > ahead; --far) {
+    const int all = static_cast<int>(pages.size());
+    for (int far = all - 1; held > kept && far > ahead; --far) {
         for (const int index : {current + far, current - far}) {
-            if (index >= 0 && index < sheets() &&
-                !drawn[static_cast<std::size_t>(index)].isNull()) {
+            if (index >= 0 && index < all && !drawn[static_cast<std::size_t>(index)].isNull()) {
                 drawn[static_cast<std::size_t>(index)] = QImage();
                 --held;
             }
         }
     }
-    for (int step = 1; step <= ahead && step < sheets(); ++step) {
+    for (int step = 1; step <= ahead && step < all; ++step) {
         for (const int index : {current + step, current - step}) {
-            if (index >= 0 && index < sheets() && drawn[static_cast<std::size_t>(index)].isNull()) {
+            if (index >= 0 && index < all && drawn[static_cast<std::size_t>(index)].isNull()) {
                 drawn[static_cast<std::size_t>(index)] =
                     canvas->render(pages[static_cast<std::size_t>(index)]);
                 QTimer::singleShot(0, this, &previewwindow::drawnext);
@@ -428,7 +513,11 @@ void previewwindow::drawnext() {
 void previewwindow::Command3_clicked() {
     printjob own = job;
     own.parent = this;
-    printed = printall.empty() ? printsheet(own, printer) : printset(own, printer, printall);
+    if (!names.empty()) {
+        printed = printset(own, printer, pages);
+    } else {
+        printed = printall.empty() ? printsheet(own, printer) : printset(own, printer, printall);
+    }
     if (printed == printoutcome::printed) {
         accept();
     }

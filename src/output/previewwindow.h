@@ -13,6 +13,7 @@
 
 #include <vector>
 
+class QComboBox;
 class QLabel;
 class QPushButton;
 class QScrollBar;
@@ -88,6 +89,11 @@ public:
     // print command prints: the whole document.
     previewwindow(const sheetset& pages, const QString& whose, const sheetset& printall,
                   const printjob& job, QPrinter& printer, QWidget* parent = nullptr);
+    // A class set: every pupil's sheets, each page's pupil the place of its name in pupils. The
+    // window shows one pupil's set at a time, chosen from the list Combopupils or with 前の人 and
+    // 次の人, and names the pupil in its caption; its print command prints every set.
+    previewwindow(const sheetset& pages, const std::vector<QString>& pupils, const printjob& job,
+                  QPrinter& printer, QWidget* parent = nullptr);
 
     previewkind kind() const { return shown; }
     // Device pixels per inch the canvas is drawn at, and the pixels of one twip.
@@ -97,10 +103,16 @@ public:
     // The outcome of the last print from this window, if any.
     printoutcome lastprint() const { return printed; }
 
-    // The sheet shown, from 0, of how many.
-    int sheet() const { return current; }
-    int sheets() const { return static_cast<int>(pages.size()); }
+    // The sheet shown, from 0, of how many: in a class set, of the pupil shown.
+    int sheet() const { return current - from; }
+    int sheets() const { return to - from; }
     void showsheet(int index);
+
+    // The pupil shown, from 0, of how many; one "pupil" for a document that is no class set.
+    int pupil() const { return shownpupil; }
+    int pupils() const { return static_cast<int>(names.size()); }
+    // Shows the first sheet of a pupil's set.
+    void showpupil(int index);
 
 protected:
     // The wheel anywhere over the page scrolls it by the bars' small step per notch:
@@ -113,12 +125,23 @@ private:
     void VScroll1_valueChanged(int value);
     void Command3_clicked();
     void build();
+    void buildpupils();
     void drawnext();
+    void showpage(int page);
 
     sheetset pages;
-    sheetset printall;
+    sheetset printall;         // empty: the window prints what it shows, every pupil's sheets
     std::vector<QImage> drawn; // each sheet once, when first needed or when the window is idle
-    int current = 0;
+    int current = 0;           // into pages
+    // The pupils of a class set, and the pages of the one shown: from .. to - 1.
+    std::vector<QString> names;
+    std::vector<int> firstpages; // each pupil's first page, and one past the last page
+    int shownpupil = 0;
+    int from = 0;
+    int to = 0;
+    QComboBox* pupillist = nullptr;
+    QPushButton* previouspupil = nullptr;
+    QPushButton* nextpupil = nullptr;
     QLabel* position = nullptr;
     QPushButton* previous = nullptr;
     QPushButton* next = nullptr;

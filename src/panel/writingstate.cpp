@@ -24,11 +24,17 @@ std::string toolong(typeseterror error, int limit) {
 } // namespace
 
 bool hastext(const writingstate& state) {
-    return !state.heading.empty() || !state.name.empty() || !state.body.empty();
+    return !state.heading.empty() || !state.classname.empty() || !state.name.empty() ||
+           !state.body.empty();
 }
 
 void setheading(writingstate& state, std::string text) {
     state.heading = std::move(text);
+    follow(state);
+}
+
+void setclassname(writingstate& state, std::string text) {
+    state.classname = std::move(text);
     follow(state);
 }
 
@@ -86,13 +92,15 @@ bool classset(const writingstate& state) {
 }
 
 document documentof(const writingstate& state) {
-    return {state.heading, classset(state) ? state.roster.front() : state.name, state.body,
-            state.rules};
+    return {state.heading,
+            nameline(state.classname, classset(state) ? state.roster.front() : state.name),
+            state.body, state.rules};
 }
 
 setrequest requestof(const writingstate& state) {
     setrequest request;
     request.doc = {state.heading, state.name, state.body, state.rules};
+    request.classname = state.classname;
     if (classset(state)) {
         request.roster = state.roster;
     }
@@ -108,7 +116,8 @@ writingcount countwriting(const writingstate& state, const sheetsettings& settin
     if (out.layout.error == typeseterror::none && classset(state)) {
         // Every pupil's name must fit, not only the first one's.
         for (const std::string& pupil : state.roster) {
-            const typesetresult alone = typeset({{}, pupil, {}, state.rules}, shape);
+            const typesetresult alone =
+                typeset({{}, nameline(state.classname, pupil), {}, state.rules}, shape);
             if (alone.error == typeseterror::nametoolong) {
                 out.warning = toolong(alone.error, alone.limit) + "：" + pupil;
                 break;

@@ -18,9 +18,10 @@ inline constexpr int minfirstnumber = 1;
 inline constexpr int maxfirstnumber = 999;
 
 struct writingstate {
-    std::string heading; // 題名
-    std::string name;    // 名前
-    std::string body;    // 本文, one paragraph a line
+    std::string heading;   // 題名
+    std::string classname; // 組: before the name, on every pupil's sheets of a class set
+    std::string name;      // 名前
+    std::string body;      // 本文, one paragraph a line
     // 番号を入れる: follows whether there is any text until the teacher sets it by hand.
     bool numbered = false;
     bool numberedbyhand = false;
@@ -44,6 +45,7 @@ bool hastext(const writingstate& state);
 
 // The three texts as typed; the check box follows them unless set by hand.
 void setheading(writingstate& state, std::string text);
+void setclassname(writingstate& state, std::string text);
 void setname(writingstate& state, std::string text);
 void setbody(writingstate& state, std::string text);  // a change the teacher must save
 void setnumbered(writingstate& state, bool numbered); // by hand
@@ -58,7 +60,7 @@ outcome<std::vector<std::string>> rosternames(std::string_view text);
 // Whether a print makes a class set: the box ticked and at least one name.
 bool classset(const writingstate& state);
 
-// The document of one set: the roster's first name in a class set.
+// The document of one set: the roster's first name in a class set, after the class.
 document documentof(const writingstate& state);
 
 // What print, preview and export make of the tab: the document, the roster of a class set, the

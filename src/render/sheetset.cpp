@@ -55,7 +55,7 @@ long long leastsheets(std::string_view body, gridshape shape) {
 
 bool emptydocument(const setrequest& request) {
     return request.roster.empty() && request.doc.heading.empty() && request.doc.name.empty() &&
-           request.doc.body.empty();
+           request.classname.empty() && request.doc.body.empty();
 }
 
 void drawnumber(drawsurface& surface, const numberfield& field, int number) {
@@ -111,6 +111,13 @@ void drawgroups(const sheetpage& page, drawsurface& surface) {
 
 } // namespace
 
+std::string nameline(std::string_view classname, std::string_view name) {
+    if (classname.empty() || name.empty()) {
+        return std::string(classname.empty() ? name : classname);
+    }
+    return std::string(classname) + "\u3000" + std::string(name);
+}
+
 int pagespersheet(const sheetsettings& settings) {
     return settings.layout == layoutkind::fixed || settings.layout == layoutkind::landscape ? 2 : 1;
 }
@@ -125,9 +132,11 @@ setresult makesheetset(const sheetsettings& settings, const setrequest& request)
         return failed;
     };
     const int step = pagespersheet(settings);
+    std::size_t pupil = 0;
     const auto addblank = [&](int sheet) {
         sheetpage page;
         page.settings = settings;
+        page.pupil = pupil;
         page.number = request.numbered ? request.firstnumber + (sheet - 1) * step : 0;
         result.pages.push_back(std::move(page));
     };
@@ -153,9 +162,9 @@ setresult makesheetset(const sheetsettings& settings, const setrequest& request)
     }
     document doc = request.doc;
     for (std::size_t member = 0; member < sets; ++member) {
-        if (!request.roster.empty()) {
-            doc.name = request.roster[member];
-        }
+        pupil = member;
+        doc.name = nameline(request.classname,
+                            request.roster.empty() ? request.doc.name : request.roster[member]);
         typesetresult typed = typeset(doc, shape);
         switch (typed.error) {
         case typeseterror::none:

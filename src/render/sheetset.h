@@ -20,6 +20,8 @@ struct sheetpage {
     // The number of the sheet's first page, the only one of a portrait sheet and the right half
     // of a B4 sheet, whose left half carries the next; 0 leaves the "№" fields blank.
     int number = 0;
+    // In a class set, the pupil whose sheet it is: the place of the name in the roster, from 0.
+    std::size_t pupil = 0;
     bool operator==(const sheetpage&) const = default;
 };
 
@@ -28,14 +30,20 @@ using sheetset = std::vector<sheetpage>;
 // One print job or one PDF file holds at most this many sheets.
 inline constexpr int maxsheets = 1000;
 
+// The name line of a sheet: the class, one blank cell, then the name ("三年二組　山田　花子");
+// either alone when the other is empty.
+std::string nameline(std::string_view classname, std::string_view name);
+
 struct setrequest {
-    document doc; // the heading, the name and the body
+    document doc; // the heading, the name (without the class) and the body
     // One set per name, each the document with that name in place of doc.name; none: one set.
     std::vector<std::string> roster;
     int sheets = 0; // a set has at least this many sheets, the blank ones after the text
     bool numbered = false;
     int firstnumber = 1; // every set starts from it
     int sheetlimit = maxsheets;
+    // 組: stands before the name on every set's name line, a roster's pupils' as well.
+    std::string classname = {};
 };
 
 enum class seterror {

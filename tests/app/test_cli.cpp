@@ -1,6 +1,7 @@
 // The command line: options, their errors, and the exported file.
 
 #include "app/cli.h"
+#include "panel/documentfile.h"
 
 #include "sjis.h"
 
@@ -553,6 +554,103 @@ TEST(clicomposition, processerrors) {
         }
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
         EXPECT_TRUE(r.out.empty());
+        EXPECT_FALSE(fs::exists(out));
+    }
+}
+
+// --class before every name, a roster's too; its length counts toward the name's limit.
+TEST(clicomposition, classbeforethename) {
+    tempdir dir;
+    writefile(dir.path / "names.txt", "青木 太郎\n林\n");
+    const fs::path svg = dir.path / "set.svg";
+    fullresult r =
+        runin(dir, "--export " + svg.string() + " --class 三年二組 --heading 遠足 --roster " +
+                       (dir.path / "names.txt").string());
+    ASSERT_EQ(r.status, 0) << r.err;
+    for (const char* file : {"set-1.svg", "set-2.svg"}) {
+        const std::string sheet = readfile(dir.path / file);
+        for (const char* group : {">組</text>", ">遠</text>"}) {
+            EXPECT_NE(sheet.find(group), std::string::npos) << file << " lacks " << group;
+        }
+    }
+    EXPECT_EQ(runin(dir, "--count --heading 春 --class 三年二組 --name '山田 花子'").out,
+              "1 sheets, 2 lines, 9 characters\n");
+    const std::pair<std::vector<std::string>, std::string> bad[] = {
+        {{"--count", "--format", "100", "--class", "三年二組", "--name", "山田 花子"},
+         "--class with --name accepts at most 9 characters on this sheet, not 10"},
+        {{"--count", "--format", "100", "--class", "一二三四五六七八九十"},
+         "--class accepts at most 9 characters on this sheet, not 10"},
+        {{"--count", "--class", "三年\x1b"}, "--class accepts printable text"},
+    };
+    for (const auto& [args, says] : bad) {
+        const cliresult p = parse(args);
+        EXPECT_NE(p.message().find(says), std::string::npos) << p.message();
+    }
+    writefile(dir.path / "long.txt", "山田\n川口 大地\n");
+    r = runin(dir,
+              "--count --format 100 --class 三年二組 --roster " + (dir.path / "long.txt").string());
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("the name on line 2 with --class has 10 characters; at most 9"),
+              std::string::npos)
+        << r.err;
+}
+
+// A document saved by the windows prints and exports as it was set up: its sheet, class set and
+// numbers. It stands alone: sheet and composition options are refused beside it, and a damaged
+// or newer file is refused with status 2 and nothing written.
+TEST(clicomposition, document) {
+    tempdir dir;
+    panelstate state = startstate();
+    applylayout(state, layoutkind::a4portrait);
+    setheading(state.writing, "遠足");
+    setclassname(state.writing, "三年二組");
+    std::string body;
+    for (int i = 0; i < 300; ++i) {
+        body += "字";
+    }
+    setbody(state.writing, body);
+    state.writing.roster = {"山田", "川口", "林"};
+    state.writing.classset = true;
+    state.writing.firstnumber = 4;
+    const fs::path doc = dir.path / "遠足.json";
+    ASSERT_TRUE(savedocument(doc, state));
+
+    fullresult r = runin(dir, "--count --document " + doc.string());
+    ASSERT_EQ(r.status, 0) << r.err;
+    const setresult expected = makesheetset(readsettings(state), requestof(state.writing));
+    EXPECT_EQ(r.out, countline(expected) + "\n");
+    EXPECT_EQ(expected.pages.size(), 6u); // two A4 sheets a pupil
+
+    const fs::path svg = dir.path / "doc.svg";
+    r = runin(dir, "--export " + svg.string() + " --document " + doc.string());
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string first = readfile(dir.path / "doc-1.svg");
+    const std::string third = readfile(dir.path / "doc-3.svg");
+    EXPECT_NE(first.find("viewBox=\"0 0 210 297\""), std::string::npos) << "A4 portrait";
+    EXPECT_NE(first.find(">組</text>"), std::string::npos);
+    EXPECT_NE(third.find(">川</text>"), std::string::npos);
+    EXPECT_EQ(first.find(">川</text>"), std::string::npos);
+    EXPECT_NE(first.find(">4</text>"), std::string::npos) << "numbered from 4";
+
+    std::string text = readfile(doc);
+    writefile(dir.path / "newer.json",
+              std::string(text).replace(text.find("\"version\": 1"), 12, "\"version\": 3"));
+    writefile(dir.path / "broken.json", text.substr(0, 200));
+    const fs::path out = dir.path / "out.pdf";
+    const std::pair<std::string, std::string> refused[] = {
+        {"--document " + (dir.path / "newer.json").string(),
+         "saved by a later Masuwaku (document version 3; this one reads up to 1)"},
+        {"--document " + (dir.path / "broken.json").string(), "the file is damaged: byte "},
+        {"--document " + (dir.path / "none.json").string(), "there is no such file"},
+        {"--document " + doc.string() + " --heading 春",
+         "--heading cannot be given with --document"},
+        {"--document " + doc.string() + " --layout b5", "--layout cannot be given with --document"},
+    };
+    for (const auto& [args, says] : refused) {
+        r = runin(dir, "--export " + out.string() + " " + args);
+        EXPECT_EQ(r.status, 2) << args;
+        EXPECT_NE(r.err.find(says), std::string::npos) << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
         EXPECT_FALSE(fs::exists(out));
     }
 }

@@ -3,6 +3,7 @@
 // the export, a class set printed as one job through a CUPS scheduler of the test's own, and the
 // question about an unsaved body.
 
+#include "app/documentfiles.h"
 #include "app/genmain.h"
 #include "app/settingspanel.h"
 #include "app/writingfiles.h"
@@ -18,6 +19,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
@@ -27,6 +29,7 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QSpinBox>
 #include <QTest>
 #include <QTextCursor>
 #include <QTextEdit>
@@ -398,6 +401,178 @@ TEST_F(writingtab, rostersmixedfilesandcontrolcharacters) {
 
     body()->setPlainText(QStringLiteral("春が\x1b[31m来た。"));
     EXPECT_EQ(warning(), QStringLiteral("本文の制御文字 1 個は書きません（1 行目から）"));
+}
+
+// A roster file in the test's folder, chosen with 名簿...
+void chooseroster(loadedwindow& w, const QString& path, const QByteArray& names) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(names);
+    file.close();
+    w.window->writingfilecommands().openfile = [path](QWidget*, const QString&, const QString&) {
+        return path;
+    };
+    w.window->findChild<QPushButton*>(QStringLiteral("Command16"))->click();
+}
+
+// 組 stands before the name; with the roster's box ticked, 名前 is greyed with a note and every
+// pupil's sheet carries the class before the pupil's name.
+TEST_F(writingtab, theclassstaysoneverypupilssheets) {
+    type(get("Textclass"), QStringLiteral("三年二組"));
+    type(get("Text22"), QStringLiteral("山田　花子"));
+    EXPECT_EQ(w.window->panel()->state().writing.classname, "三年二組");
+    auto* label = get<QLabel>("Labelclass");
+    EXPECT_EQ(label->buddy(), get("Textclass"));
+    EXPECT_TRUE(label->text().contains(QStringLiteral("組")));
+
+    QTemporaryDir dir;
+    chooseroster(w, dir.filePath(QStringLiteral("meibo.txt")), "青木 太郎\n林 大地\n");
+    EXPECT_TRUE(get("Text22")->isEnabled());
+    EXPECT_FALSE(get("Labelnamenote")->isVisible());
+    get<QCheckBox>("Check3")->click();
+    EXPECT_FALSE(get("Text22")->isEnabled());
+    EXPECT_TRUE(get("Labelnamenote")->isVisible());
+    EXPECT_EQ(get<QLabel>("Labelnamenote")->text(), QStringLiteral("名簿の名前を使います"));
+    EXPECT_EQ(get("Text22")->accessibleDescription(), QStringLiteral("名簿の名前を使います"));
+
+    const setresult made = makesheetset(w.window->panel()->readsettings(),
+                                        requestof(w.window->panel()->state().writing));
+    ASSERT_EQ(made.pages.size(), 2u);
+    const std::vector<std::string> expected[] = {
+        {"三", "年", "二", "組", "青", "木", "太", "郎"},
+        {"三", "年", "二", "組", "林", "大", "地"},
+    };
+    for (std::size_t pupil = 0; pupil < 2; ++pupil) {
+        std::vector<std::string> texts;
+        int last = 0;
+        for (const placedgroup& g : made.pages[pupil].groups) {
+            texts.push_back(g.text);
+            last = std::max(last, g.cell);
+        }
+        EXPECT_EQ(texts, expected[pupil]);
+        EXPECT_EQ(last, 19) << "the name ends one cell above the foot";
+    }
+    get<QCheckBox>("Check3")->click();
+    EXPECT_TRUE(get("Text22")->isEnabled());
+    EXPECT_FALSE(get("Labelnamenote")->isVisible());
+}
+
+// The preview of a class set lists the pupils; choosing one, or 前の人 / 次の人, shows that
+// pupil's sheets, paged as before, with the name in the caption. Each sheet shown is the
+// export's page of that pupil.
+TEST_F(writingtab, thepreviewofaclasssetshowsanypupil) {
+    QTemporaryDir dir;
+    chooseroster(w, dir.filePath(QStringLiteral("meibo.txt")), "山田 花子\n川口 一\n林 大地\n");
+    get<QCheckBox>("Check3")->click();
+    type(get("Textclass"), QStringLiteral("三年二組"));
+    body()->setPlainText(repeated(QStringLiteral("字"), 500)); // two sheets a pupil
+    const sheetset pages = makesheetset(w.window->panel()->readsettings(),
+                                        requestof(w.window->panel()->state().writing))
+                               .pages;
+    ASSERT_EQ(pages.size(), 6u);
+
+    std::vector<QString> seen;
+    bool same = true;
+    whenmodal([&](QWidget* modal) {
+        auto* preview = qobject_cast<previewwindow*>(modal);
+        ASSERT_NE(preview, nullptr);
+        auto* list = preview->findChild<QComboBox*>(QStringLiteral("Combopupils"));
+        auto* before = preview->findChild<QPushButton*>(QStringLiteral("Commandprevpupil"));
+        auto* after = preview->findChild<QPushButton*>(QStringLiteral("Commandnextpupil"));
+        auto* position = preview->findChild<QLabel*>(QStringLiteral("Label1"));
+        auto* canvas = preview->findChild<previewcanvas*>(QStringLiteral("Picture1"));
+        ASSERT_TRUE(list && before && after && position && canvas);
+        ASSERT_EQ(list->count(), 3);
+        EXPECT_EQ(list->itemText(2), QStringLiteral("3. 林 大地"));
+        const auto note = [&](std::size_t page) {
+            seen.push_back(preview->windowTitle() + QStringLiteral(" ") + position->text());
+            same = same && canvas->image() == canvas->render(pages[page]);
+        };
+        note(0);
+        EXPECT_FALSE(before->isEnabled());
+        after->click();
+        note(2);
+        QTest::keyClick(preview, Qt::Key_PageDown);
+        note(3);
+        list->setFocus();
+        QTest::keyClick(list, Qt::Key_Down); // a combo box chooses with the arrow keys
+        note(4);
+        EXPECT_FALSE(after->isEnabled());
+        before->click();
+        note(2);
+        modal->close();
+    });
+    w.window->findChild<QAction*>(QStringLiteral("preme"))->trigger();
+    const QString caption = QStringLiteral("ﾌﾟﾚﾋﾞｭｰ(B4)　");
+    EXPECT_EQ(seen, (std::vector<QString>{caption + QStringLiteral("山田 花子 1 / 2"),
+                                          caption + QStringLiteral("川口 一 1 / 2"),
+                                          caption + QStringLiteral("川口 一 2 / 2"),
+                                          caption + QStringLiteral("林 大地 1 / 2"),
+                                          caption + QStringLiteral("川口 一 1 / 2")}));
+    EXPECT_TRUE(same);
+}
+
+// 文書を保存... keeps the panel, the composition, the roster and the numbers in one file;
+// 文書を開く... brings them all back into the controls. A damaged or newer file is refused with a
+// message and changes nothing.
+TEST_F(writingtab, adocumentkeepseverythingsetup) {
+    QTemporaryDir dir;
+    chooseroster(w, dir.filePath(QStringLiteral("meibo.txt")), "山田 花子\n川口 一\n");
+    get<QCheckBox>("Check3")->click();
+    choose("Option2"); // A4縦
+    type(get("Text21"), QStringLiteral("遠足"));
+    type(get("Textclass"), QStringLiteral("三年二組"));
+    type(body(), QStringLiteral("バスに乗った。\n楽しかった。"));
+    get<QSpinBox>("UpDown1")->setValue(5);
+    const panelstate saved = w.window->panel()->state();
+
+    const QString file = dir.filePath(QStringLiteral("遠足.json"));
+    documentfiles& documents = w.window->documentcommands();
+    documents.savefile = [&](QWidget*, const QString&, const QString&) { return file; };
+    documents.openfile = [&](QWidget*, const QString&, const QString&) { return file; };
+    w.window->findChild<QAction*>(QStringLiteral("savedocme"))->trigger();
+    ASSERT_TRUE(QFile::exists(file));
+    EXPECT_TRUE(w.answers.asked.empty());
+    EXPECT_FALSE(w.window->panel()->state().writing.bodychanged);
+
+    choose("Option6");
+    get<QLineEdit>("Text21")->clear();
+    get<QLineEdit>("Textclass")->setText(QStringLiteral("一組"));
+    body()->setPlainText(QStringLiteral("ちがう"));
+    w.answers.answer = QMessageBox::No; // the changed body is let go
+    w.window->findChild<QAction*>(QStringLiteral("opendocme"))->trigger();
+    ASSERT_EQ(w.answers.asked.size(), 1u);
+    EXPECT_TRUE(get<QRadioButton>("Option2")->isChecked());
+    EXPECT_EQ(get<QLineEdit>("Text21")->text(), QStringLiteral("遠足"));
+    EXPECT_EQ(get<QLineEdit>("Textclass")->text(), QStringLiteral("三年二組"));
+    EXPECT_EQ(body()->toPlainText(), QStringLiteral("バスに乗った。\n楽しかった。"));
+    EXPECT_TRUE(get<QCheckBox>("Check3")->isChecked());
+    EXPECT_EQ(get<QSpinBox>("UpDown1")->value(), 5);
+    EXPECT_EQ(w.window->panel()->state().writing.roster, saved.writing.roster);
+    EXPECT_EQ(readsettings(w.window->panel()->state()), readsettings(saved));
+
+    const auto refused = [&](const QByteArray& bytes, const QString& says) {
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(bytes);
+        out.close();
+        const panelstate before = w.window->panel()->state();
+        w.answers.asked.clear();
+        w.window->findChild<QAction*>(QStringLiteral("opendocme"))->trigger();
+        ASSERT_EQ(w.answers.asked.size(), 1u) << says.toStdString();
+        EXPECT_TRUE(w.answers.asked[0].text.contains(says))
+            << w.answers.asked[0].text.toStdString();
+        EXPECT_TRUE(w.answers.asked[0].text.contains(QStringLiteral("そのまま")));
+        EXPECT_EQ(w.window->panel()->state(), before);
+    };
+    QFile in(file);
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    const QByteArray good = in.readAll();
+    in.close();
+    refused(good.left(good.size() / 2), QStringLiteral("壊れている"));
+    refused(QByteArray(good).replace("\"version\": 1", "\"version\": 2"),
+            QStringLiteral("新しい版"));
+    refused("{}", QStringLiteral("Masuwaku の文書のファイルではありません"));
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <string>
+#include <tuple>
 #include <vector>
 
 using namespace masuwaku;
@@ -324,4 +325,62 @@ TEST(glyphplacement, eachforminitscell) {
     EXPECT_LT(top.y, alone.y);
     EXPECT_LT(top.size, alone.size);
     EXPECT_GT(below.y, top.y + top.size / 4);
+}
+
+namespace {
+
+// The texts of one line of a page's groups, top to bottom, "□" for a blank cell.
+std::string lineof(const sheetpage& page, int line, int cells) {
+    std::vector<std::string> column(static_cast<std::size_t>(cells), "□");
+    for (const placedgroup& g : page.groups) {
+        if (g.line == line) {
+            column[static_cast<std::size_t>(g.cell - 1)] = g.text;
+        }
+    }
+    std::string out;
+    for (const std::string& cell : column) {
+        out += cell;
+    }
+    return out;
+}
+
+} // namespace
+
+// The class stands before the name on every set's name line, one blank cell between, the name
+// ending one cell above the foot; a roster's names take the typed name's place and the class
+// stays. Every page knows whose set it belongs to.
+TEST(sheetset, classbeforeeveryname) {
+    const sheetsettings s = fixedformat(100); // lines of 10 cells
+    setrequest request{{"春", "林", "花"}, {"山田", "川口　一"}, 2, false, 1};
+    request.classname = "三年二組";
+    const setresult made = makesheetset(s, request);
+    ASSERT_EQ(made.error, seterror::none);
+    ASSERT_EQ(made.pages.size(), 4u);
+    EXPECT_EQ(lineof(made.pages[0], 2, 10), "□□三年二組□山田□");
+    EXPECT_EQ(lineof(made.pages[2], 2, 10), "三年二組□川口□一□");
+    std::vector<std::size_t> pupils;
+    for (const sheetpage& page : made.pages) {
+        pupils.push_back(page.pupil);
+    }
+    EXPECT_EQ(pupils, (std::vector<std::size_t>{0, 0, 1, 1}));
+
+    // Without a roster: the typed name after the class, or either alone.
+    const std::tuple<std::string, std::string, std::string> single[] = {
+        {"三年二組", "林", "□□□三年二組□林□"},
+        {"三年二組", "", "□□□□□三年二組□"},
+        {"", "林", "□□□□□□□□林□"},
+    };
+    for (const auto& [classname, name, line] : single) {
+        setrequest one{{"春", name, ""}, {}, 0, false, 1};
+        one.classname = classname;
+        EXPECT_EQ(lineof(makesheetset(s, one).pages[0], 2, 10), line) << classname << name;
+    }
+    EXPECT_EQ(nameline("三年二組", "山田　花子"), "三年二組\u3000山田　花子");
+
+    // The class counts toward the name's limit: nine cells on a line of ten.
+    request.roster = {"山田", "川口　大地"};
+    const setresult toolong = makesheetset(s, request);
+    EXPECT_EQ(toolong.error, seterror::nametoolong);
+    EXPECT_EQ(toolong.member, 1u);
+    EXPECT_EQ(toolong.limit, 9);
 }

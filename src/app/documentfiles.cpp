@@ -1,0 +1,117 @@
+#include "documentfiles.h"
+
+#include "settingspanel.h"
+
+#include "output/outputcommands.h"
+#include "output/sheetexport.h"
+#include "panel/documentfile.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+
+#include <utility>
+
+namespace masuwaku {
+
+namespace {
+
+const QString documentfilter = QStringLiteral("Masuwaku の文書 (*.json);;すべてのファイル (*)");
+
+QString problemtext(const documentread& read, const QString& path) {
+    const QString shown = QDir::toNativeSeparators(path);
+    const QString unchanged = QStringLiteral("\n今の設定と本文はそのままです。");
+    switch (read.problem) {
+    case documentproblem::unreadable:
+        return QStringLiteral("文書のファイルを読めませんでした。\n%1\n%2")
+                   .arg(shown, QString::fromStdString(read.detail)) +
+               unchanged;
+    case documentproblem::notjson:
+        return QStringLiteral("文書のファイルが壊れているため開けません。\n%1\n（%2）")
+                   .arg(shown, QString::fromStdString(read.detail)) +
+               unchanged;
+    case documentproblem::notours:
+        return QStringLiteral("Masuwaku の文書のファイルではありません。\n%1").arg(shown) +
+               unchanged;
+    case documentproblem::newer:
+        return QStringLiteral("この文書は新しい版の Masuwaku で保存されたため（第 %2 版）、"
+                              "開けません。Masuwaku を新しくしてから開いて下さい。\n%1")
+                   .arg(shown)
+                   .arg(read.version) +
+               unchanged;
+    case documentproblem::badvalue:
+        return QStringLiteral("文書のファイルが壊れているため開けません（%2 の値）。\n%1")
+                   .arg(shown, QString::fromStdString(read.detail)) +
+               unchanged;
+    case documentproblem::none:
+        break;
+    }
+    return {};
+}
+
+} // namespace
+
+QString askopendocument(QWidget* parent, const QString& title, const QString& start) {
+    return QFileDialog::getOpenFileName(parent, title, start, documentfilter);
+}
+
+QString asksavedocument(QWidget* parent, const QString& title, const QString& start) {
+    QString path = QFileDialog::getSaveFileName(parent, title, start, documentfilter);
+    if (!path.isEmpty() && QFileInfo(path).suffix().isEmpty()) {
+        path += QStringLiteral(".json");
+    }
+    return path;
+}
+
+documentfiles::documentfiles(settingspanel& panel, writingfiles& files,
+                             std::function<QMessageBox::StandardButton(const messagerequest&)> ask,
+                             QObject* parent)
+    : QObject(parent), panel(panel), files(files), ask(std::move(ask)) {}
+
+void documentfiles::tell(const QString& text) {
+    ask({text, QStringLiteral("文書"), QMessageBox::Warning, QMessageBox::Ok});
+}
+
+QString documentfiles::start() const {
+    return lastfile.isEmpty() ? QDir(exportfolder()).filePath(QStringLiteral("作文.json"))
+                              : lastfile;
+}
+
+bool documentfiles::open() {
+    if (!files.mayleave()) {
+        return false;
+    }
+    const QString path =
+        openfile ? openfile(&panel, QStringLiteral("文書を開く"), start()) : QString();
+    if (path.isEmpty()) {
+        return false;
+    }
+    documentread read = opendocument(filesystempath(path));
+    if (read.problem != documentproblem::none) {
+        tell(problemtext(read, path));
+        return false;
+    }
+    panel.state() = std::move(read.state);
+    panel.refreshchanged();
+    lastfile = path;
+    return true;
+}
+
+bool documentfiles::save() {
+    const QString path =
+        savefile ? savefile(&panel, QStringLiteral("文書を保存"), start()) : QString();
+    if (path.isEmpty()) {
+        return false;
+    }
+    if (const outcome<void> saved = savedocument(filesystempath(path), panel.state()); !saved) {
+        tell(QStringLiteral("文書を保存できませんでした。\n%1\n%2")
+                 .arg(QDir::toNativeSeparators(path), QString::fromStdString(saved.message())));
+        return false;
+    }
+    // The body is kept in the document: leaving is no loss any more.
+    panel.state().writing.bodychanged = false;
+    lastfile = path;
+    return true;
+}
+
+} // namespace masuwaku

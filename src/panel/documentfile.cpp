@@ -1,0 +1,284 @@
+#include "documentfile.h"
+
+#include "json.h"
+
+#include "files/safefile.h"
+#include "render/gridcounts.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <optional>
+#include <utility>
+
+namespace masuwaku {
+
+namespace {
+
+constexpr std::string_view formatname = "masuwaku-document";
+
+// The names of the choices, as the command line spells them.
+const std::array<std::pair<const char*, layoutkind>, 4> layoutnames{{
+    {"fixed", layoutkind::fixed},
+    {"landscape", layoutkind::landscape},
+    {"a4", layoutkind::a4portrait},
+    {"b5", layoutkind::b5portrait},
+}};
+const std::array<const char*, 3> bindnames{"standard", "left", "right"};
+const std::array<const char*, 8> colournames{"black", "grey", "blue",    "green",
+                                             "cyan",  "red",  "magenta", "yellow"};
+
+struct badvalue {
+    std::string member;
+};
+
+jsonvalue strings(const std::vector<std::string>& texts) {
+    jsonvalue list = jsonvalue::array();
+    for (const std::string& text : texts) {
+        list.items.push_back(jsonvalue::of(text));
+    }
+    return list;
+}
+
+// A document's members, each found by its path ("sheet.layout") and checked.
+class fields {
+public:
+    explicit fields(const jsonvalue& root) : root(root) {}
+
+    const jsonvalue& at(std::string_view group, std::string_view key, jsonvalue::kind type) const {
+        const jsonvalue* g = root.find(group);
+        const jsonvalue* v =
+            g != nullptr && g->type == jsonvalue::kind::object ? g->find(key) : nullptr;
+        if (v == nullptr || v->type != type) {
+            throw badvalue{std::string(group) + "." + std::string(key)};
+        }
+        return *v;
+    }
+    bool has(std::string_view group, std::string_view key) const {
+        const jsonvalue* g = root.find(group);
+        return g != nullptr && g->type == jsonvalue::kind::object && g->find(key) != nullptr &&
+               g->find(key)->type != jsonvalue::kind::null;
+    }
+    int number(std::string_view group, std::string_view key, int low, int high) const {
+        const double n = at(group, key, jsonvalue::kind::number).number;
+        if (n != std::floor(n) || n < low || n > high) {
+            throw badvalue{std::string(group) + "." + std::string(key)};
+        }
+        return static_cast<int>(n);
+    }
+    bool flag(std::string_view group, std::string_view key) const {
+        return at(group, key, jsonvalue::kind::boolean).flag;
+    }
+    // Text the sheet can hold: UTF-8 without control characters, line ends allowed in the body.
+    std::string text(std::string_view group, std::string_view key, bool lines = false) const {
+        std::string value = at(group, key, jsonvalue::kind::string).text;
+        checktext(value, std::string(group) + "." + std::string(key), lines);
+        return value;
+    }
+    template <std::size_t n>
+    std::size_t choice(std::string_view group, std::string_view key,
+                       const std::array<const char*, n>& names) const {
+        const std::string& value = at(group, key, jsonvalue::kind::string).text;
+        for (std::size_t i = 0; i < n; ++i) {
+            if (value == names[i]) {
+                return i;
+            }
+        }
+        throw badvalue{std::string(group) + "." + std::string(key)};
+    }
+    std::vector<std::string> texts(std::string_view group, std::string_view key,
+                                   std::optional<std::size_t> count) const {
+        const jsonvalue& list = at(group, key, jsonvalue::kind::array);
+        const std::string member = std::string(group) + "." + std::string(key);
+        if (count && list.items.size() != *count) {
+            throw badvalue{member};
+        }
+        std::vector<std::string> out;
+        for (const jsonvalue& item : list.items) {
+            if (item.type != jsonvalue::kind::string) {
+                throw badvalue{member};
+            }
+            checktext(item.text, member, false);
+            out.push_back(item.text);
+        }
+        return out;
+    }
+
+private:
+    static void checktext(const std::string& value, const std::string& member, bool lines) {
+        for (const char c : value) {
+            const auto byte = static_cast<unsigned char>(c);
+            if ((byte < 0x20 && !(lines && (c == '\n' || c == '\t'))) || byte == 0x7F) {
+                throw badvalue{member};
+            }
+        }
+    }
+
+    const jsonvalue& root;
+};
+
+void readsheet(const fields& f, panelstate& state) {
+    std::array<const char*, 4> layouts{};
+    for (std::size_t i = 0; i < layouts.size(); ++i) {
+        layouts[i] = layoutnames[i].first;
+    }
+    const layoutkind layout = layoutnames[f.choice("sheet", "layout", layouts)].second;
+    applylayout(state, layout);
+    const bool fixed = layout == layoutkind::fixed;
+    const bool b4 = fixed || layout == layoutkind::landscape;
+    if (fixed) {
+        const int format = f.number("sheet", "format", 0, 400);
+        if (choiceindex(fixedformats, static_cast<std::int16_t>(format)) < 0) {
+            throw badvalue{"sheet.format"};
+        }
+        state.fixedformat = static_cast<std::int16_t>(format);
+    } else {
+        setcellside(state, f.number("sheet", "cell", mincellside, maxcellside));
+    }
+    if (!b4) {
+        state.bindshift = bindingoffsets[f.choice("sheet", "bind", bindnames)];
+    }
+    const bool solid = f.choice("sheet", "style", std::array<const char*, 2>{"dotted", "solid"});
+    applylinestyle(state, solid ? penstyle::solid : penstyle::dotted);
+    const int width = f.number("sheet", "width", 1, 10);
+    if (!solid && width != 1) {
+        throw badvalue{"sheet.width"};
+    }
+    setlinewidth(state, width);
+    state.linecolor = rulecolours[f.choice("sheet", "color", colournames)];
+    if (b4) {
+        setshift(state, f.number("sheet", "shift", -20, 20));
+        applymarks(state, f.flag("sheet", "marks"));
+        state.titlemark = f.flag("sheet", "titlemark");
+        state.bodymark = f.flag("sheet", "bodymark");
+        state.middle.cells = f.texts("centre", "title", state.middle.cells.size());
+        state.lower.cells = f.texts("centre", "school", state.lower.cells.size());
+    }
+}
+
+void readwriting(const fields& f, writingstate& w) {
+    w.heading = f.text("composition", "heading");
+    w.classname = f.text("composition", "class");
+    w.name = f.text("composition", "name");
+    w.body = f.text("composition", "body", true);
+    w.roster = f.texts("roster", "names", std::nullopt);
+    w.rosterfile = f.text("roster", "file");
+    w.classset = f.flag("roster", "classset") && !w.roster.empty();
+    w.numbered = f.flag("numbers", "numbered");
+    w.numberedbyhand = f.flag("numbers", "byhand");
+    w.firstnumber = f.number("numbers", "first", minfirstnumber, maxfirstnumber);
+    w.bodyfile.clear();
+    w.bodychanged = false;
+}
+
+} // namespace
+
+std::string documenttext(const panelstate& state) {
+    const sheetsettings s = readsettings(state);
+    jsonvalue root = jsonvalue::object();
+    root.add("format", jsonvalue::of(std::string(formatname)));
+    root.add("version", jsonvalue::of(documentversion));
+
+    jsonvalue& sheet = root.add("sheet", jsonvalue::object());
+    for (const auto& [name, layout] : layoutnames) {
+        if (layout == state.layout) {
+            sheet.add("layout", jsonvalue::of(name));
+        }
+    }
+    sheet.add("format", jsonvalue::of(state.fixedformat));
+    sheet.add("cell", jsonvalue::of(static_cast<int>(s.cellside)));
+    const int bind = choiceindex(bindingoffsets, state.bindshift.value_or(0));
+    sheet.add("bind", jsonvalue::of(bindnames[static_cast<std::size_t>(std::max(bind, 0))]));
+    sheet.add("style", jsonvalue::of(state.linestyle == penstyle::solid ? "solid" : "dotted"));
+    sheet.add("width", jsonvalue::of(state.linewidth));
+    const int colour = choiceindex(rulecolours, state.linecolor);
+    sheet.add("color", jsonvalue::of(colournames[static_cast<std::size_t>(std::max(colour, 0))]));
+    sheet.add("shift", jsonvalue::of(static_cast<int>(s.shift)));
+    sheet.add("marks", jsonvalue::of(state.marks));
+    sheet.add("titlemark", jsonvalue::of(state.titlemark));
+    sheet.add("bodymark", jsonvalue::of(state.bodymark));
+
+    jsonvalue& centre = root.add("centre", jsonvalue::object());
+    centre.add("title", strings(state.middle.cells));
+    centre.add("school", strings(state.lower.cells));
+
+    const writingstate& w = state.writing;
+    jsonvalue& composition = root.add("composition", jsonvalue::object());
+    composition.add("heading", jsonvalue::of(w.heading));
+    composition.add("class", jsonvalue::of(w.classname));
+    composition.add("name", jsonvalue::of(w.name));
+    composition.add("body", jsonvalue::of(w.body));
+
+    jsonvalue& roster = root.add("roster", jsonvalue::object());
+    roster.add("file", jsonvalue::of(w.rosterfile));
+    roster.add("names", strings(w.roster));
+    roster.add("classset", jsonvalue::of(w.classset));
+
+    jsonvalue& numbers = root.add("numbers", jsonvalue::object());
+    numbers.add("numbered", jsonvalue::of(w.numbered));
+    numbers.add("byhand", jsonvalue::of(w.numberedbyhand));
+    numbers.add("first", jsonvalue::of(w.firstnumber));
+    return writejson(root);
+}
+
+documentread readdocument(std::string_view text) {
+    documentread read;
+    if (text.starts_with("\xEF\xBB\xBF")) {
+        text.remove_prefix(3); // an editor's byte order mark
+    }
+    const outcome<jsonvalue> parsed = parsejson(text);
+    if (!parsed) {
+        read.problem = documentproblem::notjson;
+        read.detail = parsed.message();
+        return read;
+    }
+    const jsonvalue& root = *parsed;
+    const jsonvalue* format = root.find("format");
+    const jsonvalue* version = root.find("version");
+    if (root.type != jsonvalue::kind::object || format == nullptr ||
+        format->type != jsonvalue::kind::string || format->text != formatname ||
+        version == nullptr || version->type != jsonvalue::kind::number ||
+        version->number != std::floor(version->number) || version->number < 1) {
+        read.problem = documentproblem::notours;
+        return read;
+    }
+    if (version->number > documentversion) {
+        read.problem = documentproblem::newer;
+        read.version = version->number > 1e9 ? 1000000000 : static_cast<int>(version->number);
+        return read;
+    }
+    read.version = static_cast<int>(version->number);
+    panelstate state = startstate();
+    try {
+        const fields f(root);
+        readsheet(f, state);
+        readwriting(f, state.writing);
+    } catch (const badvalue& bad) {
+        read.problem = documentproblem::badvalue;
+        read.detail = bad.member;
+        return read;
+    }
+    read.state = std::move(state);
+    return read;
+}
+
+outcome<void> savedocument(const std::filesystem::path& path, const panelstate& state) {
+    const writeoutcome written = writeregularfile(path, documenttext(state));
+    if (!written.status) {
+        return failure{describe(written.status)};
+    }
+    return {};
+}
+
+documentread opendocument(const std::filesystem::path& path) {
+    const filecontent content = readregularfile(path, maxdocumentbytes);
+    if (!content.status) {
+        documentread read;
+        read.problem = documentproblem::unreadable;
+        read.detail = describe(content.status);
+        return read;
+    }
+    return readdocument(content.bytes);
+}
+
+} // namespace masuwaku

@@ -1,0 +1,174 @@
+// The document file: the JSON reader and writer under it, a state written and read back whole,
+// and every file that is not a document of this version refused with nothing taken from it.
+
+#include "panel/documentfile.h"
+#include "panel/json.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <unistd.h>
+
+namespace masuwaku {
+namespace {
+
+// Every kind of value, the escapes, characters outside the BMP, and text that must stay as it is.
+TEST(json, roundtripandstrictness) {
+    const outcome<jsonvalue> read = parsejson(
+        R"( {"a": [1, -2.5e3, true, false, null], "s": "改行\n\"\\\t\u00e9\ud842\udfb7", )"
+        R"("o": {}, "e": [], "s": "second"} )");
+    ASSERT_TRUE(read) << read.message();
+    const jsonvalue& v = *read;
+    ASSERT_EQ(v.members.size(), 5u);
+    EXPECT_EQ(v.find("a")->items[1].number, -2500);
+    EXPECT_EQ(v.find("s")->text, "改行\n\"\\\t\u00e9\U00020BB7"); // the first of two
+    const outcome<jsonvalue> again = parsejson(writejson(v));
+    ASSERT_TRUE(again) << again.message();
+    EXPECT_EQ(*again, v);
+    EXPECT_EQ(writejson(jsonvalue::of(std::string("\x01<\u3000>"))), "\"\\u0001<\u3000>\"\n");
+
+    const std::pair<std::string, std::string> bad[] = {
+        {"", "byte 0: expected a value"},
+        {"{\"a\": 1,}", "byte 8: expected a member's name in quotes"},
+        {"[1 2]", "byte 3: expected ',' or ']'"},
+        {"{\"a\" 1}", "byte 5: expected ':'"},
+        {"\"open", "byte 5: expected '\"' at the end of the string"},
+        {"\"a\x01\"", "byte 2: expected no control character inside a string"},
+        {"\"\xff\"", "byte 1: expected UTF-8 text"},
+        {"\"\xed\xa0\x80\"", "byte 1: expected UTF-8 text"}, // an encoded surrogate
+        {"\"\\ud800x\"", "byte 7: expected a low surrogate after a high one"},
+        {"\"\\q\"", "byte 2: expected an escape"},
+        {"01", "byte 1: expected the end of the text"},
+        {"1.", "byte 2: expected a digit"},
+        {"1e999", "byte 0: expected a number in range"},
+        {"tru", "byte 0: expected a value"},
+        {"{} {}", "byte 3: expected the end of the text"},
+        {std::string(100, '['), "byte 65: expected at most 64 levels of nesting"},
+    };
+    for (const auto& [text, message] : bad) {
+        const outcome<jsonvalue> r = parsejson(text);
+        EXPECT_FALSE(r) << text;
+        EXPECT_EQ(r.message(), message) << text;
+    }
+}
+
+panelstate setup() {
+    panelstate state = startstate();
+    applylayout(state, layoutkind::landscape);
+    setcellside(state, 12);
+    applylinestyle(state, penstyle::solid);
+    setlinewidth(state, 3);
+    state.linecolor = rulecolours[2];
+    setshift(state, -4);
+    applymarks(state, true);
+    state.bodymark = false;
+    state.middle.cells[0] = "遠";
+    state.middle.cells[1] = "足";
+    state.lower.cells[7] = "校";
+    writingstate& w = state.writing;
+    setheading(w, "遠足の思い出");
+    setclassname(w, "三年二組");
+    setname(w, "山田　花子");
+    setbody(w, "バスに乗った。\n\t「12時だ！」\n\"引用\" \\ 𠮷");
+    w.roster = {"青木　太郎", "林　大地"};
+    w.rosterfile = "meibo.txt";
+    w.classset = true;
+    setnumbered(w, false);
+    w.firstnumber = 7;
+    w.bodyfile = "/somewhere/本文.txt";
+    return state;
+}
+
+// A state written and read back is the same state, except where the body came from; the sheet
+// it draws is the same sheet, on every layout.
+TEST(documentfile, roundtrip) {
+    panelstate state = setup();
+    documentread read = readdocument(documenttext(state));
+    ASSERT_EQ(read.problem, documentproblem::none) << read.detail;
+    EXPECT_EQ(read.version, documentversion);
+    state.writing.bodyfile.clear();
+    state.writing.bodychanged = false;
+    EXPECT_EQ(read.state, state);
+
+    for (const layoutkind layout :
+         {layoutkind::fixed, layoutkind::a4portrait, layoutkind::b5portrait}) {
+        panelstate other = startstate();
+        applylayout(other, layout);
+        if (layout == layoutkind::fixed) {
+            other.fixedformat = 182;
+        } else {
+            other.bindshift = -8;
+            setcellside(other, 8);
+        }
+        read = readdocument("\xEF\xBB\xBF" + documenttext(other)); // an editor's BOM
+        ASSERT_EQ(read.problem, documentproblem::none) << read.detail;
+        EXPECT_EQ(readsettings(read.state), readsettings(other));
+        EXPECT_EQ(read.state, other);
+    }
+}
+
+// A file that is not a document of this version, or holds a value the panel cannot show, is
+// refused as a whole, saying what is wrong.
+TEST(documentfile, refusals) {
+    const std::string good = documenttext(setup());
+    const auto replaced = [&](const std::string& from, const std::string& to) {
+        std::string text = good;
+        const std::size_t at = text.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        return text.replace(at, from.size(), to);
+    };
+    struct refusal {
+        std::string text;
+        documentproblem problem;
+        std::string detail;
+    };
+    const refusal cases[] = {
+        {good.substr(0, good.size() / 2), documentproblem::notjson, "byte "},
+        {"[1, 2]", documentproblem::notours, ""},
+        {replaced("masuwaku-document", "other"), documentproblem::notours, ""},
+        {replaced("\"version\": 1", "\"version\": 2"), documentproblem::newer, ""},
+        {replaced("\"version\": 1", "\"version\": 1.5"), documentproblem::notours, ""},
+        {replaced("\"layout\": \"landscape\"", "\"layout\": \"a3\""), documentproblem::badvalue,
+         "sheet.layout"},
+        {replaced("\"cell\": 12", "\"cell\": 41"), documentproblem::badvalue, "sheet.cell"},
+        {replaced("\"cell\": 12", "\"cell\": \"12\""), documentproblem::badvalue, "sheet.cell"},
+        {replaced("\"width\": 3", "\"width\": 2.5"), documentproblem::badvalue, "sheet.width"},
+        {replaced("\"style\": \"solid\"", "\"style\": \"dotted\""), documentproblem::badvalue,
+         "sheet.width"},
+        {replaced("\"遠\",", ""), documentproblem::badvalue, "centre.title"},
+        {replaced("\"first\": 7", "\"first\": 1000"), documentproblem::badvalue, "numbers.first"},
+        {replaced("\"heading\": \"遠足の思い出\"", "\"heading\": \"遠足\\u001b\""),
+         documentproblem::badvalue, "composition.heading"},
+        {replaced("\"林　大地\"", "3"), documentproblem::badvalue, "roster.names"},
+        {replaced("\"class\": \"三年二組\",", ""), documentproblem::badvalue, "composition.class"},
+    };
+    for (const refusal& c : cases) {
+        const documentread read = readdocument(c.text);
+        EXPECT_EQ(read.problem, c.problem) << c.text;
+        EXPECT_NE(read.detail.find(c.detail), std::string::npos) << read.detail;
+        EXPECT_EQ(read.state, panelstate{}) << "nothing taken from a refused file";
+    }
+    EXPECT_EQ(readdocument(replaced("\"version\": 1", "\"version\": 7")).version, 7);
+}
+
+// Through the one file routine: written whole, read back; a folder is no document.
+TEST(documentfile, files) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("masuwaku-doc-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const std::filesystem::path file = dir / "作文.json";
+    ASSERT_TRUE(savedocument(file, setup()));
+    const documentread read = opendocument(file);
+    ASSERT_EQ(read.problem, documentproblem::none) << read.detail;
+    EXPECT_EQ(read.state.writing.roster, setup().writing.roster);
+    EXPECT_EQ(opendocument(dir).problem, documentproblem::unreadable);
+    EXPECT_EQ(opendocument(dir / "none.json").problem, documentproblem::unreadable);
+    EXPECT_FALSE(savedocument(dir, setup()));
+    std::filesystem::remove_all(dir);
+}
+
+} // namespace
+} // namespace masuwaku
