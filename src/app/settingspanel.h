@@ -85,8 +85,9 @@ private:
     void showsection(const sectioncontrols& controls, const sectionstate& section);
 
     panelstate current = designstate();
-    bool showing = false; // the view is writing the state into the controls
-    bool spacing = false; // the body box's paragraphs are being spaced
+    bool showing = false;  // the view is writing the state into the controls
+    bool spacing = false;  // the body box's paragraphs are being spaced
+    std::string bodyshown; // the body as the box holds it
 
     // tab 0: paper
     QButtonGroup* layoutgroup = nullptr;

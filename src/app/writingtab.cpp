@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTextBlock>
 #include <QTextBlockFormat>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -48,13 +49,54 @@ QTextEdit* bodybox() {
     return box;
 }
 
-// Each paragraph of the box one and a half lines apart, kept as the text changes.
-void spacelines(QTextEdit* box) {
-    QTextCursor cursor(box->document());
-    cursor.select(QTextCursor::Document);
+constexpr int linespacing = 150; // per cent of the line
+
+QTextBlockFormat spacedformat() {
     QTextBlockFormat spaced;
-    spaced.setLineHeight(150, QTextBlockFormat::ProportionalHeight);
-    cursor.mergeBlockFormat(spaced);
+    spaced.setLineHeight(linespacing, QTextBlockFormat::ProportionalHeight);
+    return spaced;
+}
+
+// Each paragraph of the box from position from to position to one and a half lines apart, kept
+// as the text changes. Only the paragraphs without the spacing are touched: a paragraph typed
+// after another takes its format already, and a long body is not laid out again.
+void spacelines(QTextEdit* box, int from, int to) {
+    QTextDocument* doc = box->document();
+    const auto spaced = [](const QTextBlock& block) {
+        return block.blockFormat().lineHeightType() == QTextBlockFormat::ProportionalHeight &&
+               block.blockFormat().lineHeight() == linespacing;
+    };
+    const QTextBlock end = doc->findBlock(to).next();
+    for (QTextBlock block = doc->findBlock(from); block.isValid() && block != end;) {
+        if (spaced(block)) {
+            block = block.next();
+            continue;
+        }
+        QTextBlock last = block;
+        while (last.next().isValid() && last.next() != end && !spaced(last.next())) {
+            last = last.next();
+        }
+        QTextCursor cursor(block);
+        cursor.setPosition(last.position(), QTextCursor::KeepAnchor);
+        cursor.mergeBlockFormat(spacedformat());
+        block = last.next();
+    }
+}
+
+// The box's text replaced as one edit, every paragraph spaced as it goes in: the body is laid
+// out once, however long. Like setPlainText, it leaves nothing to undo.
+void setspacedtext(QTextEdit* box, const QString& text) {
+    QTextDocument* doc = box->document();
+    doc->setUndoRedoEnabled(false);
+    QTextCursor cursor(doc);
+    cursor.beginEditBlock();
+    cursor.select(QTextCursor::Document);
+    cursor.removeSelectedText();
+    cursor.setBlockFormat(spacedformat());
+    cursor.insertText(text);
+    cursor.endEditBlock();
+    doc->setUndoRedoEnabled(true);
+    doc->setModified(false);
 }
 
 } // namespace
@@ -173,16 +215,19 @@ void settingspanel::bindwriting() {
     connect(w.body, &QTextEdit::textChanged, this, [this] {
         act([this](panelstate& s) {
             setbody(s.writing, writing.body->toPlainText().toStdString());
+            bodyshown = s.writing.body;
         });
     });
-    // A paragraph however it came in (typed, pasted, read aloud into the box) gets the spacing.
-    connect(w.body->document(), &QTextDocument::blockCountChanged, this, [this] {
-        if (!spacing) {
-            spacing = true;
-            spacelines(writing.body);
-            spacing = false;
-        }
-    });
+    // A paragraph however it came in (typed, pasted, read aloud into the box) gets the spacing:
+    // the paragraphs the change touched.
+    connect(w.body->document(), &QTextDocument::contentsChange, this,
+            [this](int position, int, int added) {
+                if (!spacing) {
+                    spacing = true;
+                    spacelines(writing.body, position, position + added);
+                    spacing = false;
+                }
+            });
     // The box is the teacher's once clicked: it no longer follows the text.
     connect(w.numbered, &QCheckBox::clicked, this,
             [this](bool on) { act([on](panelstate& s) { setnumbered(s.writing, on); }); });
@@ -211,10 +256,11 @@ void settingspanel::refreshwriting() {
     w.name->setEnabled(!classset(s));
     w.namenote->setVisible(classset(s));
     w.name->setAccessibleDescription(classset(s) ? w.namenote->text() : QString());
-    const QString body = QString::fromStdString(s.body);
-    if (w.body->toPlainText() != body) {
-        w.body->setPlainText(body);
-        spacelines(w.body);
+    // The box is written only when the state's body is not what it shows: a long body is not
+    // read out of the box and compared at every key.
+    if (s.body != bodyshown) {
+        setspacedtext(w.body, QString::fromStdString(s.body));
+        bodyshown = s.body;
     }
     w.numbered->setChecked(s.numbered);
     w.firstnumber->setValue(s.firstnumber);

@@ -31,6 +31,7 @@
 #include <QTemporaryDir>
 #include <QSpinBox>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QTimer>
@@ -573,6 +574,34 @@ TEST_F(writingtab, adocumentkeepseverythingsetup) {
     refused(QByteArray(good).replace("\"version\": 1", "\"version\": 2"),
             QStringLiteral("新しい版"));
     refused("{}", QStringLiteral("Masuwaku の文書のファイルではありません"));
+}
+
+// A body too long to count within a key press is counted on another thread: the window goes on,
+// the count follows, and of two changes in quick succession the later one's count stays.
+TEST_F(writingtab, alongbodyiscountedwhilethewindowgoeson) {
+    const QString first =
+        repeated(QStringLiteral("あいうえおかきくけこ\n"), 4000); // 44,000 characters
+    const QString second = first + repeated(QStringLiteral("字"), 1000);
+    const auto expected = [&](const QString& text) {
+        writingstate state = w.window->panel()->state().writing;
+        setbody(state, text.toStdString());
+        return QString::fromStdString(countwriting(state, w.window->panel()->readsettings()).count);
+    };
+    ASSERT_NE(expected(first), expected(second));
+    body()->setPlainText(first);
+    body()->setPlainText(second);
+    QTRY_COMPARE_WITH_TIMEOUT(count(), expected(second), 20000);
+    QTest::qWait(200); // the first count, if it came late, is not shown over the second
+    EXPECT_EQ(count(), expected(second));
+    EXPECT_TRUE(warning().contains(QStringLiteral("用紙が多すぎます")) || warning().isEmpty());
+
+    body()->moveCursor(QTextCursor::End);
+    type(body(), QStringLiteral("字"));
+    QTRY_COMPARE_WITH_TIMEOUT(count(), expected(second + QStringLiteral("字")), 20000);
+    // Every paragraph keeps the spacing of the box, however it came in.
+    for (QTextBlock block = body()->document()->begin(); block.isValid(); block = block.next()) {
+        ASSERT_EQ(block.blockFormat().lineHeight(), 150) << block.blockNumber();
+    }
 }
 
 } // namespace
