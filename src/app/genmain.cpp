@@ -143,7 +143,7 @@ void genmain::buildmenu() {
     file->setObjectName(QStringLiteral("fileme"));
     file->addAction(opendocumentaction);
     file->addAction(savedocumentaction);
-    file->addSeparator();
+    file->addSeparator()->setObjectName(QStringLiteral("sendoc"));
     file->addAction(previewaction);
     file->addAction(printaction);
     file->addAction(exportaction);

@@ -158,7 +158,10 @@ TEST(genmain, menuholdsitsitemsinorder) {
     };
     const std::vector<std::pair<QString, std::vector<item>>> expected = {
         {QStringLiteral("ﾌｧｲﾙ(&F)"),
-         {{"preme", "ﾌﾟﾚﾋﾞｭｰ(&V)"},
+         {{"opendocme", "文書を開く..."},
+          {"savedocme", "文書を保存..."},
+          {"sendoc", ""},
+          {"preme", "ﾌﾟﾚﾋﾞｭｰ(&V)"},
           {"insatsume", "印刷(&P)"},
           {"exportme", "書き出し(&E)..."},
           {"sen", ""},
