@@ -27,6 +27,13 @@ paintersurface::paintersurface(QPainter& painter, double dpi, textlayer* layer)
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
     painter.setBrush(Qt::NoBrush);
+    // Set, not assumed: a printer's paint engine outlives the painter of a job and keeps the
+    // last state it was sent, while a painter sends a change only with the next drawing and
+    // none at all for a pen equal to its own. The last group's transform is undone when its page
+    // ends, yet the engine of the next job would still hold it and draw the rules there. The
+    // transform set here and the pen left unset reach the engine with this page's first line.
+    painter.setWorldTransform(QTransform());
+    painter.setPen(Qt::NoPen);
 }
 
 void paintersurface::setcolor(int index) {

@@ -60,7 +60,7 @@ private:
     QPen linepen;
     int linepencolor = -1;
     bool linependirty = true;
-    QPen current;
+    QPen current{Qt::NoPen}; // the painter's pen
     repeatfilter repeats;
     std::vector<std::pair<double, QFont>> groupfonts;
 };

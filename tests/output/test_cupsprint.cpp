@@ -3,15 +3,20 @@
 
 #include "output/fonts.h"
 #include "output/outputcommands.h"
+#include "output/previewwindow.h"
 #include "output/printjob.h"
 
 #include "pdfsummary.h"
 #include "privatecups.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QImage>
 #include <QPrinterInfo>
 #include <QProcess>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QWidget>
 
@@ -184,6 +189,102 @@ TEST_F(cupsprint, printerssetupwhiletheprogramruns) {
     const pdfsummary pdf = printed();
     EXPECT_EQ(pdf.pages, 1);
     EXPECT_TRUE(pdf.paperis(210, 297)) << pdf.info.toStdString();
+}
+
+namespace {
+
+// Every page of a PDF as poppler draws it at 50 dpi.
+std::vector<QImage> pagepictures(const QString& pdf) {
+    const QString prefix = cups->folder() + QStringLiteral("/page");
+    for (const QFileInfo& old : QDir(cups->folder()).entryInfoList({QStringLiteral("page-*")})) {
+        QFile::remove(old.filePath());
+    }
+    runcommand(QStringLiteral("pdftoppm"),
+               {QStringLiteral("-r"), QStringLiteral("50"), pdf, prefix});
+    std::vector<QImage> pictures;
+    for (const QFileInfo& file :
+         QDir(cups->folder())
+             .entryInfoList({QStringLiteral("page-*.ppm")}, QDir::Files, QDir::Name)) {
+        pictures.emplace_back(file.filePath());
+    }
+    return pictures;
+}
+
+setrequest composition() {
+    setrequest request;
+    request.doc.heading = "春の公園";
+    request.doc.name = "山田　花子";
+    request.doc.body = "きのう、公園に行きました。\n「桜がきれいだね。」と母が言いました。";
+    request.numbered = true;
+    return request;
+}
+
+} // namespace
+
+// A print job leaves nothing behind for the next: the same composition printed again from the
+// same window or from its preview, and a class set after a single sheet, come out page for page
+// as the first job of a freshly started program does, pixel for pixel at 50 dpi.
+TEST_F(cupsprint, everyjoblikethefirst) {
+    setrequest classset = composition();
+    classset.roster = {"山田　花子", "川口　一"};
+    classset.sheets = 2;
+    sheetsettings red = layoutsettings(layoutkind::fixed);
+    red.linecolor = 12;
+    red.linewidth = 3;
+    struct jobcase {
+        const char* name;
+        sheetsettings settings;
+        setrequest before; // printed first, from the same window
+        setrequest job;
+        bool preview; // the second job printed by the preview's 印刷 button
+    };
+    const jobcase cases[] = {
+        {"the same composition twice", layoutsettings(layoutkind::fixed), composition(),
+         composition(), false},
+        {"again from the preview", layoutsettings(layoutkind::fixed), composition(), composition(),
+         true},
+        {"a class set after a single sheet", layoutsettings(layoutkind::fixed), composition(),
+         classset, false},
+        {"a blank sheet after a composition", red, composition(), setrequest{}, false},
+        {"A4 twice", layoutsettings(layoutkind::a4portrait), composition(), composition(), false},
+    };
+    const auto accept = [](QPrinter&, QWidget*) { return true; };
+    for (const jobcase& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget window;
+        const auto settings = [&c] { return c.settings; };
+        const auto printwith = [&](outputcommands& commands, const setrequest& request,
+                                   bool preview) {
+            QFile::remove(outputpath());
+            commands.readdocument = [&request] { return request; };
+            if (preview) {
+                printjob job;
+                job.dialog = accept;
+                job.readsettings = settings;
+                const sheetset all = makesheetset(c.settings, request).pages;
+                previewwindow shown(all, {}, all, job, commands.printer());
+                shown.findChild<QPushButton*>(QStringLiteral("Command3"))->click();
+                EXPECT_EQ(shown.lastprint(), printoutcome::printed);
+            } else {
+                EXPECT_EQ(commands.print(), printoutcome::printed);
+            }
+            EXPECT_TRUE(cups->waitidle()) << cups->errorlog().toStdString();
+            return pagepictures(outputpath());
+        };
+        outputcommands fresh(&window, settings, {});
+        fresh.dialog = accept;
+        const std::vector<QImage> first = printwith(fresh, c.job, false);
+        ASSERT_FALSE(first.empty());
+
+        outputcommands again(&window, settings, {});
+        again.dialog = accept;
+        printwith(again, c.before, false);
+        const std::vector<QImage> second = printwith(again, c.job, c.preview);
+        ASSERT_EQ(second.size(), first.size());
+        for (std::size_t page = 0; page < first.size(); ++page) {
+            EXPECT_TRUE(second[page] == first[page]) << "page " << page + 1 << " differs";
+        }
+    }
 }
 
 namespace {
