@@ -40,7 +40,7 @@ const previewdesign b4design{.name = "preb4",
                              .backx = 6000,
                              .buttony = 7200,
                              .hscroll = true,
-                             .horizontal = {-100, 10300, 400, 6000, -100},
+                             .horizontal = {-100, 10300, 400, 6000, 10300},
                              .vertical = {-100, 8000, 400, 5000, -100},
                              .verticalunit = 1.008462};
 const previewdesign a4design{.name = "prea4",
@@ -55,7 +55,7 @@ const previewdesign a4design{.name = "prea4",
                              .backx = 6000,
                              .buttony = 7200,
                              .hscroll = true,
-                             .horizontal = {-100, 900, 400, 6000, -100},
+                             .horizontal = {-100, 900, 400, 6000, 900},
                              .vertical = {-100, 11350, 400, 6000, -100},
                              .verticalunit = 0.8979452};
 const previewdesign b5design{.name = "preb5",
@@ -132,9 +132,16 @@ QIcon previewicon() {
     return QIcon(pixmap);
 }
 
-previewcanvas::previewcanvas(QSize size, double dpi, QWidget* parent) : QWidget(parent), dpi(dpi) {
+previewcanvas::previewcanvas(QSize size, double dpi, QWidget* parent)
+    : QWidget(parent), dpi(dpi), truesize(size) {
     setFixedSize(size);
     setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void previewcanvas::fitinto(QSize room) {
+    fitted = room.isValid();
+    setFixedSize(fitted ? truesize.scaled(room, Qt::KeepAspectRatio) : truesize);
+    update();
 }
 
 bool previewcanvas::draw(const sheetsettings& settings) {
@@ -180,6 +187,12 @@ void previewcanvas::paintEvent(QPaintEvent* event) {
         painter.fillRect(event->rect(), Qt::white);
         return;
     }
+    if (fitted) {
+        // The sheet drawn at its size, made smaller: the rules stay where they print.
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(rect(), kept);
+        return;
+    }
     painter.drawImage(event->rect().topLeft(), kept,
                       QRectF(QPointF(event->rect().topLeft()) * kept.devicePixelRatio(),
                              QSizeF(event->rect().size()) * kept.devicePixelRatio()));
@@ -187,8 +200,8 @@ void previewcanvas::paintEvent(QPaintEvent* event) {
 
 previewwindow::previewwindow(const sheetsettings& settings, const printjob& job, QPrinter& printer,
                              QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint),
       pages{sheetpage{settings, {}, 0}}, shown(previewfor(settings.layout)),
       design(designfor(shown)), job(job), printer(printer) {
     firstpages = {0, 1};
@@ -199,8 +212,8 @@ previewwindow::previewwindow(const sheetsettings& settings, const printjob& job,
 
 previewwindow::previewwindow(const sheetset& set, const QString& whose, const sheetset& all,
                              const printjob& job, QPrinter& printer, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint),
       pages(set.empty() ? sheetset{sheetpage{}} : set), printall(all), drawn(pages.size()),
       shown(previewfor(pages.front().settings.layout)), design(designfor(shown)), job(job),
       printer(printer) {
@@ -243,7 +256,9 @@ void previewwindow::build() {
     QPalette grey = viewport->palette();
     grey.setColor(QPalette::Window, QColor(0x80, 0x80, 0x80));
     viewport->setPalette(grey);
-    viewport->setFixedSize(pixels(design.viewportwidth), pixels(design.viewportheight));
+    // The window opens at its designed size and may be made larger: the viewport takes the room.
+    viewport->setMinimumSize(pixels(design.viewportwidth), pixels(design.viewportheight));
+    viewport->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
 
     const double pxpermm = screendpi / mmperinch;
     canvas =
@@ -260,14 +275,12 @@ void previewwindow::build() {
     vbar = new QScrollBar(Qt::Vertical, this);
     vbar->setObjectName(QStringLiteral("VScroll1"));
     vbar->setAccessibleName(QStringLiteral("縦の位置"));
-    vbar->setFixedHeight(viewport->height());
     setrange(*vbar, design.vertical);
     connect(vbar, &QScrollBar::valueChanged, this, &previewwindow::VScroll1_valueChanged);
     if (design.hscroll) {
         hbar = new QScrollBar(Qt::Horizontal, this);
         hbar->setObjectName(QStringLiteral("HScroll1"));
         hbar->setAccessibleName(QStringLiteral("横の位置"));
-        hbar->setFixedWidth(viewport->width());
         setrange(*hbar, design.horizontal);
         connect(hbar, &QScrollBar::valueChanged, this, &previewwindow::HScroll1_valueChanged);
     }
@@ -294,6 +307,13 @@ void previewwindow::build() {
         std::max({pixels(buttonwidth), print->sizeHint().width(), back->sizeHint().width()});
     print->setFixedWidth(width);
     back->setFixedWidth(width);
+    fit = new QPushButton(QStringLiteral("用紙全体(&Z)"), this);
+    fit->setObjectName(QStringLiteral("fitsheet"));
+    fit->setToolTip(QStringLiteral("用紙全体を窓に合わせて表示します。もう一度押すと実物大に"
+                                   "戻ります。"));
+    fit->setCheckable(true);
+    fit->setAutoDefault(false);
+    connect(fit, &QPushButton::toggled, this, &previewwindow::placecanvas);
     int longest = 0;
     for (std::size_t k = 0; k + 1 < firstpages.size(); ++k) {
         longest = std::max(longest, firstpages[k + 1] - firstpages[k]);
@@ -322,11 +342,11 @@ void previewwindow::build() {
     grid->setSizeConstraint(QLayout::SetNoConstraint);
     grid->setContentsMargins(pixels(margin), pixels(margin), 0, 0);
     grid->setSpacing(0);
-    grid->addWidget(viewport, 0, 0, Qt::AlignLeft | Qt::AlignTop);
-    grid->addWidget(vbar, 0, 1, Qt::AlignLeft | Qt::AlignTop);
+    grid->addWidget(viewport, 0, 0);
+    grid->addWidget(vbar, 0, 1, Qt::AlignLeft);
     int below = pixels(margin + design.viewportheight);
     if (hbar) {
-        grid->addWidget(hbar, 1, 0, Qt::AlignLeft | Qt::AlignTop);
+        grid->addWidget(hbar, 1, 0, Qt::AlignTop);
         below += hbar->sizeHint().height();
     }
     grid->setRowMinimumHeight(2, std::max(0, pixels(design.buttony) - below));
@@ -336,6 +356,8 @@ void previewwindow::build() {
     buttons->addWidget(print);
     buttons->addSpacing(std::max(pixels(10), pixels(design.backx - design.printx) - width));
     buttons->addWidget(back);
+    buttons->addSpacing(pixels(120));
+    buttons->addWidget(fit);
     if (position != nullptr) {
         buttons->addSpacing(pixels(240));
         buttons->addWidget(previous);
@@ -355,13 +377,64 @@ void previewwindow::build() {
         pupilrow->addStretch(1);
         grid->addLayout(pupilrow, 5, 0, 1, 2);
     }
-    grid->setRowStretch(4, 1);
-    grid->setColumnStretch(2, 1);
+    grid->setRowStretch(0, 1);
+    grid->setColumnStretch(0, 1);
+    // At the designed size the room left round the viewport is as designed.
+    grid->setRowMinimumHeight(
+        4, std::max(0, pixels(design.windowheight - design.buttony) - print->sizeHint().height()));
+    grid->setColumnMinimumWidth(
+        2, std::max(0, pixels(design.windowwidth - design.viewportwidth - margin) -
+                           vbar->sizeHint().width()));
 
     const QSize needed = grid->sizeHint();
-    setFixedSize(std::max(pixels(design.windowwidth), needed.width()),
-                 std::max(pixels(design.windowheight), needed.height()));
+    const QSize opening(std::max(pixels(design.windowwidth), needed.width()),
+                        std::max(pixels(design.windowheight), needed.height()));
+    setMinimumSize(opening);
+    resize(opening);
     grid->activate();
+    placecanvas();
+}
+
+// The scroll bars reach the sheet's far edges however large the viewport is; the page stays
+// where the teacher left it, and at the right end where it opened there (reading starts there).
+void previewwindow::fitranges() {
+    const double twipsperpixel = twipsperinch / screendpi;
+    const double widerby = (viewport->width() - pixels(design.viewportwidth)) * twipsperpixel;
+    const double tallerby = (viewport->height() - pixels(design.viewportheight)) * twipsperpixel;
+    if (hbar != nullptr) {
+        const bool atend = hbar->value() == hbar->maximum();
+        hbar->setMaximum(
+            std::max(design.horizontal.minimum,
+                     static_cast<int>(std::lround(design.horizontal.maximum - widerby))));
+        if (atend) {
+            hbar->setValue(hbar->maximum());
+        }
+    }
+    vbar->setMaximum(std::max(
+        design.vertical.minimum,
+        static_cast<int>(std::lround(design.vertical.maximum - tallerby / design.verticalunit))));
+}
+
+// At its size, where the scroll bars put it; or the whole sheet fitted into the viewport, in
+// its middle, with the bars out of use.
+void previewwindow::placecanvas() {
+    const bool whole = fit->isChecked();
+    for (QScrollBar* bar : {vbar, hbar}) {
+        if (bar != nullptr) {
+            bar->setEnabled(!whole);
+        }
+    }
+    if (whole) {
+        const QSize room = viewport->size() - 2 * QSize(pixels(margin), pixels(margin));
+        canvas->fitinto(room);
+        canvas->move((viewport->width() - canvas->width()) / 2,
+                     (viewport->height() - canvas->height()) / 2);
+        return;
+    }
+    canvas->fitinto(QSize());
+    // Until the page is scrolled down it keeps the margin it opened with.
+    canvas->move(pixels(hbar != nullptr ? -hbar->value() : margin),
+                 scrolled ? pixels(-vbar->value() * design.verticalunit) : pixels(margin));
 }
 
 int previewwindow::pixels(double twips) const {
@@ -385,6 +458,10 @@ void previewwindow::wheelEvent(QWheelEvent* event) {
 }
 
 bool previewwindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Resize && watched == viewport) {
+        fitranges();
+        placecanvas();
+    }
     if (event->type() == QEvent::Wheel && (watched == canvas || watched == viewport)) {
         wheelEvent(static_cast<QWheelEvent*>(event));
         return true;
@@ -406,11 +483,16 @@ bool previewwindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void previewwindow::HScroll1_valueChanged(int value) {
-    canvas->move(pixels(-value), canvas->y());
+    if (fit == nullptr || !fit->isChecked()) {
+        canvas->move(pixels(-value), canvas->y());
+    }
 }
 
 void previewwindow::VScroll1_valueChanged(int value) {
-    canvas->move(canvas->x(), pixels(-value * design.verticalunit));
+    scrolled = true;
+    if (fit == nullptr || !fit->isChecked()) {
+        canvas->move(canvas->x(), pixels(-value * design.verticalunit));
+    }
 }
 
 // The pupils' list and its two buttons, below the print and page buttons.

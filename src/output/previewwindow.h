@@ -68,6 +68,9 @@ public:
     // Shows an image drawn before: paging through a set draws no sheet twice.
     void show(const QImage& image);
     const QImage& image() const { return kept; }
+    // Shown whole within room, made smaller; an invalid size: at its true size again.
+    void fitinto(QSize room);
+    bool isfitted() const { return fitted; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -75,6 +78,8 @@ protected:
 private:
     QImage kept;
     double dpi = 96;
+    QSize truesize;
+    bool fitted = false;
 };
 
 class previewwindow : public QDialog {
@@ -128,6 +133,8 @@ private:
     void buildpupils();
     void drawnext();
     void showpage(int page);
+    void fitranges();
+    void placecanvas();
 
     sheetset pages;
     sheetset printall;         // empty: the window prints what it shows, every pupil's sheets
@@ -145,6 +152,7 @@ private:
     QLabel* position = nullptr;
     QPushButton* previous = nullptr;
     QPushButton* next = nullptr;
+    QPushButton* fit = nullptr; // fitsheet: the whole sheet in the window, or at its size
     previewkind shown;
     previewdesign design;
     printjob job;
@@ -155,7 +163,8 @@ private:
     QScrollBar* hbar = nullptr;
     QScrollBar* vbar = nullptr;
     printoutcome printed = printoutcome::cancelled;
-    QPoint wheelrest; // the part of a notch a fine wheel has turned so far
+    QPoint wheelrest;      // the part of a notch a fine wheel has turned so far
+    bool scrolled = false; // VScroll1 has moved since the window opened
 };
 
 // The preview command: reads the settings, opens the window for their layout modally, and

@@ -43,7 +43,7 @@ const windowcase windows[] = {
      "ﾌﾟﾚﾋﾞｭｰ(B4)",
      374,
      255,
-     {-100, 10300, 400, 6000, -100},
+     {-100, 10300, 400, 6000, 10300},
      {-100, 8000, 400, 5000, -100},
      1.008462},
     {layoutkind::landscape,
@@ -51,7 +51,7 @@ const windowcase windows[] = {
      "ﾌﾟﾚﾋﾞｭｰ(B4)",
      374,
      255,
-     {-100, 10300, 400, 6000, -100},
+     {-100, 10300, 400, 6000, 10300},
      {-100, 8000, 400, 5000, -100},
      1.008462},
     {layoutkind::a4portrait,
@@ -59,7 +59,7 @@ const windowcase windows[] = {
      "ﾌﾟﾚﾋﾞｭｰ(A4)",
      208,
      292,
-     {-100, 900, 400, 6000, -100},
+     {-100, 900, 400, 6000, 900},
      {-100, 11350, 400, 6000, -100},
      0.8979452},
     {layoutkind::b5portrait,
@@ -142,8 +142,10 @@ TEST_F(previewtest, windowsforlayouts) {
         EXPECT_TRUE(window.isModal());
         EXPECT_FALSE(window.windowIcon().isNull());
         EXPECT_FALSE(window.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
-        EXPECT_FALSE(window.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
-        EXPECT_EQ(window.minimumSize(), window.maximumSize()); // fixed border
+        // Opens at its designed size, and may be made larger.
+        EXPECT_TRUE(window.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+        EXPECT_EQ(window.size(), window.minimumSize());
+        EXPECT_GT(window.maximumSize().width(), window.width());
 
         auto* viewport = window.findChild<QWidget*>(QStringLiteral("Picture2"));
         auto* canvas = window.findChild<previewcanvas*>(QStringLiteral("Picture1"));
@@ -154,7 +156,11 @@ TEST_F(previewtest, windowsforlayouts) {
         const double pxpermm = window.dpi() / 25.4;
         EXPECT_EQ(canvas->width(), std::lround(c.widthmm * pxpermm));
         EXPECT_EQ(canvas->height(), std::lround(c.heightmm * pxpermm));
-        EXPECT_EQ(canvas->pos(), QPoint(window.pixels(120), window.pixels(120)));
+        // At the right end of the sheet, where vertical writing begins.
+        EXPECT_EQ(canvas->pos(),
+                  QPoint(c.horizontal.maximum != 0 ? -window.pixels(c.horizontal.maximum)
+                                                   : window.pixels(120),
+                         window.pixels(120)));
         EXPECT_EQ(viewport->mapTo(&window, QPoint(0, 0)),
                   QPoint(window.pixels(120), window.pixels(120)));
 
@@ -195,7 +201,7 @@ TEST_F(previewtest, scrollingreachesthewholepage) {
         vbar->setValue(vbar->maximum());
         EXPECT_EQ(canvas->y(), -window.pixels(vbar->maximum() * c.verticalunit));
         EXPECT_LE(canvas->geometry().bottom(), viewport->height() - 1);
-        EXPECT_EQ(canvas->x(), start);
+        EXPECT_EQ(canvas->x(), hbar ? -window.pixels(hbar->value()) : start);
         vbar->setValue(-100);
         EXPECT_EQ(canvas->y(), window.pixels(100 * c.verticalunit));
         EXPECT_LT(canvas->y(), start);
@@ -214,6 +220,90 @@ TEST_F(previewtest, scrollingreachesthewholepage) {
 
 // The wheel over the page scrolls it by the bars' small step per notch, down and up, and across
 // with Shift; a wheel over a bar moves that bar by one small step too.
+namespace {
+
+// Where anything but white stands in a picture, as shares of its width and height.
+QRectF inkextent(const QImage& picture) {
+    const QImage rgb = picture.convertToFormat(QImage::Format_RGB32);
+    int left = rgb.width(), top = rgb.height(), right = -1, bottom = -1;
+    for (int y = 0; y < rgb.height(); ++y) {
+        for (int x = 0; x < rgb.width(); ++x) {
+            if (qGray(rgb.pixel(x, y)) < 200) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        }
+    }
+    if (right < 0) {
+        return {};
+    }
+    return QRectF(double(left) / rgb.width(), double(top) / rgb.height(),
+                  double(right - left + 1) / rgb.width(), double(bottom - top + 1) / rgb.height());
+}
+
+} // namespace
+
+// Made larger, the window shows more of the sheet and the bars still reach its far edges; 用紙全体
+// shows the whole sheet within the window, smaller, the sheet's own picture; pressed again, the
+// sheet is back at its size where the bars put it.
+TEST_F(previewtest, enlargedandfittedtothewindow) {
+    for (const windowcase& c : windows) {
+        SCOPED_TRACE(c.name);
+        const sheetsettings settings = layoutsettings(c.layout);
+        previewwindow window(settings, job(settings), printer);
+        window.show();
+        QApplication::processEvents();
+        auto* viewport = window.findChild<QWidget*>(QStringLiteral("Picture2"));
+        auto* canvas = window.findChild<previewcanvas*>(QStringLiteral("Picture1"));
+        auto* vbar = window.findChild<QScrollBar*>(QStringLiteral("VScroll1"));
+        auto* hbar = window.findChild<QScrollBar*>(QStringLiteral("HScroll1"));
+        auto* fit = window.findChild<QPushButton*>(QStringLiteral("fitsheet"));
+        ASSERT_TRUE(viewport && canvas && vbar && fit);
+        const QSize truesize = canvas->size();
+
+        const QSize small = viewport->size();
+        window.resize(window.size() + QSize(300, 200));
+        QApplication::processEvents();
+        EXPECT_EQ(viewport->size(), small + QSize(300, 200));
+        vbar->setValue(vbar->maximum());
+        EXPECT_LE(canvas->geometry().bottom(), viewport->height() - 1);
+        EXPECT_GE(canvas->geometry().bottom(), viewport->height() - 1 - window.pixels(400));
+        if (hbar) {
+            EXPECT_EQ(hbar->value(), hbar->maximum()); // still at the right end
+            EXPECT_LE(canvas->geometry().right(), viewport->width() - 1);
+            if (canvas->width() > viewport->width()) {
+                EXPECT_GE(canvas->geometry().right(), viewport->width() - 1 - window.pixels(400));
+            }
+        }
+
+        fit->click();
+        EXPECT_TRUE(canvas->isfitted());
+        EXPECT_TRUE(viewport->rect().contains(canvas->geometry()));
+        EXPECT_FALSE(vbar->isEnabled());
+        // The whole sheet, as large as the window allows, its proportions kept.
+        EXPECT_TRUE(canvas->width() >= viewport->width() - 2 * window.pixels(120) - 1 ||
+                    canvas->height() >= viewport->height() - 2 * window.pixels(120) - 1);
+        EXPECT_NEAR(double(canvas->width()) / canvas->height(),
+                    double(truesize.width()) / truesize.height(), 0.01);
+        // What is drawn spans the same share of the fitted picture as of the sheet at its size.
+        const QRectF whole = inkextent(canvas->image());
+        const QRectF fitted = inkextent(canvas->grab().toImage());
+        ASSERT_FALSE(whole.isEmpty());
+        EXPECT_NEAR(fitted.left(), whole.left(), 0.02);
+        EXPECT_NEAR(fitted.top(), whole.top(), 0.02);
+        EXPECT_NEAR(fitted.right(), whole.right(), 0.02);
+        EXPECT_NEAR(fitted.bottom(), whole.bottom(), 0.02);
+
+        fit->click();
+        EXPECT_FALSE(canvas->isfitted());
+        EXPECT_EQ(canvas->size(), truesize);
+        EXPECT_TRUE(vbar->isEnabled());
+        EXPECT_EQ(canvas->y(), -window.pixels(vbar->value() * c.verticalunit));
+    }
+}
+
 TEST_F(previewtest, wheelscrollsthepagebyonestepanotch) {
     const sheetsettings settings = layoutsettings(layoutkind::fixed);
     previewwindow window(settings, job(settings), printer);
@@ -233,6 +323,7 @@ TEST_F(previewtest, wheelscrollsthepagebyonestepanotch) {
     EXPECT_EQ(vbar->value(), top + 3 * vbar->singleStep());
     turn(canvas, 120, Qt::NoModifier);
     EXPECT_EQ(vbar->value(), top + 2 * vbar->singleStep());
+    hbar->setValue(hbar->minimum()); // it opens at the right end
     const int left = hbar->value();
     turn(canvas, -120, Qt::ShiftModifier);
     EXPECT_EQ(hbar->value(), left + hbar->singleStep());
