@@ -118,7 +118,8 @@ bool writingfiles::save() {
     if (!written.status) {
         tell(QStringLiteral("本文を保存できませんでした。\n%1\n%2")
                  .arg(QDir::toNativeSeparators(path),
-                      QString::fromStdString(describe(written.status))));
+                      QString::fromStdString(describejapanese(written.status)) +
+                          QStringLiteral("別の名前か別のフォルダに保存して下さい。")));
         return false;
     }
     bodysaved(panel.state().writing, file.string(), format);
@@ -155,7 +156,7 @@ bool writingfiles::roster() {
     return true;
 }
 
-bool writingfiles::mayleave() {
+bool writingfiles::mayleave(bool* saved) {
     if (!panel.state().writing.bodychanged) {
         return true;
     }
@@ -163,7 +164,11 @@ bool writingfiles::mayleave() {
         ask({QStringLiteral("本文が保存されていません。保存しますか？"), QStringLiteral("本文"),
              QMessageBox::Question, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel});
     if (answer == QMessageBox::Yes) {
-        return save();
+        const bool done = save();
+        if (saved != nullptr) {
+            *saved = done;
+        }
+        return done;
     }
     return answer == QMessageBox::No;
 }

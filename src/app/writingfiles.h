@@ -34,7 +34,8 @@ public:
 
     // Before the body is replaced or the program ends. Yes saves it (and stops when that fails
     // or is cancelled), No lets it go, Cancel stops. True when the caller may go on.
-    bool mayleave();
+    // saved, when given, tells whether the body was saved on the way.
+    bool mayleave(bool* saved = nullptr);
 
     filedialog openfile = askopentext;
     filedialog savefile = asksavetext;

@@ -171,6 +171,10 @@ public:
         if (errno == EACCES || errno == EPERM) {
             return fail(fileproblem::foldernotwritable, errno);
         }
+        // No folder at all: said as such, not as whatever the named file's attempt meets.
+        if (errno == ENOENT || errno == ENOTDIR) {
+            return fail(fileproblem::system, errno);
+        }
         return createnamed(mode);
     }
 
@@ -350,6 +354,54 @@ std::string describe(const filestatus& status) {
         return std::strerror(status.errnum);
     }
     return {};
+}
+
+std::string describejapanese(const filestatus& status) {
+    switch (status.problem) {
+    case fileproblem::none:
+        return {};
+    case fileproblem::missing:
+        return "ファイルがありません。";
+    case fileproblem::danglinglink:
+        return "リンク先のファイルがありません。";
+    case fileproblem::notregular:
+        return "普通のファイルではありません。";
+    case fileproblem::toolarge:
+        return "ファイルが大きすぎます（" + std::to_string(status.limit / (1024 * 1024)) +
+               " MiBまで）。";
+    case fileproblem::notwritable:
+        return "ファイルに書き込めません。";
+    case fileproblem::foldernotwritable:
+        return "フォルダに書き込めません。";
+    case fileproblem::changed:
+        return "ファイルがほかのプログラムで変更されました。開き直して下さい。";
+    case fileproblem::system:
+        break;
+    }
+    switch (status.errnum) {
+    case ENOSPC:
+    case EDQUOT:
+        return "ディスクに空きがありません。";
+    case EFBIG:
+        return "ファイルが大きすぎて書き込めません。";
+    case EROFS:
+        return "書き込みのできないドライブです。";
+    case EACCES:
+    case EPERM:
+        return "書き込みが許されていません。";
+    case ENOENT:
+    case ENOTDIR:
+        return "フォルダがありません。";
+    case EISDIR:
+        return "フォルダの名前です。";
+    case ENAMETOOLONG:
+        return "名前が長すぎます。";
+    case EIO:
+        return "ディスクの読み書きに失敗しました。";
+    default:
+        return "ファイルを読み書きできませんでした（エラー番号 " + std::to_string(status.errnum) +
+               "）。";
+    }
 }
 
 std::uint64_t contenthash(std::string_view bytes) {

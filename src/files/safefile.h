@@ -35,6 +35,8 @@ struct filestatus {
 // The cause in a few English words for a one-line message: "not a regular file", or the
 // system's own text for errno.
 std::string describe(const filestatus& status);
+// The same for the windows, in Japanese: "普通のファイルではありません。"
+std::string describejapanese(const filestatus& status);
 
 // What a file was when it was read: a later write checks that it still is.
 struct filestamp {

@@ -201,12 +201,22 @@ bool outputcommands::exportsheet() {
     }
     const double dpi = defaultdpi(*format); // as --export without --dpi
     const sheetsettings settings = readsettings ? readsettings() : sheetsettings{};
+    exportfault fault;
     if (const outcome<void> written =
-            all->empty() ? masuwaku::exportsheet(settings, filesystempath(path), *format, dpi)
-                         : exportset(*all, filesystempath(path), *format, dpi);
+            all->empty()
+                ? masuwaku::exportsheet(settings, filesystempath(path), *format, dpi, &fault)
+                : exportset(*all, filesystempath(path), *format, dpi, &fault);
         !written) {
-        warn(window, QStringLiteral("書き出せませんでした。\n%1\n%2")
-                         .arg(shown, QString::fromStdString(written.message())));
+        // The file that failed, which for a set of SVG or PNG files is one of several.
+        const QString file = fault.file.empty()
+                                 ? shown
+                                 : QDir::toNativeSeparators(QFile::decodeName(
+                                       QByteArray::fromStdString(fault.file.string())));
+        const QString cause = fault.status.problem != fileproblem::none
+                                  ? QString::fromStdString(describejapanese(fault.status)) +
+                                        QStringLiteral("別の名前か別のフォルダに書き出して下さい。")
+                                  : QStringLiteral("用紙の絵を作れませんでした。");
+        warn(window, QStringLiteral("書き出せませんでした。\n%1\n%2").arg(file, cause));
         return false;
     }
     lastexport = path;

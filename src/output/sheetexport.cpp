@@ -166,13 +166,16 @@ outcome<std::string> sheetbytes(const sheetsettings& settings, exportformat form
 }
 
 outcome<void> exportsheet(const sheetsettings& settings, const std::filesystem::path& path,
-                          exportformat format, double dpi) {
+                          exportformat format, double dpi, exportfault* fault) {
     const outcome<std::string> bytes = sheetbytes(settings, format, dpi);
     if (!bytes) {
         return failure{bytes.message()};
     }
     const writeoutcome written = writeregularfile(path, *bytes);
     if (!written.status) {
+        if (fault != nullptr) {
+            *fault = {path, written.status};
+        }
         return failure{describe(written.status)};
     }
     return {};
@@ -221,12 +224,12 @@ namespace {
 
 // What writeregularfile would refuse before it writes anything: no folder, or something other
 // than a regular file in the way. A refusal found here leaves every file of the set untouched.
-std::optional<std::string> refusal(const std::filesystem::path& path) {
+std::optional<filestatus> refusal(const std::filesystem::path& path) {
     std::error_code error;
     const std::filesystem::path folder =
         path.parent_path().empty() ? std::filesystem::path(".") : path.parent_path();
     if (!std::filesystem::is_directory(folder, error)) {
-        return describe({fileproblem::system, ENOENT});
+        return filestatus{fileproblem::system, ENOENT};
     }
     const std::filesystem::file_status there = std::filesystem::symlink_status(path, error);
     if (there.type() == std::filesystem::file_type::not_found) {
@@ -234,10 +237,10 @@ std::optional<std::string> refusal(const std::filesystem::path& path) {
     }
     const std::filesystem::file_status target = std::filesystem::status(path, error);
     if (target.type() == std::filesystem::file_type::not_found) {
-        return describe({fileproblem::danglinglink});
+        return filestatus{fileproblem::danglinglink};
     }
     if (target.type() != std::filesystem::file_type::regular) {
-        return describe({fileproblem::notregular});
+        return filestatus{fileproblem::notregular};
     }
     return std::nullopt;
 }
@@ -245,24 +248,27 @@ std::optional<std::string> refusal(const std::filesystem::path& path) {
 } // namespace
 
 outcome<void> exportset(const sheetset& set, const std::filesystem::path& path, exportformat format,
-                        double dpi) {
-    const auto cannot = [](const std::filesystem::path& file, const std::string& why) {
-        return failure{"cannot write " + file.string() + ": " + why};
+                        double dpi, exportfault* fault) {
+    const auto cannot = [fault](const std::filesystem::path& file, const filestatus& status) {
+        if (fault != nullptr) {
+            *fault = {file, status};
+        }
+        return failure{"cannot write " + file.string() + ": " + describe(status)};
     };
     const outcome<std::vector<std::string>> files = setfiles(set, format, dpi);
     if (!files) {
-        return cannot(path, files.message());
+        return failure{"cannot write " + path.string() + ": " + files.message()};
     }
     const std::vector<std::filesystem::path> paths = setpaths(path, files->size());
     for (const std::filesystem::path& file : paths) {
-        if (const std::optional<std::string> why = refusal(file)) {
+        if (const std::optional<filestatus> why = refusal(file)) {
             return cannot(file, *why);
         }
     }
     for (std::size_t i = 0; i < paths.size(); ++i) {
         const writeoutcome written = writeregularfile(paths[i], (*files)[i]);
         if (!written.status) {
-            return cannot(paths[i], describe(written.status));
+            return cannot(paths[i], written.status);
         }
     }
     return {};

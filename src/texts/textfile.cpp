@@ -299,6 +299,12 @@ std::string encodingname(textencoding encoding) {
 }
 
 decodedtext decodetext(std::string_view bytes) {
+    // Word's files of old and new, OpenDocument's and RTF, by their first bytes: a teacher's
+    // composition saved from a word processor as it stands.
+    if (bytes.starts_with("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1") ||
+        bytes.starts_with("PK\x03\x04") || bytes.starts_with("{\\rtf")) {
+        return fault(textfault::kind::document, bytes, 0, textencoding::utf8);
+    }
     if (bytes.starts_with(utf8mark)) {
         const std::string_view rest = bytes.substr(utf8mark.size());
         if (const std::optional<std::size_t> bad = firstbadbyte(rest)) {
@@ -480,6 +486,8 @@ std::string englishcause(const textread& read) {
     case textfault::kind::nul:
         return byte + " at " + at +
                " is no text; expected UTF-8, Shift_JIS, EUC-JP or UTF-16 with a byte order mark";
+    case textfault::kind::document:
+        return "a word processor's document, not plain text: save it as text first";
     }
     return {};
 }
@@ -495,9 +503,9 @@ std::string japanesecause(const textread& read) {
             return "普通のファイルではありません。";
         case fileproblem::toolarge:
             return "ファイルが大きすぎます（" + std::to_string(maxtextbytes / (1024 * 1024)) +
-                   " MiBまで）。";
+                   " MiBまで）。作文や名簿のテキストのファイルを選んで下さい。";
         default:
-            return "ファイルを読めませんでした（" + describe(read.file) + "）。";
+            return describejapanese(read.file);
         }
     }
     const textfault& f = read.decoded.fault;
@@ -520,6 +528,8 @@ std::string japanesecause(const textread& read) {
     case textfault::kind::nul:
         return at + "に 0x00 があり、テキストとして読めません。ファイルは" + kinds +
                "のどれかで保存して下さい。";
+    case textfault::kind::document:
+        return "Wordなどの文書のファイルです。Wordで「テキスト」として保存してから開いて下さい。";
     }
     return {};
 }

@@ -39,6 +39,7 @@ struct textfault {
         mixed,   // the text before offset is expected, the line from there is found
         marked,  // the byte order mark announces expected, and the byte at offset is not
         nul,     // a NUL byte, which no text holds: UTF-16 without its mark, or a binary file
+        document, // a word processor's document (Word, OpenDocument, RTF), not plain text
     };
     kind problem = kind::none;
     std::size_t offset = 0;

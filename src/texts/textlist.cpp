@@ -309,43 +309,9 @@ std::string japanesecause(const liststatus& status) {
     if (!status.character.empty()) {
         return "「" + status.character + "」はShift_JISで保存できません。";
     }
-    switch (status.file.problem) {
-    case fileproblem::none:
-    case fileproblem::missing:
-        return {};
-    case fileproblem::danglinglink:
-        return "リンク先のファイルがありません。";
-    case fileproblem::notregular:
-        return "普通のファイルではありません。";
-    case fileproblem::toolarge:
-        return "ファイルが大きすぎます（" + std::to_string(status.file.limit / (1024 * 1024)) +
-               " MiBまで）。";
-    case fileproblem::notwritable:
-        return "ファイルに書き込めません。";
-    case fileproblem::foldernotwritable:
-        return "フォルダに書き込めません。";
-    case fileproblem::changed:
-        return "ファイルがほかのプログラムで変更されました。開き直して下さい。";
-    case fileproblem::system:
-        break;
-    }
-    switch (status.file.errnum) {
-    case ENOSPC:
-    case EDQUOT:
-        return "ディスクに空きがありません。";
-    case EFBIG:
-        return "ファイルが大きすぎて書き込めません。";
-    case EROFS:
-        return "書き込みのできないドライブです。";
-    case EACCES:
-    case EPERM:
-        return "書き込みが許されていません。";
-    case EIO:
-        return "ディスクの読み書きに失敗しました。";
-    default:
-        return std::string("ファイルを読み書きできませんでした（") +
-               std::strerror(status.file.errnum) + "）。";
-    }
+    // A list that is not there yet is the section's own message.
+    return status.file.problem == fileproblem::missing ? std::string()
+                                                       : describejapanese(status.file);
 }
 
 std::string englishcause(const liststatus& status) {
