@@ -219,7 +219,8 @@ QWidget* settingspanel::ruleframes() {
         own.setColor(QPalette::WindowText, QColor(colour.r, colour.g, colour.b));
         own.setColor(QPalette::ButtonText, QColor(colour.r, colour.g, colour.b));
         option->setPalette(own);
-        option->setAccessibleDescription(QString::fromUtf8(colournames[i]));
+        // Read aloud by its colour: the caption is a letter.
+        option->setAccessibleName(QString::fromUtf8(colournames[i]));
         const int place = static_cast<int>(colours.size());
         palette->addWidget(option, place / 4, place % 4);
         colours.append(option);

@@ -16,6 +16,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QPrinterInfo>
 #include <QPushButton>
@@ -93,6 +94,17 @@ genmain::genmain(const std::filesystem::path& listfolder, QWidget* parent)
 
     statusline = new statusbar(this);
     setStatusBar(statusline);
+    // A warning caused on another tab (another paper, format or cell side) is seen there too,
+    // and goes from the status bar when it goes from the writing tab.
+    connect(settingstabs, &settingspanel::writingwarning, this, [this](const QString& text) {
+        if (!text.isEmpty() && settingstabs->currentIndex() != 3) {
+            statusline->settext(2, text);
+            statuswarning = text;
+        } else if (!statuswarning.isEmpty() && statusline->text(2) == statuswarning) {
+            statusline->settext(2, statusblank());
+            statuswarning.clear();
+        }
+    });
 
     // Esc presses the cancel button, wherever the focus is in this window.
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
@@ -201,7 +213,7 @@ QWidget* genmain::buildbuttons() {
                                        QStringLiteral("Ｂ４版中央部設定の画面を表示します。"),
                                        QStringLiteral("centre32.svg"), upper);
     auto* marksbutton = picturebutton("Command9", QStringLiteral("ﾏｰｸの設定(&M)"),
-                                      QStringLiteral("Ｂ４版中央部設定の画面を表示します。"),
+                                      QStringLiteral("★印の設定の画面を表示します。"),
                                       QStringLiteral("mark32.svg"), upper);
     auto* writingbutton = picturebutton("Command10", QStringLiteral("本文(&T)"),
                                         QStringLiteral("本文の画面を表示します。"),
@@ -210,8 +222,11 @@ QWidget* genmain::buildbuttons() {
     inupper->addWidget(centrebutton);
     inupper->addWidget(marksbutton);
     inupper->addWidget(writingbutton);
-    connect(writingbutton, &QToolButton::clicked, this,
-            [this] { settingstabs->setCurrentIndex(3); });
+    // Alt+T: the writing tab, with the keyboard in 題名.
+    connect(writingbutton, &QToolButton::clicked, this, [this] {
+        settingstabs->setCurrentIndex(3);
+        settingstabs->writingsection().heading->setFocus(Qt::ShortcutFocusReason);
+    });
     connect(basicbutton, &QToolButton::clicked, this, [this] { settingstabs->setCurrentIndex(0); });
     connect(centrebutton, &QToolButton::clicked, this,
             [this] { settingstabs->setCurrentIndex(1); });
@@ -302,8 +317,14 @@ void genmain::exportcommand() {
 }
 
 void genmain::exitcommand() {
-    // An unsaved body first: Cancel there leaves everything as it was.
-    if (!files->mayleave()) {
+    // An unsaved body first: Cancel there leaves everything as it was. Saved on the way, the
+    // teacher has already said to end: no second question.
+    bool saved = false;
+    if (!files->mayleave(&saved)) {
+        return;
+    }
+    if (saved) {
+        emit ended();
         return;
     }
     const QMessageBox::StandardButton answer =

@@ -97,6 +97,7 @@ private:
     // The writing tab's files: the body and the roster.
     std::unique_ptr<writingfiles> files;
     std::unique_ptr<documentfiles> documents;
+    QString statuswarning; // the writing tab's warning the status bar shows, if any
 };
 
 } // namespace masuwaku

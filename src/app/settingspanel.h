@@ -55,6 +55,9 @@ public:
 signals:
     // Anything a sheet is drawn from has changed: paper, format, side, rules or centre column.
     void changed();
+    // The warning under the body has changed: a heading or name too long, too many sheets;
+    // empty once nothing is wrong.
+    void writingwarning(const QString& text);
 
 private:
     struct sectionnames;

@@ -7,12 +7,14 @@
 #include "output/fonts.h"
 #include "render/drawsurface.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QSpinBox>
 #include <QTextBlock>
 #include <QTextBlockFormat>
@@ -21,6 +23,8 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
+
+#include <utility>
 
 namespace masuwaku {
 
@@ -121,21 +125,26 @@ QWidget* settingspanel::writingtab() {
     nameline->addWidget(w.namenote);
     w.body = bodybox();
     auto* fields = new QGridLayout;
-    fields->addWidget(makelabel(QStringLiteral("Label28"), QStringLiteral("題名")), 0, 0);
+    // Alt and the letter puts the keyboard in the box.
+    const auto caption = [](const char* name, const QString& text, QWidget* box) {
+        QLabel* label = makelabel(QString::fromLatin1(name), text);
+        label->setBuddy(box);
+        return label;
+    };
+    fields->addWidget(caption("Label28", QStringLiteral("題名(&D)"), w.heading), 0, 0);
     fields->addWidget(w.heading, 0, 1);
-    QLabel* classlabel = makelabel(QStringLiteral("Labelclass"), QStringLiteral("組(&K)"));
-    classlabel->setBuddy(w.classname);
+    QLabel* classlabel = caption("Labelclass", QStringLiteral("組(&K)"), w.classname);
     fields->addWidget(classlabel, 1, 0);
     fields->addWidget(w.classname, 1, 1);
-    fields->addWidget(makelabel(QStringLiteral("Label29"), QStringLiteral("名前")), 2, 0);
+    fields->addWidget(caption("Label29", QStringLiteral("名前(&N)"), w.name), 2, 0);
     fields->addLayout(nameline, 2, 1);
-    fields->addWidget(makelabel(QStringLiteral("Label30"), QStringLiteral("本文")), 3, 0,
-                      Qt::AlignTop);
+    fields->addWidget(caption("Label30", QStringLiteral("本文(&W)"), w.body), 3, 0, Qt::AlignTop);
     fields->addWidget(w.body, 3, 1);
     fields->setRowStretch(3, 1);
 
+    // Both read aloud by what they show, the numbers and the warning themselves.
     w.count = makelabel(QStringLiteral("Label24"), QString());
-    w.count->setAccessibleName(QStringLiteral("字数、行数、枚数"));
+    w.count->setAccessibleDescription(QStringLiteral("字数、行数、枚数"));
     w.warning = makelabel(QStringLiteral("Label25"), QString());
     QPalette red = w.warning->palette();
     red.setColor(QPalette::WindowText, QColor(0xD0, 0x00, 0x00));
@@ -146,11 +155,11 @@ QWidget* settingspanel::writingtab() {
     below->addWidget(w.warning, 1);
     fields->addLayout(below, 4, 1);
 
-    w.open = makebutton(QStringLiteral("Command14"), QStringLiteral("開く..."),
-                        QStringLiteral("本文のファイルを開きます。"));
-    w.save = makebutton(QStringLiteral("Command15"), QStringLiteral("保存..."),
-                        QStringLiteral("本文をファイルに保存します。"));
-    w.roster = makebutton(QStringLiteral("Command16"), QStringLiteral("名簿..."),
+    w.open = makebutton(QStringLiteral("Command14"), QStringLiteral("開く(&O)..."),
+                        QStringLiteral("本文のファイルを開きます。（Ctrl+O）"));
+    w.save = makebutton(QStringLiteral("Command15"), QStringLiteral("保存(&S)..."),
+                        QStringLiteral("本文をファイルに保存します。（Ctrl+S）"));
+    w.roster = makebutton(QStringLiteral("Command16"), QStringLiteral("名簿(&R)..."),
                           QStringLiteral("１行に１人の名前を書いた名簿のファイルを選びます。"));
     for (QPushButton* button : {w.open, w.save, w.roster}) {
         button->setAccessibleDescription(button->toolTip());
@@ -194,6 +203,23 @@ QWidget* settingspanel::writingtab() {
     auto* down = new QVBoxLayout(page);
     down->setContentsMargins(6, 6, 6, 6);
     down->addWidget(box);
+
+    // Anywhere on the tab: Ctrl+O and Ctrl+S for the body's file; Ctrl+Y redoes in every box,
+    // beside the desktop's own Ctrl+Shift+Z.
+    for (const auto& [key, button] :
+         {std::pair{QKeySequence::Open, w.open}, std::pair{QKeySequence::Save, w.save}}) {
+        auto* shortcut = new QShortcut(QKeySequence(key), page);
+        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(shortcut, &QShortcut::activated, button, &QPushButton::click);
+    }
+    const auto redo = [page](QWidget* box, auto again) {
+        auto* shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Y), box);
+        shortcut->setContext(Qt::WidgetShortcut);
+        connect(shortcut, &QShortcut::activated, page, again);
+    };
+    redo(w.heading, [box = w.heading] { box->redo(); });
+    redo(w.name, [box = w.name] { box->redo(); });
+    redo(w.body, [box = w.body] { box->redo(); });
     return page;
 }
 
@@ -228,10 +254,11 @@ void settingspanel::bindwriting() {
                     spacing = false;
                 }
             });
-    // The box is the teacher's once clicked: it no longer follows the text.
-    connect(w.numbered, &QCheckBox::clicked, this,
+    // The box is the teacher's once changed, by a click, a key or a screen reader's toggle: it
+    // no longer follows the text. The panel's own showing of the state is no change (act).
+    connect(w.numbered, &QCheckBox::toggled, this,
             [this](bool on) { act([on](panelstate& s) { setnumbered(s.writing, on); }); });
-    connect(w.classset, &QCheckBox::clicked, this,
+    connect(w.classset, &QCheckBox::toggled, this,
             [this](bool on) { act([on](panelstate& s) { s.writing.classset = on; }); });
     connect(w.firstnumber, &QSpinBox::valueChanged, this,
             [this](int n) { act([n](panelstate& s) { s.writing.firstnumber = n; }); });
@@ -310,7 +337,16 @@ void settingspanel::recount(const writingstate& state, const sheetsettings& sett
 
 void settingspanel::showcount(const writingcount& made) {
     writing.count->setText(QString::fromStdString(made.count));
-    writing.warning->setText(QString::fromStdString(made.warning));
+    const QString warning = QString::fromStdString(made.warning);
+    if (writing.warning->text() != warning) {
+        writing.warning->setText(warning);
+        if (!warning.isEmpty()) {
+            // Said at once by a screen reader, wherever the teacher is in the window.
+            QAccessibleEvent alert(writing.warning, QAccessible::Alert);
+            QAccessible::updateAccessibility(&alert);
+        }
+        emit writingwarning(warning);
+    }
 }
 
 } // namespace masuwaku

@@ -112,25 +112,38 @@ setrequest requestof(const writingstate& state) {
 writingcount countwriting(const writingstate& state, const sheetsettings& settings) {
     writingcount out;
     const gridshape shape = gridshapefor(settings);
-    out.layout = typeset(documentof(state), shape);
-    if (out.layout.error == typeseterror::none && classset(state)) {
-        // Every pupil's name must fit, not only the first one's.
-        for (const std::string& pupil : state.roster) {
-            const typesetresult alone =
-                typeset({{}, nameline(state.classname, pupil), {}, state.rules}, shape);
-            if (alone.error == typeseterror::nametoolong) {
-                out.warning = toolong(alone.error, alone.limit) + "：" + pupil;
-                break;
-            }
+    document doc = documentof(state);
+    // Each field on its own, so that every one too long is named at once.
+    std::vector<std::string> problems;
+    const typesetresult heading = typeset({doc.heading, {}, {}, state.rules}, shape);
+    if (heading.error == typeseterror::headingtoolong) {
+        problems.push_back(toolong(heading.error, heading.limit));
+        doc.heading.clear();
+    }
+    if (typeset({{}, doc.name, {}, state.rules}, shape).error == typeseterror::nametoolong) {
+        doc.name.clear();
+    }
+    // Every pupil's name must fit, not only the first one's.
+    for (const std::string& pupil :
+         classset(state) ? state.roster : std::vector<std::string>{state.name}) {
+        const typesetresult alone =
+            typeset({{}, nameline(state.classname, pupil), {}, state.rules}, shape);
+        if (alone.error == typeseterror::nametoolong) {
+            problems.push_back(toolong(alone.error, alone.limit) +
+                               (classset(state) ? "：" + pupil : std::string()));
+            break;
         }
     }
-    if (out.layout.error == typeseterror::headingtoolong ||
-        out.layout.error == typeseterror::nametoolong) {
-        out.warning = toolong(out.layout.error, out.layout.limit);
-    }
+    // The body is counted without the fields that do not fit: what it needs stays in sight.
+    out.layout = typeset(doc, shape);
     const int sheets = std::max(1, out.layout.sheets);
     const int sets = classset(state) ? static_cast<int>(state.roster.size()) : 1;
-    if (out.warning.empty() && sheets * sets > maxsheets) {
+    if (!problems.empty()) {
+        for (const std::string& problem : problems) {
+            out.warning += problem + "\u3000";
+        }
+        out.warning += "空白も１字に数えます";
+    } else if (sheets * sets > maxsheets) {
         out.warning = "用紙が多すぎます（最大 " + std::to_string(maxsheets) + " 枚）";
     }
     if (out.warning.empty() && out.layout.cut) {

@@ -69,9 +69,9 @@ setrequest requestof(const writingstate& state);
 
 struct writingcount {
     std::string count; // "N字　M行　K枚"
-    // Empty, or "題名が長すぎます（最大 17 字）", and the control characters the body leaves
-    // out: "本文の制御文字 2 個は書きません（3 行目から）"; a character cut short is said
-    // when nothing else is.
+    // Empty, or every field too long with its limit, and the control characters the body leaves
+    // out: "題名が長すぎます（最大 17 字）　空白も１字に数えます　本文の制御文字 2
+    // 個は書きません（3 行目から）"; a character cut short is said when nothing else is.
     std::string warning;
     typesetresult layout;
 };

@@ -223,7 +223,7 @@ TEST(genmain, picturebuttonsstandintheirframeswithcaptionsandtips) {
     const button buttons[] = {
         {"Command7", "Frame12", "基本設定(&B)", "基本設定の画面を表示します。"},
         {"Command8", "Frame12", "中央部分(&C)", "Ｂ４版中央部設定の画面を表示します。"},
-        {"Command9", "Frame12", "ﾏｰｸの設定(&M)", "Ｂ４版中央部設定の画面を表示します。"},
+        {"Command9", "Frame12", "ﾏｰｸの設定(&M)", "★印の設定の画面を表示します。"},
         {"Command10", "Frame12", "本文(&T)", "本文の画面を表示します。"},
         {"Command2", "Frame13", "ﾌﾟﾚﾋﾞｭｰ(&V)", "印刷のイメージを表示します。"},
         {"insatsu", "Frame13", "印刷(&P)", "用紙に印刷をします。"},

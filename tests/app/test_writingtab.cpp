@@ -137,7 +137,7 @@ TEST_F(writingtab, alayoutchangekeepsthetextandcountsagain) {
 // A heading longer than a line says so in red, and neither print nor preview goes on.
 TEST_F(writingtab, aheadingtoolongwarnsandprintsnothing) {
     type(get("Text21"), repeated(QStringLiteral("題"), 18));
-    EXPECT_EQ(warning(), QStringLiteral("題名が長すぎます（最大 17 字）"));
+    EXPECT_EQ(warning(), QStringLiteral("題名が長すぎます（最大 17 字）　空白も１字に数えます"));
     EXPECT_EQ(get<QLabel>("Label25")->palette().color(QPalette::WindowText).red(), 0xD0);
     int dialogs = 0;
     w.window->output().dialog = [&](QPrinter&, QWidget*) {

@@ -46,16 +46,22 @@ TEST(writingstate, countandwarningsforthesheet) {
         {"heading of R - 3 cells", sheetof(layoutkind::fixed), repeated("題", 17), "", "",
          "17字　1行　1枚", ""},
         {"heading one cell too long", sheetof(layoutkind::fixed), repeated("題", 18), "", "",
-         "0字　0行　1枚", "題名が長すぎます（最大 17 字）"},
+         "0字　0行　1枚", "題名が長すぎます（最大 17 字）　空白も１字に数えます"},
         {"the 100 format is shorter", sheetof(layoutkind::fixed, 100), repeated("題", 8), "", "",
-         "0字　0行　1枚", "題名が長すぎます（最大 7 字）"},
+         "0字　0行　1枚", "題名が長すぎます（最大 7 字）　空白も１字に数えます"},
         {"name too long on A4 side 30", sheetof(layoutkind::a4portrait, 0, 30), "",
-         "三年二組 山田 花子", "", "0字　0行　1枚", "名前が長すぎます（最大 7 字）"},
+         "三年二組 山田 花子", "", "0字　0行　1枚",
+         "名前が長すぎます（最大 7 字）　空白も１字に数えます"},
+        // Both named at once, and the body still counted: it needs its two sheets whatever.
+        {"heading and name too long, with a body", sheetof(layoutkind::fixed), repeated("題", 18),
+         repeated("名", 20), repeated("あ", 400), "400字　21行　2枚",
+         "題名が長すぎます（最大 17 字）　名前が長すぎます（最大 19 字）　空白も１字に数えます"},
         {"control characters in the body", sheetof(layoutkind::fixed), "", "", "春\n夏\x07\n\x01秋",
          "3字　3行　1枚", "本文の制御文字 2 個は書きません（2 行目から）"},
         {"and a heading too long", sheetof(layoutkind::fixed, 100), repeated("題", 8), "", "春\x1b",
-         "0字　0行　1枚",
-         "題名が長すぎます（最大 7 字）　本文の制御文字 1 個は書きません（1 行目から）"},
+         "1字　1行　1枚",
+         "題名が長すぎます（最大 7 字）　空白も１字に数えます　本文の制御文字 1 個は書きません（1 "
+         "行目から）"},
     };
     for (const countcase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -100,7 +106,8 @@ TEST(writingstate, classsetcountsonesetandcheckseveryname) {
     s.classset = true;
     EXPECT_EQ(documentof(s).name, "山田 花子");
     const writingcount counted = countwriting(s, sheetof(layoutkind::fixed, 100));
-    EXPECT_EQ(counted.warning, "名前が長すぎます（最大 9 字）：田中 長い長い長い長い長い名前");
+    EXPECT_EQ(counted.warning, "名前が長すぎます（最大 9 字）：田中 長い長い長い長い長い名前　"
+                               "空白も１字に数えます");
     s.roster.pop_back();
     EXPECT_EQ(countwriting(s, sheetof(layoutkind::fixed, 100)).warning, "");
 }

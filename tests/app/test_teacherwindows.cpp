@@ -1,0 +1,335 @@
+// The main window as a teacher meets it, offscreen, controls found by name: the keys of the
+// writing tab, what a screen reader reads and does through Qt's accessibility interfaces, the
+// warnings under the body and on the status bar, the messages about files, and the question at
+// the end.
+
+#include "app/genmain.h"
+#include "app/settingspanel.h"
+#include "app/windows.h"
+#include "app/writingfiles.h"
+#include "output/outputcommands.h"
+
+#include "privatecups.h"
+#include "shellsupport.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QCheckBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextEdit>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+using namespace masuwaku;
+using namespace masuwaku::testing;
+
+namespace {
+
+QString repeated(const QString& text, int times) {
+    QString out;
+    for (int i = 0; i < times; ++i) {
+        out += text;
+    }
+    return out;
+}
+
+class teacherwindows : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(w.loaded);
+        w.window->show();
+        w.window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w.window.get()));
+    }
+
+    template <typename control = QWidget> control* get(const char* name) {
+        auto* found = w.window->findChild<control*>(QString::fromLatin1(name));
+        if (found == nullptr) {
+            ADD_FAILURE() << "no control " << name;
+            throw std::runtime_error("missing control");
+        }
+        return found;
+    }
+
+    void writingtab() { get<QToolButton>("Command10")->click(); }
+    QString warning() { return get<QLabel>("Label25")->text(); }
+    writingstate& writing() { return w.window->panel()->state().writing; }
+
+    loadedwindow w;
+};
+
+// Alt and the letter of each caption puts the keyboard in its box or presses its button; Alt+T
+// brings the writing tab with the keyboard in 題名; Ctrl+O and Ctrl+S work from any box of the
+// tab; Ctrl+Y redoes as Ctrl+Shift+Z does.
+TEST_F(teacherwindows, thewritingtabbykeyboard) {
+    get<QToolButton>("Command7")->click(); // another tab first
+    QTest::keyClick(w.window.get(), Qt::Key_T, Qt::AltModifier);
+    // An access key presses its button the way a click does, after a short animation.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == get("Text21"); }));
+    EXPECT_EQ(w.window->panel()->currentIndex(), 3);
+
+    const std::pair<Qt::Key, const char*> boxes[] = {
+        {Qt::Key_N, "Text22"}, {Qt::Key_W, "Text23"}, {Qt::Key_D, "Text21"}};
+    for (const auto& [key, box] : boxes) {
+        QTest::keyClick(QApplication::focusWidget(), key, Qt::AltModifier);
+        EXPECT_EQ(QApplication::focusWidget(), get(box)) << box;
+    }
+
+    std::vector<QString> dialogs;
+    writingfiles& files = w.window->writingfilecommands();
+    files.openfile = [&dialogs](QWidget*, const QString& title, const QString&) {
+        dialogs.push_back(title);
+        return QString();
+    };
+    files.savefile = files.openfile;
+    struct keycase {
+        const char* from;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        const char* title;
+    };
+    const keycase keys[] = {
+        {"Text21", Qt::Key_O, Qt::AltModifier, "本文を開く"},
+        {"Text21", Qt::Key_S, Qt::AltModifier, "本文を保存"},
+        {"Text22", Qt::Key_R, Qt::AltModifier, "名簿を開く"},
+        {"Text23", Qt::Key_O, Qt::ControlModifier, "本文を開く"},
+        {"Text22", Qt::Key_S, Qt::ControlModifier, "本文を保存"},
+    };
+    for (const keycase& k : keys) {
+        dialogs.clear();
+        get(k.from)->setFocus();
+        QTest::keyClick(get(k.from), k.key, k.modifiers);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !dialogs.empty(); })) << k.title;
+        EXPECT_EQ(dialogs, std::vector<QString>{QString::fromUtf8(k.title)}) << k.title;
+    }
+
+    for (const char* name : {"Text21", "Text23"}) {
+        QWidget* box = get(name);
+        box->setFocus();
+        QTest::keyClicks(box, "ab");
+        const auto text = [box] {
+            auto* line = qobject_cast<QLineEdit*>(box);
+            return line ? line->text() : qobject_cast<QTextEdit*>(box)->toPlainText();
+        };
+        for (const QKeyCombination redo :
+             {QKeyCombination(Qt::ControlModifier, Qt::Key_Y),
+              QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Z)}) {
+            QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+            EXPECT_FALSE(text().endsWith(QStringLiteral("ab"))) << name;
+            QTest::keyClick(box, redo.key(), redo.keyboardModifiers());
+            EXPECT_TRUE(text().endsWith(QStringLiteral("ab"))) << name;
+        }
+    }
+}
+
+// A screen reader's toggle acts on every check box exactly as a click does; the count and the
+// warning are read by what they show; each rule colour by its name.
+TEST_F(teacherwindows, ascreenreaderreadsanddoeswhatthewindowshows) {
+    writing().roster = {"山田　花子", "川口　一"};
+    w.window->panel()->refreshchanged();
+    get<QRadioButton>("Option12")->click(); // marks on: their two boxes can be ticked
+    struct boxcase {
+        const char* name;
+        std::function<bool()> held; // what the sheet takes from the box
+    };
+    const panelstate& state = w.window->panel()->state();
+    const boxcase boxes[] = {
+        {"Check3", [&] { return state.writing.classset; }},
+        {"Check4", [&] { return state.writing.numbered; }},
+        {"Check1", [&] { return state.titlemark; }},
+        {"Check2", [&] { return state.bodymark; }},
+    };
+    for (const boxcase& b : boxes) {
+        SCOPED_TRACE(b.name);
+        auto* box = get<QCheckBox>(b.name);
+        ASSERT_TRUE(box->isEnabled());
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(box);
+        ASSERT_NE(face, nullptr);
+        ASSERT_NE(face->actionInterface(), nullptr);
+        ASSERT_TRUE(face->actionInterface()->actionNames().contains(
+            QAccessibleActionInterface::toggleAction()));
+        for (const bool on : {!box->isChecked(), box->isChecked()}) {
+            face->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+            EXPECT_EQ(box->isChecked(), on);
+            EXPECT_EQ(face->state().checked, on);
+            EXPECT_EQ(b.held(), on);
+        }
+    }
+    // Ticked by the teacher, the number box no longer follows the text.
+    EXPECT_TRUE(state.writing.numberedbyhand);
+
+    writingtab();
+    get<QTextEdit>("Text23")->setPlainText(repeated(QStringLiteral("あ"), 450));
+    QAccessibleInterface* count = QAccessible::queryAccessibleInterface(get<QLabel>("Label24"));
+    EXPECT_EQ(count->text(QAccessible::Name), QStringLiteral("450字　23行　2枚"));
+    EXPECT_EQ(count->text(QAccessible::Description), QStringLiteral("字数、行数、枚数"));
+
+    get<QLineEdit>("Text21")->setText(repeated(QStringLiteral("題"), 18));
+    QAccessibleInterface* said = QAccessible::queryAccessibleInterface(get<QLabel>("Label25"));
+    EXPECT_FALSE(warning().isEmpty());
+    EXPECT_EQ(said->text(QAccessible::Name), warning());
+
+    const char* colours[] = {"黒", "灰色", "青", "緑", "水色", "赤", "赤紫", "黄"};
+    const char* captions[] = {"■B", "■G", "■C", "■G", "■LB", "■R", "■M", "■Y"};
+    for (int i = 0; i < 8; ++i) {
+        auto* option = w.window->findChild<QRadioButton*>(QStringLiteral("Option%1").arg(16 + i));
+        ASSERT_NE(option, nullptr);
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(option)->text(QAccessible::Name),
+                  QString::fromUtf8(colours[i]));
+        EXPECT_EQ(option->text(), QString::fromUtf8(captions[i]));
+    }
+    EXPECT_EQ(get<QToolButton>("Command9")->toolTip(),
+              QStringLiteral("★印の設定の画面を表示します。"));
+}
+
+// A heading and a name both too long are named together, with their limits and that blanks
+// count; the count still says what the body needs. Caused on 基本設定, the warning shows on the
+// status bar too, and goes from there when the sheet takes the heading again.
+TEST_F(teacherwindows, warningsnameeveryproblemandreachthestatusbar) {
+    writingtab();
+    get<QLineEdit>("Text21")->setText(repeated(QStringLiteral("題"), 18));
+    get<QLineEdit>("Text22")->setText(QStringLiteral("三年二組　") +
+                                      repeated(QStringLiteral("名"), 15));
+    get<QTextEdit>("Text23")->setPlainText(repeated(QStringLiteral("あ"), 450));
+    EXPECT_EQ(warning(), QStringLiteral("題名が長すぎます（最大 17 字）　名前が長すぎます（最大 19 "
+                                        "字）　空白も１字に数えます"));
+    EXPECT_EQ(get<QLabel>("Label24")->text(), QStringLiteral("450字　23行　2枚"));
+    EXPECT_TRUE(w.window->statustext().trimmed().isEmpty()); // seen where it was typed
+
+    get<QLineEdit>("Text21")->setText(repeated(QStringLiteral("題"), 10));
+    get<QLineEdit>("Text22")->clear();
+    EXPECT_TRUE(warning().isEmpty());
+    get<QToolButton>("Command7")->click();
+    get<QRadioButton>("Option8")->click(); // 100字（10×10）: a heading of 7 cells at the most
+    const QString expected = QStringLiteral("題名が長すぎます（最大 7 字）　空白も１字に数えます");
+    EXPECT_EQ(warning(), expected);
+    EXPECT_EQ(w.window->statustext(), expected);
+    get<QRadioButton>("Option4")->click(); // 400字 again
+    EXPECT_TRUE(warning().isEmpty());
+    EXPECT_TRUE(w.window->statustext().trimmed().isEmpty());
+}
+
+// 「保存しますか？」answered はい saves the body and ends: there is no second question.
+TEST_F(teacherwindows, savingonthewayoutendswithoutasecondquestion) {
+    QSignalSpy ended(w.window.get(), &genmain::ended);
+    QTemporaryDir dir;
+    w.window->writingfilecommands().savefile = [&dir](QWidget*, const QString&, const QString&) {
+        return dir.filePath(QStringLiteral("作文.txt"));
+    };
+    writingtab();
+    get<QTextEdit>("Text23")->setPlainText(QStringLiteral("春が来た。"));
+    w.answers.answer = QMessageBox::Yes;
+    w.window->exitcommand();
+    ASSERT_EQ(w.answers.asked.size(), 1u);
+    EXPECT_EQ(w.answers.asked[0].text, QStringLiteral("本文が保存されていません。保存しますか？"));
+    EXPECT_EQ(ended.count(), 1);
+    EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("作文.txt"))));
+}
+
+// Every file the windows cannot read or write is said in Japanese, with what to do: a Word file,
+// a file too large, one that is no text, a folder that is not there; the body stays as it was.
+TEST_F(teacherwindows, filemessagessaywhattodo) {
+    QTemporaryDir dir;
+    const auto file = [&dir](const char* name, const QByteArray& bytes) {
+        QFile out(dir.filePath(QString::fromLatin1(name)));
+        EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(bytes);
+        return out.fileName();
+    };
+    const QString large = file("large.txt", "a");
+    QFile(large).resize(16 * 1024 * 1024 + 1);
+    struct opencase {
+        const char* name;
+        QString path;
+        QString says; // the message's last line
+    };
+    const opencase cases[] = {
+        {"a Word file", file("report.docx", QByteArray("PK\x03\x04\x14\x00\x06\x00", 8)),
+         QStringLiteral("Wordなどの文書のファイルです。Wordで「テキスト」として保存してから開いて"
+                        "下さい。")},
+        {"an old Word file", file("report.doc", QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8)),
+         QStringLiteral("Wordなどの文書のファイルです。Wordで「テキスト」として保存してから開いて"
+                        "下さい。")},
+        {"too large", large,
+         QStringLiteral("ファイルが大きすぎます（16 MB まで）。作文や名簿のテキストのファイルを"
+                        "選んで下さい。")},
+        {"no text", file("picture.bin", QByteArray("\x89\xFF\xFE\x00\x81", 5)),
+         QStringLiteral("文字だけのファイル（UTF-8 かシフトJIS）ではありません。テキストのファイ"
+                        "ルを選んで下さい。")},
+        {"a folder", dir.path(),
+         QStringLiteral("普通のファイルではありません。ファイルを選び直して下さい。")},
+    };
+    writingfiles& files = w.window->writingfilecommands();
+    writingtab();
+    get<QTextEdit>("Text23")->setPlainText(QStringLiteral("春"));
+    writing().bodychanged = false;
+    for (const opencase& c : cases) {
+        SCOPED_TRACE(c.name);
+        w.answers.asked.clear();
+        files.openfile = [&c](QWidget*, const QString&, const QString&) { return c.path; };
+        EXPECT_FALSE(files.open());
+        ASSERT_EQ(w.answers.asked.size(), 1u);
+        const QStringList lines = w.answers.asked[0].text.split(QLatin1Char('\n'));
+        EXPECT_EQ(lines.front(), QStringLiteral("本文のファイルを読めませんでした。"));
+        EXPECT_EQ(lines.back(), c.says);
+        EXPECT_EQ(get<QTextEdit>("Text23")->toPlainText(), QStringLiteral("春"));
+    }
+
+    // Saving and exporting into a folder that is not there.
+    const QString nowhere = dir.filePath(QStringLiteral("nofolder/作文.txt"));
+    w.answers.asked.clear();
+    files.savefile = [&nowhere](QWidget*, const QString&, const QString&) { return nowhere; };
+    EXPECT_FALSE(files.save());
+    ASSERT_EQ(w.answers.asked.size(), 1u);
+    EXPECT_TRUE(w.answers.asked[0].text.endsWith(
+        QStringLiteral("\nフォルダがありません。別の名前か別のフォルダに保存して下さい。")))
+        << w.answers.asked[0].text.toStdString();
+
+    w.answers.asked.clear();
+    w.window->output().savefile = [&dir](QWidget*, const QString&) {
+        return dir.filePath(QStringLiteral("nofolder/sheet.pdf"));
+    };
+    EXPECT_FALSE(w.window->output().exportsheet());
+    ASSERT_EQ(w.answers.asked.size(), 1u);
+    EXPECT_TRUE(w.answers.asked[0].text.endsWith(
+        QStringLiteral("\nフォルダがありません。別の名前か別のフォルダに書き出して下さい。")))
+        << w.answers.asked[0].text.toStdString();
+}
+
+// Qt's own dialogs speak Japanese too: the print dialog's page-range message, the file dialog.
+TEST(qtdialogs, speakjapanese) {
+    for (const auto& [context, source] :
+         {std::pair{"QPrintDialog", "The 'From' value cannot be greater than the 'To' value."},
+          std::pair{"QFileDialog", "&Open"}}) {
+        const QString said = QCoreApplication::translate(context, source);
+        EXPECT_NE(said, QString::fromLatin1(source)) << context;
+        EXPECT_FALSE(said.isEmpty()) << context;
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    ::testing::InitGoogleTest(&argc, argv);
+    // No printers: the window asks the scheduler for them, and must not reach the machine's.
+    noscheduler none;
+    none.useinprocess();
+    QApplication app(argc, argv);
+    setupapplication(app);
+    return RUN_ALL_TESTS();
+}
