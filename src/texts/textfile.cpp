@@ -301,8 +301,8 @@ std::string encodingname(textencoding encoding) {
 decodedtext decodetext(std::string_view bytes) {
     // Word's files of old and new, OpenDocument's and RTF, by their first bytes: a teacher's
     // composition saved from a word processor as it stands.
-    if (bytes.starts_with("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1") ||
-        bytes.starts_with("PK\x03\x04") || bytes.starts_with("{\\rtf")) {
+    if (bytes.starts_with("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1") || bytes.starts_with("PK\x03\x04") ||
+        bytes.starts_with("{\\rtf")) {
         return fault(textfault::kind::document, bytes, 0, textencoding::utf8);
     }
     if (bytes.starts_with(utf8mark)) {
@@ -496,11 +496,11 @@ std::string japanesecause(const textread& read) {
     if (!read.file) {
         switch (read.file.problem) {
         case fileproblem::missing:
-            return "ファイルがありません。";
+            return "ファイルがありません。ファイルを選び直して下さい。";
         case fileproblem::danglinglink:
-            return "リンク先のファイルがありません。";
+            return "リンク先のファイルがありません。ファイルを選び直して下さい。";
         case fileproblem::notregular:
-            return "普通のファイルではありません。";
+            return "普通のファイルではありません。ファイルを選び直して下さい。";
         case fileproblem::toolarge:
             return "ファイルが大きすぎます（" + std::to_string(maxtextbytes / (1024 * 1024)) +
                    " MiBまで）。作文や名簿のテキストのファイルを選んで下さい。";

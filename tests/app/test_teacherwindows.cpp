@@ -263,11 +263,11 @@ TEST_F(teacherwindows, filemessagessaywhattodo) {
          QStringLiteral("Wordなどの文書のファイルです。Wordで「テキスト」として保存してから開いて"
                         "下さい。")},
         {"too large", large,
-         QStringLiteral("ファイルが大きすぎます（16 MB まで）。作文や名簿のテキストのファイルを"
+         QStringLiteral("ファイルが大きすぎます（16 MiBまで）。作文や名簿のテキストのファイルを"
                         "選んで下さい。")},
-        {"no text", file("picture.bin", QByteArray("\x89\xFF\xFE\x00\x81", 5)),
-         QStringLiteral("文字だけのファイル（UTF-8 かシフトJIS）ではありません。テキストのファイ"
-                        "ルを選んで下さい。")},
+        {"no text", file("picture.bin", QByteArray("\x89PNG\x00\x01", 6)),
+         QStringLiteral("先頭から 4 バイトの位置に 0x00 があり、テキストとして読めません。ファイル"
+                        "はUTF-8、Shift_JIS、EUC-JP、BOM付きのUTF-16のどれかで保存して下さい。")},
         {"a folder", dir.path(),
          QStringLiteral("普通のファイルではありません。ファイルを選び直して下さい。")},
     };
