@@ -35,10 +35,10 @@ std::string encodingname(textencoding encoding);
 struct textfault {
     enum class kind {
         none,
-        unknown, // no encoding reads it: the reading that goes furthest, expected, breaks there
-        mixed,   // the text before offset is expected, the line from there is found
-        marked,  // the byte order mark announces expected, and the byte at offset is not
-        nul,     // a NUL byte, which no text holds: UTF-16 without its mark, or a binary file
+        unknown,  // no encoding reads it: the reading that goes furthest, expected, breaks there
+        mixed,    // the text before offset is expected, the line from there is found
+        marked,   // the byte order mark announces expected, and the byte at offset is not
+        nul,      // a NUL byte, which no text holds: UTF-16 without its mark, or a binary file
         document, // a word processor's document (Word, OpenDocument, RTF), not plain text
     };
     kind problem = kind::none;
