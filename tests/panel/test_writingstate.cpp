@@ -78,7 +78,7 @@ TEST(writingstate, countandwarningsforthesheet) {
     writingstate s;
     setheading(s, repeated("題", 20));
     EXPECT_EQ(countwriting(s, sheetof(layoutkind::fixed)).warning,
-              "題名が長すぎます（最大 17 字）");
+              "題名が長すぎます（最大 17 字）　空白も１字に数えます");
     ASSERT_EQ(parserule("heading-cell=centre", s.rules).error, ruleerror::none);
     EXPECT_EQ(countwriting(s, sheetof(layoutkind::fixed)).count, "20字　1行　1枚");
     EXPECT_EQ(requestof(s).doc.rules, s.rules);
