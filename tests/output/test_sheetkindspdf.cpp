@@ -1,0 +1,96 @@
+// Blank sheets written as PDF, byte for byte: a handful of sheets of every kind, each page's
+// paper and drawing held against the digest of the PDF the program wrote when the table was
+// made. The writer stamps the moment it wrote the file; that stamp is the only part left out.
+
+#include "output/sheetexport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <regex>
+#include <string>
+#include <vector>
+
+using namespace masuwaku;
+
+namespace {
+
+std::uint64_t fnv1a(const std::string& bytes) {
+    std::uint64_t h = 0xcbf29ce484222325ULL;
+    for (const char c : bytes) {
+        h ^= static_cast<unsigned char>(c);
+        h *= 0x100000001b3ULL;
+    }
+    return h;
+}
+
+std::string hex(std::uint64_t v) {
+    char buf[17];
+    std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(v));
+    return buf;
+}
+
+sheetsettings custom(layoutkind layout, std::int16_t side) {
+    sheetsettings s;
+    s.layout = layout;
+    s.fixedformat = 0;
+    s.cellside = side;
+    return s;
+}
+
+struct pdfcase {
+    const char* name;
+    sheetset pages;
+    const char* digest; // FNV-1a 64 of the file with its creation date blanked
+};
+
+std::vector<pdfcase> cases() {
+    sheetsettings titled;
+    titled.marks = true;
+    titled.middletext[0] = "作";
+    titled.middletext[1] = "文";
+    titled.lowertext[0] = "一";
+    titled.lowertext[1] = "組";
+    sheetsettings shifted;
+    shifted.fixedformat = 182;
+    shifted.shift = -20;
+    shifted.linestyle = penstyle::solid;
+    shifted.linewidth = 4;
+    shifted.linecolor = 12;
+    sheetsettings wide = custom(layoutkind::landscape, 7);
+    wide.shift = 13;
+    wide.linecolor = 9;
+    sheetsettings a4 = custom(layoutkind::a4portrait, 12);
+    a4.bindshift = -8;
+    a4.linestyle = penstyle::solid;
+    a4.linewidth = 2;
+    sheetsettings b5 = custom(layoutkind::b5portrait, 40);
+    b5.bindshift = 8;
+    b5.linecolor = 10;
+    return {
+        {"fixed 400, marks and centre text", {{titled, {}, 0}}, "f9ea871515ed98f9"},
+        {"fixed 182, shifted, solid red", {{shifted, {}, 0}}, "cdcc0d7d4ee99663"},
+        {"landscape side 7", {{wide, {}, 0}}, "3ee8ccbb34100469"},
+        {"a4 side 12, bound right", {{a4, {}, 0}}, "75e58f60b5b60b90"},
+        {"b5 side 40, bound left", {{b5, {}, 0}}, "2bafd800caa0ce95"},
+        {"numbered pages of every paper in one file",
+         {{sheetsettings{}, {}, 1}, {a4, {}, 3}, {b5, {}, 4}, {wide, {}, 5}},
+         "f130d2efaf4c8a9e"},
+    };
+}
+
+TEST(sheetkindspdf, blanksheetsareasbefore) {
+    static const std::regex stamp(R"(/CreationDate \(D:[0-9]+Z?\))");
+    for (const pdfcase& c : cases()) {
+        const outcome<std::vector<std::string>> files = setfiles(c.pages, exportformat::pdf, 600);
+        ASSERT_TRUE(files) << c.name << ": " << files.message();
+        ASSERT_EQ(files.value().size(), 1u) << c.name;
+        const std::string& pdf = files.value().front();
+        ASSERT_TRUE(std::regex_search(pdf, stamp)) << c.name << ": the stamp moved";
+        const std::string digest = hex(fnv1a(std::regex_replace(pdf, stamp, "/CreationDate ()")));
+        EXPECT_EQ(digest, c.digest) << c.name;
+    }
+}
+
+} // namespace
