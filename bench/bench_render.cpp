@@ -1,6 +1,6 @@
 // Drawing one sheet onto a surface that discards the operations: the cost of the sheet itself.
 
-#include "render/renderertable.h"
+#include "render/sheetgeometry.h"
 #include "render/sheetset.h"
 #include "render/svgsurface.h"
 #include "render/typeset.h"
@@ -135,10 +135,10 @@ void typesetonto(benchmark::State& state, gridshape shape) {
 
 // 100,000 characters on 400-character sheets, and on the densest grid.
 void typeset400(benchmark::State& st) {
-    typesetonto(st, gridshapefor(sheet(layoutkind::fixed, 400)));
+    typesetonto(st, makesheetgeometry(sheet(layoutkind::fixed, 400)).shape());
 }
 void typesetlandscape5(benchmark::State& st) {
-    typesetonto(st, gridshapefor(sheet(layoutkind::landscape, 0, 5)));
+    typesetonto(st, makesheetgeometry(sheet(layoutkind::landscape, 0, 5)).shape());
 }
 
 // A composition of 8,000 characters written into 400-character sheets, page after page through

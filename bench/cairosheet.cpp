@@ -4,7 +4,7 @@
 //
 // Usage: cairosheet OUT.pdf
 
-#include "render/renderertable.h"
+#include "render/sheetgeometry.h"
 
 #include <cairo-pdf.h>
 #include <cairo.h>
@@ -86,7 +86,7 @@ int main(int argc, char** argv) {
         std::fputs("usage: cairosheet OUT.pdf\n", stderr);
         return 2;
     }
-    const paperinfo paper = paperfor(layoutkind::fixed);
+    const paperinfo paper = makesheetgeometry(sheetsettings{}).paper();
     cairo_surface_t* pdf = cairo_pdf_surface_create(argv[1], paper.widthmm * pointspermm,
                                                     paper.heightmm * pointspermm);
     cairo_t* cr = cairo_create(pdf);

@@ -12,8 +12,7 @@
 
 #include "panel/writingstate.h"
 #include "render/exportformat.h"
-#include "render/gridcounts.h"
-#include "render/renderertable.h"
+#include "render/sheetgeometry.h"
 #include "render/sheetset.h"
 #include "render/svgsurface.h"
 #include "render/utf8.h"
@@ -253,16 +252,11 @@ answer run(std::string_view bytes) {
         break;
     }
     out.limit = made.limit;
-    constexpr std::pair<layoutkind, custompaper> custom[] = {
-        {layoutkind::landscape, custompaper::landscape},
-        {layoutkind::a4portrait, custompaper::a4portrait},
-        {layoutkind::b5portrait, custompaper::b5portrait}};
-    for (const auto& [layout, paper] : custom) {
-        if (settings.layout == layout) {
-            out.size = sizelabel(paper, settings.cellside);
-        }
+    const sheetgeometry geometry = makesheetgeometry(settings);
+    if (settings.layout != layoutkind::fixed) {
+        out.size = geometry.sizelabel();
     }
-    const paperinfo paper = paperfor(settings.layout);
+    const paperinfo paper = geometry.paper();
     const double dpi = defaultdpi(exportformat::svg);
     std::size_t first = 1;
     std::size_t lastsheet = made.pages.size();

@@ -4,7 +4,7 @@
 #include "settingspanel.h"
 
 #include "render/drawsurface.h"
-#include "render/gridcounts.h"
+#include "render/sheetgeometry.h"
 
 #include <QButtonGroup>
 #include <QFontMetrics>

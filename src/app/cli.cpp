@@ -3,6 +3,7 @@
 #include "panel/documentfile.h"
 #include "render/cellgroups.h"
 #include "render/exportformat.h"
+#include "render/sheetgeometry.h"
 #include "render/typeset.h"
 #include "render/utf8.h"
 
@@ -279,12 +280,11 @@ commandline parse(const std::vector<std::string>& args) {
                                        {"a4", layoutkind::a4portrait},
                                        {"b5", layoutkind::b5portrait}});
     }
-    const bool fixed = s.layout == layoutkind::fixed;
-    const bool b4 = fixed || s.layout == layoutkind::landscape;
-    const bool portrait = !b4;
+    // The options the layout's sheet reads; the others are refused.
+    const sheetoptions takes = makesheetgeometry(s).options();
 
     if (has("--format")) {
-        if (!fixed) {
+        if (!takes.format) {
             throw badinput{"--format applies only to --layout fixed"};
         }
         std::vector<std::pair<std::string, std::int16_t>> formats;
@@ -293,17 +293,17 @@ commandline parse(const std::vector<std::string>& args) {
         }
         s.fixedformat = choice<std::int16_t>("--format", given["--format"], formats);
     }
-    if (!fixed) {
+    if (!takes.format) {
         s.fixedformat = 0; // the format group has no choice outside the fixed layout
     }
     if (has("--cell")) {
-        if (fixed) {
+        if (!takes.cellside) {
             throw badinput{"--cell applies only to --layout landscape, a4 or b5"};
         }
         s.cellside = static_cast<std::int16_t>(numberin("--cell", given["--cell"], 5, 40));
     }
     if (has("--bind")) {
-        if (!portrait) {
+        if (!takes.bindshift) {
             throw badinput{"--bind applies only to --layout a4 or b5"};
         }
         s.bindshift = choice<std::int16_t>("--bind", given["--bind"],
@@ -311,9 +311,11 @@ commandline parse(const std::vector<std::string>& args) {
                                             {"left", bindingoffsets[1]},
                                             {"right", bindingoffsets[2]}});
     }
-    for (const char* option :
-         {"--shift", "--marks", "--title", "--school", "--title-record", "--school-record"}) {
-        if (has(option) && !b4) {
+    for (const auto& [option, taken] :
+         {std::pair{"--shift", takes.shift}, std::pair{"--marks", takes.marks},
+          std::pair{"--title", takes.centre}, std::pair{"--school", takes.centre},
+          std::pair{"--title-record", takes.centre}, std::pair{"--school-record", takes.centre}}) {
+        if (has(option) && !taken) {
             throw badinput{std::string(option) + " applies only to --layout fixed or landscape"};
         }
     }
@@ -413,7 +415,8 @@ commandline parse(const std::vector<std::string>& args) {
     cmd.nonumber = has("--no-number");
     // The heading and the name are measured against the sheet now, before any file is read.
     const std::string nametext = nameline(cmd.classname, cmd.name);
-    const typesetresult fields = typeset({cmd.heading, nametext, "", cmd.rules}, gridshapefor(s));
+    const typesetresult fields =
+        typeset({cmd.heading, nametext, "", cmd.rules}, makesheetgeometry(s).shape());
     if (fields.error == typeseterror::headingtoolong) {
         throw badinput{toolong("--heading", fields.limit, groupsin(cmd.heading, cmd.rules))};
     }

@@ -1,7 +1,6 @@
 #include "previewwindow.h"
 
 #include "paintersurface.h"
-#include "render/renderertable.h"
 #include "wheelstep.h"
 
 #include <QComboBox>
@@ -85,17 +84,11 @@ void setrange(QScrollBar& bar, const scrollrange& range) {
 
 } // namespace
 
-previewkind previewfor(layoutkind layout) {
-    switch (layout) {
-    case layoutkind::b5portrait:
-        return previewkind::b5;
-    case layoutkind::a4portrait:
-        return previewkind::a4;
-    case layoutkind::fixed:
-    case layoutkind::landscape:
-        break;
+previewkind previewfor(const paperinfo& paper) {
+    if (paper.landscape) {
+        return previewkind::b4;
     }
-    return previewkind::b4;
+    return paper.papercode == a4cust.paper.papercode ? previewkind::a4 : previewkind::b5;
 }
 
 const previewdesign& designfor(previewkind kind) {
@@ -202,7 +195,7 @@ previewwindow::previewwindow(const sheetsettings& settings, const printjob& job,
                              QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint),
-      pages{sheetpage{settings, {}, 0}}, shown(previewfor(settings.layout)),
+      pages{sheetpage{settings, {}, 0}}, shown(previewfor(makesheetgeometry(settings).paper())),
       design(designfor(shown)), job(job), printer(printer) {
     firstpages = {0, 1};
     to = 1;
@@ -215,8 +208,8 @@ previewwindow::previewwindow(const sheetset& set, const QString& whose, const sh
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint),
       pages(set.empty() ? sheetset{sheetpage{}} : set), printall(all), drawn(pages.size()),
-      shown(previewfor(pages.front().settings.layout)), design(designfor(shown)), job(job),
-      printer(printer) {
+      shown(previewfor(makesheetgeometry(pages.front().settings).paper())),
+      design(designfor(shown)), job(job), printer(printer) {
     firstpages = {0, static_cast<int>(pages.size())};
     build();
     if (!whose.isEmpty()) {
@@ -230,8 +223,8 @@ previewwindow::previewwindow(const sheetset& set, const std::vector<QString>& pu
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       pages(set.empty() ? sheetset{sheetpage{}} : set), drawn(pages.size()),
-      shown(previewfor(pages.front().settings.layout)), design(designfor(shown)), job(job),
-      printer(printer) {
+      shown(previewfor(makesheetgeometry(pages.front().settings).paper())),
+      design(designfor(shown)), job(job), printer(printer) {
     names = pupils;
     for (std::size_t page = 0; page < pages.size(); ++page) {
         if (page == 0 || pages[page].pupil != pages[page - 1].pupil) {

@@ -4,6 +4,7 @@
 
 #include "printjob.h"
 
+#include "render/sheetgeometry.h"
 #include "render/sheetset.h"
 
 #include <QDialog>
@@ -23,7 +24,8 @@ namespace masuwaku {
 
 enum class previewkind { b4, a4, b5 };
 
-previewkind previewfor(layoutkind layout);
+// The window that shows a sheet's paper.
+previewkind previewfor(const paperinfo& paper);
 
 // The fixed design of one window; sizes in twips (1/1440 inch).
 struct scrollrange {

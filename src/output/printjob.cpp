@@ -3,7 +3,7 @@
 #include "pages.h"
 #include "paintersurface.h"
 #include "printspool.h"
-#include "render/renderertable.h"
+#include "render/sheetgeometry.h"
 #include "textlayer.h"
 
 #include <QPainter>
@@ -94,7 +94,7 @@ printoutcome runjob(const printjob& job, QPrinter& printer,
     // The window is modal while the job runs, so one reading serves the paper and the sheet.
     const sheetset& set = pages();
     const sheetsettings settings = set.empty() ? sheetsettings{} : set.front().settings;
-    const paperinfo paper = paperfor(settings.layout);
+    const paperinfo paper = makesheetgeometry(settings).paper();
 
     // The dialog opens on the paper the sheet is printed on, a portrait sheet portrait; the
     // orientation chosen there is the user's. Cancel leaves the printer as it was.

@@ -4,7 +4,7 @@
 #include "fonts.h"
 #include "pages.h"
 #include "paintersurface.h"
-#include "render/renderertable.h"
+#include "render/sheetgeometry.h"
 #include "render/svgsurface.h"
 #include "render/utf8.h"
 #include "textlayer.h"
@@ -45,7 +45,7 @@ std::string svgsheet(const sheetsettings& settings, double dpi) {
 }
 
 std::string svgpage(const sheetpage& page, double dpi) {
-    const paperinfo paper = paperfor(page.settings.layout);
+    const paperinfo paper = makesheetgeometry(page.settings).paper();
     svgsurface surface(paper.widthmm, paper.heightmm, dpi);
     surface.setgroupface([](std::string_view text) {
         if (QGuiApplication::instance() == nullptr) {
@@ -77,7 +77,7 @@ bool choosesforms(const sheetset& set) {
 namespace {
 
 QPageLayout pagelayoutfor(const sheetsettings& settings) {
-    const paperinfo paper = paperfor(settings.layout);
+    const paperinfo paper = makesheetgeometry(settings).paper();
     return QPageLayout(pagesizefor(paper.papercode),
                        paper.landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
                        QMarginsF(0, 0, 0, 0));
@@ -125,7 +125,7 @@ outcome<std::string> pdfbytes(const sheetset& set, double dpi) {
 
 outcome<std::string> pngbytes(const sheetpage& page, double dpi) {
     const sheetsettings& settings = page.settings;
-    const paperinfo paper = paperfor(settings.layout);
+    const paperinfo paper = makesheetgeometry(settings).paper();
     const double scale = dpi / 25.4;
     QImage image(static_cast<int>(std::lround(paper.widthmm * scale)),
                  static_cast<int>(std::lround(paper.heightmm * scale)), QImage::Format_RGB32);

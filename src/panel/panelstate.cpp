@@ -1,6 +1,6 @@
 #include "panelstate.h"
 
-#include "render/gridcounts.h"
+#include "render/sheetgeometry.h"
 
 #include <charconv>
 
@@ -11,18 +11,13 @@ namespace {
 // A blank in Text1 stands for "no side" in the fixed layout.
 const std::string onecellblank = " ";
 
-std::optional<custompaper> paperof(layoutkind layout) {
-    switch (layout) {
-    case layoutkind::b5portrait:
-        return custompaper::b5portrait;
-    case layoutkind::a4portrait:
-        return custompaper::a4portrait;
-    case layoutkind::landscape:
-        return custompaper::landscape;
-    case layoutkind::fixed:
-        break;
-    }
-    return std::nullopt;
+// The sheet a layout draws with a cell side, in its first format where it has formats.
+sheetgeometry layoutsheet(layoutkind layout, int side) {
+    sheetsettings settings;
+    settings.layout = layout;
+    settings.fixedformat = fixedformats[0];
+    settings.cellside = static_cast<std::int16_t>(side);
+    return makesheetgeometry(settings);
 }
 
 std::int16_t echoed(const std::string& text, int fallback) {
@@ -66,45 +61,44 @@ panelstate startstate() {
 // formats, fine shift, centre column, marks. What they leave alone (line style and width,
 // colour, the ticks, the marks choice and its details) they do not touch.
 void applylayout(panelstate& state, layoutkind layout) {
-    const bool fixed = layout == layoutkind::fixed;
-    const bool b4 = fixed || layout == layoutkind::landscape;
-    const std::optional<custompaper> paper = paperof(layout);
+    const sheetgeometry sheet = layoutsheet(layout, 10);
+    const sheetoptions takes = sheet.options();
     state.layout = layout;
 
-    state.printposition = !b4;
-    if (b4) {
-        state.bindshift.reset();
-    } else {
+    state.printposition = takes.bindshift;
+    if (takes.bindshift) {
         state.bindshift = 0;
+    } else {
+        state.bindshift.reset();
     }
 
-    state.cellsize = !fixed;
+    state.cellsize = takes.cellside;
     if (state.cellside != 10) {
         setcellside(state, 10); // the scroll bar's handler runs only on a real change
     }
-    if (paper) {
+    if (takes.cellside) {
         state.cellsideecho = "10";
-        state.sizelabel = std::string(sizelabel(*paper, 10));
+        state.sizelabel = sheet.sizelabel();
     } else {
         state.cellsideecho = onecellblank;
         state.sizelabel = panelstate::blanklabel();
     }
 
-    state.fixedformats = fixed;
-    state.fixedformat = fixed ? 400 : 0;
+    state.fixedformats = takes.format;
+    state.fixedformat = takes.format ? fixedformats[0] : 0;
 
-    state.fineshift = b4;
+    state.fineshift = takes.shift;
     state.shiftecho = "0";
     if (state.shift != 0) {
         setshift(state, 0);
     }
 
     closesection(state.lower);
-    state.lower.listbuttons = b4;
+    state.lower.listbuttons = takes.centre;
     closesection(state.middle);
-    state.middle.listbuttons = b4;
+    state.middle.listbuttons = takes.centre;
 
-    state.markchoice = b4;
+    state.markchoice = takes.marks;
 }
 
 void applylinestyle(panelstate& state, penstyle style) {
@@ -125,8 +119,8 @@ void applymarks(panelstate& state, bool marks) {
 void setcellside(panelstate& state, int side) {
     state.cellside = side;
     state.cellsideecho = std::to_string(side);
-    if (const std::optional<custompaper> paper = paperof(state.layout)) {
-        state.sizelabel = std::string(sizelabel(*paper, side));
+    if (const sheetgeometry sheet = layoutsheet(state.layout, side); sheet.options().cellside) {
+        state.sizelabel = sheet.sizelabel();
     }
 }
 

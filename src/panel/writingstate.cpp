@@ -1,7 +1,7 @@
 #include "writingstate.h"
 
-#include "render/cellgeometry.h"
 #include "render/roster.h"
+#include "render/sheetgeometry.h"
 
 #include <algorithm>
 #include <utility>
@@ -111,7 +111,7 @@ setrequest requestof(const writingstate& state) {
 
 writingcount countwriting(const writingstate& state, const sheetsettings& settings) {
     writingcount out;
-    const gridshape shape = gridshapefor(settings);
+    const gridshape shape = makesheetgeometry(settings).shape();
     document doc = documentof(state);
     // Each field on its own, so that every one too long is named at once.
     std::vector<std::string> problems;

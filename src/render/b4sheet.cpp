@@ -1,7 +1,5 @@
 #include "b4sheet.h"
 
-#include "gridcounts.h"
-
 #include <array>
 #include <cmath>
 #include <string>
@@ -24,7 +22,7 @@ inline float f(double v) {
 }
 
 // One half's cells: row edges across each cell only, and both column sides again per row.
-void gridpass(drawsurface& surface, const b4geometry& geo, double origin, int c) {
+void gridpass(drawsurface& surface, const b4sheet& geo, double origin, int c) {
     for (int k = 0; geo.Y0 + k * geo.a <= gridbottomlimit; ++k) {
         const double y = geo.Y0 + k * geo.a;
         for (int i = 0; i == 0 || bandstart + (i + 1) * geo.P <= bandend; ++i) {
@@ -46,7 +44,7 @@ void line(drawsurface& surface, double x1, double y1, double x2, double y2, int 
 }
 
 template <std::size_t n>
-void centrecharacters(drawsurface& surface, const b4geometry& geo,
+void centrecharacters(drawsurface& surface, const b4sheet& geo,
                       const std::array<std::string, n>& cells, double top) {
     surface.setfontbold(true);
     surface.setfontname(fontmincho);
@@ -69,8 +67,27 @@ b4params b4cust(int cellside) {
     return {cellside, b4widening(cellside), "Masuwaku"};
 }
 
-b4geometry makeb4geometry(double a, double t, double s) {
-    b4geometry geo;
+std::optional<b4params> b4format(int fixedformat) {
+    switch (fixedformat) {
+    case 400:
+        return b4400;
+    case 240:
+        return b4240;
+    case 182:
+        return b4182;
+    case 100:
+        return b4100;
+    default:
+        return std::nullopt;
+    }
+}
+
+b4sheet makeb4sheet(const b4params& params, double s, bool fixed) {
+    b4sheet geo;
+    geo.params = params;
+    geo.fixed = fixed;
+    const double a = params.a;
+    const double t = params.t;
     geo.a = a;
     geo.t = t;
     geo.s = s;
@@ -89,18 +106,30 @@ b4geometry makeb4geometry(double a, double t, double s) {
     return geo;
 }
 
-numberfield b4leftfield(const b4geometry& geo) {
-    return {geo.XL - 33, 25, geo.XL - 29, geo.XL - 9, 28};
+sheetoptions b4sheet::options() const {
+    return {.format = fixed, .cellside = !fixed, .shift = true, .centre = true, .marks = true};
 }
 
-numberfield b4rightfield(const b4geometry& geo) {
-    const double xr0 = geo.xr(0);
-    return {xr0 + 9, 25, xr0 + 13, xr0 + 33, 28};
+cellsquare b4sheet::cellat(int line, int cell) const {
+    return {linex(line), Y0 + (cell - 1) * a, a};
 }
 
-void drawb4sheet(const sheetsettings& settings, drawsurface& surface, const b4params& params,
-                 penstyle gridstyle) {
-    const b4geometry geo = makeb4geometry(params.a, params.t, settings.shift);
+mmrect b4sheet::stripat(int line) const {
+    return {linex(line) + a, Y0, g, Yb - Y0};
+}
+
+std::vector<numberfield> b4sheet::numberfields() const {
+    const double xr0 = xr(0);
+    return {{xr0 + 9, 25, xr0 + 13, xr0 + 33, 28}, {XL - 33, 25, XL - 29, XL - 9, 28}};
+}
+
+std::optional<mmrect> b4sheet::centrecolumn() const {
+    return mmrect{XL, Y0, xr(0) - XL, Yb - Y0};
+}
+
+void b4sheet::draw(const sheetsettings& settings, drawsurface& surface) const {
+    const b4sheet& geo = *this;
+    const penstyle gridstyle = settings.linestyle;
     const int c = settings.linecolor;
     const int w = settings.linewidth;
     const double Y0 = geo.Y0;
@@ -120,7 +149,7 @@ void drawb4sheet(const sheetsettings& settings, drawsurface& surface, const b4pa
     gridpass(surface, geo, geo.hL, c);
 
     // 3. left number field
-    const numberfield left = b4leftfield(geo);
+    const numberfield left = numberfields()[1];
     surface.setpen(w, penstyle::solid);
     line(surface, left.x1, left.y, left.x2, left.y, c);
     surface.setfontsize(numberpoints);
@@ -186,7 +215,7 @@ void drawb4sheet(const sheetsettings& settings, drawsurface& surface, const b4pa
     gridpass(surface, geo, geo.hR, c);
 
     // 15. right number field
-    const numberfield right = b4rightfield(geo);
+    const numberfield right = numberfields()[0];
     surface.setpen(w, penstyle::solid);
     line(surface, right.x1, right.y, right.x2, right.y, c);
     surface.setfontsize(numberpoints);

@@ -1,14 +1,6 @@
 #pragma once
-// Where the cells of a sheet are, for writing a composition into them.
-//
-// A line is one column of cells, counted in reading order. A B4 sheet reads its right half
-// from the rightmost column leftwards, then its left half the same way; the centre column
-// holds the title and school name and is no line. A portrait sheet reads its columns from the
-// rightmost. Cells are numbered from the top.
-
-#include "settings.h"
-
-#include <optional>
+// The grid of a sheet as writing sees it: lines of cells, and where a cell or the strip beside a
+// line stands. A sheet's kind answers these (sheetgeometry.h).
 
 namespace masuwaku {
 
@@ -27,10 +19,13 @@ struct cellsquare {
     bool operator==(const cellsquare&) const = default;
 };
 
-// The grid of the sheet these settings draw; lines and cells 0 when they draw none.
-gridshape gridshapefor(const sheetsettings& settings);
-
-// Nothing outside 1..lines and 1..cells.
-std::optional<cellsquare> cellsquarefor(const sheetsettings& settings, int line, int cell);
+// A rectangle on the sheet, mm.
+struct mmrect {
+    double x = 0;
+    double y = 0;
+    double width = 0;
+    double height = 0;
+    bool operator==(const mmrect&) const = default;
+};
 
 } // namespace masuwaku

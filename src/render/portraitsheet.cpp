@@ -10,8 +10,9 @@ inline float f(double v) {
 }
 } // namespace
 
-portraitgeometry makeportraitgeometry(const portraitparams& paper, double a, double p, double s) {
-    portraitgeometry geo;
+portraitsheet makeportraitsheet(const portraitparams& paper, double a, double p, double s) {
+    portraitsheet geo;
+    geo.params = paper;
     geo.a = a;
     geo.g = 0.4 * a;
     geo.P = a + geo.g;
@@ -24,14 +25,26 @@ portraitgeometry makeportraitgeometry(const portraitparams& paper, double a, dou
     return geo;
 }
 
-numberfield portraitfield(const portraitgeometry& geo) {
-    return {geo.XR - 33, 25, geo.XR - 29, geo.XR - 9, 28};
+sheetoptions portraitsheet::options() const {
+    return {.cellside = true, .bindshift = true};
 }
 
-void drawportraitsheet(const sheetsettings& settings, drawsurface& surface,
-                       const portraitparams& paper, penstyle gridstyle) {
-    const portraitgeometry geo =
-        makeportraitgeometry(paper, settings.cellside, settings.bindshift, settings.shift);
+cellsquare portraitsheet::cellat(int line, int cell) const {
+    return {xl(C - line), Y0 + (cell - 1) * a, a};
+}
+
+mmrect portraitsheet::stripat(int line) const {
+    return {xl(C - line) + a, Y0, g, Yb - Y0};
+}
+
+std::vector<numberfield> portraitsheet::numberfields() const {
+    return {{XR - 33, 25, XR - 29, XR - 9, 28}};
+}
+
+void portraitsheet::draw(const sheetsettings& settings, drawsurface& surface) const {
+    const portraitsheet& geo = *this;
+    const portraitparams& paper = params;
+    const penstyle gridstyle = settings.linestyle;
     const int c = settings.linecolor;
     const int w = settings.linewidth;
     const double Y0 = geo.Y0;
@@ -59,7 +72,7 @@ void drawportraitsheet(const sheetsettings& settings, drawsurface& surface,
     }
 
     // 3, 4. number field
-    const numberfield field = portraitfield(geo);
+    const numberfield field = numberfields().front();
     surface.setpen(w, penstyle::solid);
     line(field.x1, field.y, field.x2, field.y);
     surface.setfontsize(numberpoints);

@@ -1,10 +1,8 @@
 #pragma once
-// The A4 and B5 portrait sheets: one block of columns, framed twice, no centre column.
+// The A4 and B5 portrait sheets: one block of columns, framed twice, no centre column. Lines are
+// read from the rightmost column.
 
-#include "drawsurface.h"
-#include "gridcounts.h"
-#include "numberfield.h"
-#include "settings.h"
+#include "sheetkind.h"
 
 namespace masuwaku {
 
@@ -12,12 +10,16 @@ struct portraitparams {
     double W = 0;  // width of the column band
     double H = 0;  // height the rows may fill
     double Lr = 0; // the row-edge pass stops past this line
+    paperinfo paper;
 };
 
-inline constexpr portraitparams a4cust{a4band.width, a4band.height, 271};
-inline constexpr portraitparams b5cust{b5band.width, b5band.height, 231};
+inline constexpr portraitparams a4cust{175, 242, 271, {210, 297, 9, false, "A4"}};
+inline constexpr portraitparams b5cust{149, 202, 231, {182, 257, 13, false, "B5"}};
 
-struct portraitgeometry {
+struct portraitsheet {
+    static constexpr int pages = 1;
+
+    portraitparams params;
     double a = 0;
     double g = 0;
     double P = 0;
@@ -30,14 +32,18 @@ struct portraitgeometry {
     double Yb = 0;
 
     double xl(int i) const { return x0 + i * P; }
+
+    paperinfo paper() const { return params.paper; }
+    sheetoptions options() const;
+    gridshape shape() const { return {C, R}; }
+    cellsquare cellat(int line, int cell) const;
+    mmrect stripat(int line) const;
+    std::vector<numberfield> numberfields() const;
+    std::optional<mmrect> centrecolumn() const { return std::nullopt; }
+    void draw(const sheetsettings& settings, drawsurface& surface) const;
 };
 
 // p is the binding offset and s the fine shift; both move every x.
-portraitgeometry makeportraitgeometry(const portraitparams& paper, double a, double p, double s);
-
-numberfield portraitfield(const portraitgeometry& geo);
-
-void drawportraitsheet(const sheetsettings& settings, drawsurface& surface,
-                       const portraitparams& paper, penstyle gridstyle);
+portraitsheet makeportraitsheet(const portraitparams& paper, double a, double p, double s);
 
 } // namespace masuwaku

@@ -1,9 +1,6 @@
 #include "sheetset.h"
 
-#include "b4sheet.h"
-#include "cellgeometry.h"
-#include "portraitsheet.h"
-#include "renderertable.h"
+#include "sheetgeometry.h"
 
 #include <algorithm>
 #include <optional>
@@ -66,24 +63,18 @@ void drawnumber(drawsurface& surface, const numberfield& field, int number) {
     surface.drawtext(digits);
 }
 
-// After the sheet's last step, in the colour and face of its "№".
-void drawnumbers(const sheetpage& page, sheetmodule module, drawsurface& surface) {
-    const sheetsettings& s = page.settings;
-    surface.setcolor(s.linecolor);
+// After the sheet's last step, in the colour and face of its "№": a page a field, in order.
+void drawnumbers(const sheetpage& page, const sheetgeometry& geometry, drawsurface& surface) {
+    surface.setcolor(page.settings.linecolor);
     surface.setfontsize(numberpoints);
-    if (const std::optional<b4params> b4 = b4paramsfor(module, s.cellside)) {
-        const b4geometry geo = makeb4geometry(b4->a, b4->t, s.shift);
-        // The right half is read first.
-        drawnumber(surface, b4rightfield(geo), page.number);
-        drawnumber(surface, b4leftfield(geo), page.number + 1);
-    } else if (const std::optional<portraitparams> paper = portraitparamsfor(module)) {
-        const portraitgeometry geo = makeportraitgeometry(*paper, s.cellside, s.bindshift, s.shift);
-        drawnumber(surface, portraitfield(geo), page.number);
+    int number = page.number;
+    for (const numberfield& field : geometry.numberfields()) {
+        drawnumber(surface, field, number++);
     }
 }
 
-void drawgroups(const sheetpage& page, drawsurface& surface) {
-    const gridshape shape = gridshapefor(page.settings);
+void drawgroups(const sheetpage& page, const sheetgeometry& geometry, drawsurface& surface) {
+    const gridshape shape = geometry.shape();
     std::vector<bool> hung(static_cast<std::size_t>(std::max(shape.lines, 0)) + 1, false);
     for (const placedgroup& g : page.groups) {
         if (g.hanging && g.line >= 1 && g.line <= shape.lines) {
@@ -92,7 +83,7 @@ void drawgroups(const sheetpage& page, drawsurface& surface) {
     }
     groupbox box;
     for (const placedgroup& g : page.groups) {
-        const std::optional<cellsquare> square = cellsquarefor(page.settings, g.line, g.cell);
+        const std::optional<cellsquare> square = geometry.cell(g.line, g.cell);
         if (!square) {
             continue;
         }
@@ -118,10 +109,6 @@ std::string nameline(std::string_view classname, std::string_view name) {
     return std::string(classname) + "\u3000" + std::string(name);
 }
 
-int pagespersheet(const sheetsettings& settings) {
-    return settings.layout == layoutkind::fixed || settings.layout == layoutkind::landscape ? 2 : 1;
-}
-
 setresult makesheetset(const sheetsettings& settings, const setrequest& request) {
     setresult result;
     const auto fail = [](seterror error, int limit, std::size_t member = 0) {
@@ -131,7 +118,8 @@ setresult makesheetset(const sheetsettings& settings, const setrequest& request)
         failed.member = member;
         return failed;
     };
-    const int step = pagespersheet(settings);
+    const sheetgeometry geometry = makesheetgeometry(settings);
+    const int step = geometry.pages();
     std::size_t pupil = 0;
     const auto addblank = [&](int sheet) {
         sheetpage page;
@@ -152,7 +140,7 @@ setresult makesheetset(const sheetsettings& settings, const setrequest& request)
         return result;
     }
 
-    const gridshape shape = gridshapefor(settings);
+    const gridshape shape = geometry.shape();
     if (shape.lines < 1 || shape.cells < 1) {
         return fail(seterror::nogrid, 0);
     }
@@ -196,15 +184,14 @@ setresult makesheetset(const sheetsettings& settings, const setrequest& request)
 }
 
 bool drawpage(const sheetpage& page, drawsurface& surface) {
-    const std::optional<rendererrow> row = findrenderer(page.settings);
-    if (!row) {
+    const sheetgeometry geometry = makesheetgeometry(page.settings);
+    if (!geometry.draw(page.settings, surface)) {
         return false;
     }
-    drawmodule(row->module, page.settings, surface, row->linestyle);
     if (page.number > 0) {
-        drawnumbers(page, row->module, surface);
+        drawnumbers(page, geometry, surface);
     }
-    drawgroups(page, surface);
+    drawgroups(page, geometry, surface);
     return true;
 }
 

@@ -68,11 +68,8 @@ struct setresult {
 // Nothing but blank sheets when the document is empty; at least one sheet.
 setresult makesheetset(const sheetsettings& settings, const setrequest& request);
 
-// The pages one sheet carries: two halves of a B4 sheet, or one portrait sheet.
-int pagespersheet(const sheetsettings& settings);
-
-// One page through the one drawing path: the sheet of the renderer table, then the page numbers,
-// then the groups. False, with nothing drawn, when no row of the table matches.
+// One page through the one drawing path: the sheet its settings draw, then the page numbers,
+// then the groups. False, with nothing drawn, when the settings draw no sheet.
 bool drawpage(const sheetpage& page, drawsurface& surface);
 
 } // namespace masuwaku

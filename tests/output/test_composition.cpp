@@ -4,7 +4,7 @@
 
 #include "output/fonts.h"
 #include "output/sheetexport.h"
-#include "render/cellgeometry.h"
+#include "render/sheetgeometry.h"
 #include "render/sheetset.h"
 
 #include <QDir>
@@ -73,7 +73,7 @@ sheetsettings portraitbound() {
 
 sheetset setfor(const sheetsettings& s) {
     document doc = essay;
-    doc.body = everyrule(gridshapefor(s).cells);
+    doc.body = everyrule(makesheetgeometry(s).shape().cells);
     setresult made = makesheetset(s, {doc, {}, 0, true, 1});
     EXPECT_EQ(made.error, seterror::none);
     return std::move(made.pages);
@@ -163,7 +163,7 @@ TEST(composition, svgmatchesthelayout) {
                 EXPECT_EQ(e.line, g.line);
                 EXPECT_EQ(e.cell, g.cell);
                 EXPECT_EQ(e.text, g.text);
-                const cellsquare square = *cellsquarefor(s, g.line, g.cell);
+                const cellsquare square = *makesheetgeometry(s).cell(g.line, g.cell);
                 EXPECT_TRUE(inside(e.x, e.y, square)) << g.text << " at " << e.x << ", " << e.y;
                 if (g.form == groupform::rotated) {
                     const QRegularExpressionMatch turn =
@@ -184,7 +184,7 @@ TEST(composition, svgmatchesthelayout) {
                     hunglines.insert(g.line);
                 }
             }
-            const int last = gridshapefor(s).cells;
+            const int last = makesheetgeometry(s).shape().cells;
             for (const placedgroup& g : page.groups) {
                 const bool shared = g.cell == last && hunglines.contains(g.line);
                 EXPECT_EQ(percell[std::pair(g.line, g.cell)], shared ? 2 : 1) << g.text;
@@ -212,7 +212,7 @@ TEST(composition, pnginkinthecells) {
     const double px = dpi / 25.4;
     // Dark and coloured pixels well inside a cell, away from its rules.
     const auto ink = [&](int line, int cell) {
-        const cellsquare c = *cellsquarefor(s, line, cell);
+        const cellsquare c = *makesheetgeometry(s).cell(line, cell);
         const double inset = 0.12 * c.side;
         std::pair<int, int> counts{0, 0}; // black, coloured
         for (int y = static_cast<int>((c.y + inset) * px); y < (c.y + c.side - inset) * px; ++y) {

@@ -2,7 +2,7 @@
 
 #include "recordingsurface.h"
 #include "render/b4sheet.h"
-#include "render/gridcounts.h"
+#include "render/sheetgeometry.h"
 #include "sheetchecks.h"
 
 #include <gtest/gtest.h>
@@ -60,7 +60,7 @@ const geometryrow landscapetable[] = {
     {40, -9, 5, 2, 18.5, 56.5, 168.5, 189.5, 301.5, 231, 21},
 };
 
-void expectgeometry(const b4geometry& geo, const geometryrow& row, double s) {
+void expectgeometry(const b4sheet& geo, const geometryrow& row, double s) {
     SCOPED_TRACE("side " + std::to_string(row.a) + " shift " + std::to_string(s));
     EXPECT_EQ(geo.R, row.R);
     EXPECT_EQ(geo.C, row.C);
@@ -73,9 +73,10 @@ void expectgeometry(const b4geometry& geo, const geometryrow& row, double s) {
     EXPECT_NEAR(geo.xr(0) - geo.XL, row.centre, 1e-9);
 }
 
-recordingsurface draw(const sheetsettings& s, const b4params& params, penstyle gridstyle) {
+recordingsurface draw(sheetsettings s, const b4params& params, penstyle gridstyle) {
     recordingsurface surface;
-    drawb4sheet(s, surface, params, gridstyle);
+    s.linestyle = gridstyle;
+    makeb4sheet(params, s.shift).draw(s, surface);
     return surface;
 }
 
@@ -97,10 +98,10 @@ const formatcase formats[] = {
 
 } // namespace
 
-TEST(b4geometry, fixedformats) {
+TEST(b4sheet, fixedformats) {
     for (const formatcase& f : formats) {
         for (double s : {0.0, -20.0, 7.0}) {
-            const b4geometry geo = makeb4geometry(f.params->a, f.params->t, s);
+            const b4sheet geo = makeb4sheet(*f.params, s);
             SCOPED_TRACE(std::string(f.params->caption));
             EXPECT_NEAR(geo.g, f.g, 1e-9);
             EXPECT_NEAR(geo.P, f.P, 1e-9);
@@ -114,14 +115,17 @@ TEST(b4geometry, fixedformats) {
     }
 }
 
-TEST(b4geometry, everycustomside) {
+TEST(b4sheet, everycustomside) {
     for (const geometryrow& row : landscapetable) {
         const b4params params = b4cust(static_cast<int>(row.a));
         EXPECT_EQ(params.t, row.t);
-        expectgeometry(makeb4geometry(params.a, params.t, 0), row, 0);
-        expectgeometry(makeb4geometry(params.a, params.t, -20), row, -20);
+        expectgeometry(makeb4sheet(params, 0), row, 0);
+        expectgeometry(makeb4sheet(params, -20), row, -20);
         // The landscape label counts both halves.
-        EXPECT_EQ(gridcounts(custompaper::landscape, params.a), (gridsize{row.R, 2 * row.C}));
+        sheetsettings s;
+        s.layout = layoutkind::landscape;
+        s.cellside = static_cast<std::int16_t>(params.a);
+        EXPECT_EQ(makesheetgeometry(s).shape(), (gridshape{2 * row.C, row.R}));
     }
 }
 
@@ -488,7 +492,7 @@ TEST(b4cust, sidesofdifferentkinds) {
     EXPECT_TRUE(sameline(lines[3 * 20 + 1], 167, 31, 167, 231));
     EXPECT_TRUE(sameline(lines.back(), 183, 232, 332, 232));
     // Side 27: three columns per half, seven cells, the frame from 57 to 300.4.
-    const b4geometry g27 = makeb4geometry(27, -11.5, 0);
+    const b4sheet g27 = makeb4sheet(b4cust(27), 0);
     EXPECT_NEAR(g27.xl(0) - 1, 57, 1e-9);
     EXPECT_NEAR(g27.XR + 1, 300.4, 1e-9);
     EXPECT_NEAR(g27.Yb + 1, 221, 1e-9);
@@ -515,7 +519,7 @@ TEST(b4cust, sidesofdifferentkinds) {
 TEST(b4cust, widestsheetsatthelargestshifts) {
     for (int side : {21, 35}) {
         const b4params p = b4cust(side);
-        EXPECT_NEAR(makeb4geometry(p.a, p.t, 20).XR + 1, 354, 1e-9);
-        EXPECT_NEAR(makeb4geometry(p.a, p.t, -20).xl(0) - 1, 4, 1e-9);
+        EXPECT_NEAR(makeb4sheet(p, 20).XR + 1, 354, 1e-9);
+        EXPECT_NEAR(makeb4sheet(p, -20).xl(0) - 1, 4, 1e-9);
     }
 }

@@ -2,9 +2,7 @@
 
 #include "layoutsettings.h"
 #include "recordingsurface.h"
-#include "render/cellgeometry.h"
-#include "render/gridcounts.h"
-#include "render/renderertable.h"
+#include "render/sheetgeometry.h"
 #include "sheetchecks.h"
 
 #include <gtest/gtest.h>
@@ -95,6 +93,14 @@ sheetsettings settingsfor(layoutkind layout, int format, int side, int shift, in
     return s;
 }
 
+gridshape shapeof(const sheetsettings& s) {
+    return makesheetgeometry(s).shape();
+}
+
+std::optional<cellsquare> cellof(const sheetsettings& s, int line, int cell) {
+    return makesheetgeometry(s).cell(line, cell);
+}
+
 // Every layout the panel can make, with shifts and binding offsets at and inside their limits.
 std::vector<sweepcase> everylayout() {
     std::vector<sweepcase> out;
@@ -124,25 +130,35 @@ std::vector<sweepcase> everylayout() {
 } // namespace
 
 // Every cell square of every layout lies on the drawn grid, and the lines are the grid's
-// columns, each once, read from the right.
+// columns, each once, read from the right. The strip beside a line runs down its right side,
+// 0.4 of a cell wide, from the line's cells to the next drawn rule.
 TEST(cellgeometry, squareslieonthedrawngrid) {
     for (const sweepcase& c : everylayout()) {
         SCOPED_TRACE(c.label);
         recordingsurface surface;
-        ASSERT_TRUE(drawsheet(c.settings, surface));
+        const sheetgeometry geometry = makesheetgeometry(c.settings);
+        ASSERT_TRUE(geometry.draw(c.settings, surface));
         const drawngrid drawn(surface.lines());
-        const gridshape shape = gridshapefor(c.settings);
+        const gridshape shape = geometry.shape();
         ASSERT_GT(shape.lines, 0);
         ASSERT_GT(shape.cells, 0);
 
         std::set<long long> sides;
         double previousx = 1e9;
         for (int line = 1; line <= shape.lines; ++line) {
-            const double x = cellsquarefor(c.settings, line, 1).value().x;
+            const cellsquare first = geometry.cell(line, 1).value();
+            const double x = first.x;
             EXPECT_LT(x, previousx) << "line " << line;
             previousx = x;
+            const mmrect strip = geometry.strip(line).value();
+            EXPECT_NEAR(strip.x, x + first.side, 1e-9) << "strip of line " << line;
+            EXPECT_NEAR(strip.width, 0.4 * first.side, 1e-9) << "strip of line " << line;
+            EXPECT_NEAR(strip.y, first.y, 1e-9) << "strip of line " << line;
+            EXPECT_NEAR(strip.height, shape.cells * first.side, 1e-9) << "strip of line " << line;
+            EXPECT_TRUE(drawn.vertical(strip.x + strip.width, strip.y, strip.y + strip.height))
+                << "strip of line " << line << " ends on no rule";
             for (int cell = 1; cell <= shape.cells; ++cell) {
-                const cellsquare sq = cellsquarefor(c.settings, line, cell).value();
+                const cellsquare sq = geometry.cell(line, cell).value();
                 const double right = sq.x + sq.side;
                 const double bottom = sq.y + sq.side;
                 EXPECT_TRUE(drawn.segment(sq.y, sq.x, right)) << line << "," << cell << " top";
@@ -162,20 +178,7 @@ TEST(cellgeometry, squareslieonthedrawngrid) {
 TEST(cellgeometry, shapesmatchthecounts) {
     for (const auto& [format, shape] :
          {std::pair{400, gridshape{20, 20}}, {240, {16, 15}}, {182, {14, 13}}, {100, {10, 10}}}) {
-        EXPECT_EQ(gridshapefor(settingsfor(layoutkind::fixed, format, 10, 0, 0)), shape) << format;
-    }
-    const std::pair<layoutkind, custompaper> papers[] = {
-        {layoutkind::landscape, custompaper::landscape},
-        {layoutkind::a4portrait, custompaper::a4portrait},
-        {layoutkind::b5portrait, custompaper::b5portrait},
-    };
-    for (const auto& [layout, paper] : papers) {
-        for (int side = mincellside; side <= maxcellside; ++side) {
-            const gridsize counts = gridcounts(paper, side);
-            EXPECT_EQ(gridshapefor(settingsfor(layout, 0, side, 0, 0)),
-                      (gridshape{counts.cols, counts.rows}))
-                << side;
-        }
+        EXPECT_EQ(shapeof(settingsfor(layoutkind::fixed, format, 10, 0, 0)), shape) << format;
     }
 }
 
@@ -225,7 +228,7 @@ TEST(cellgeometry, knowncells) {
         {"b5 10", settingsfor(layoutkind::b5portrait, 0, 10, 0, 0), 1, 1, {145.5, 31, 10}},
     };
     for (const row& r : rows) {
-        const std::optional<cellsquare> sq = cellsquarefor(r.settings, r.line, r.cell);
+        const std::optional<cellsquare> sq = cellof(r.settings, r.line, r.cell);
         ASSERT_TRUE(sq.has_value()) << r.label;
         EXPECT_NEAR(sq->x, r.expected.x, 1e-9) << r.label;
         EXPECT_NEAR(sq->y, r.expected.y, 1e-9) << r.label;
@@ -237,11 +240,11 @@ TEST(cellgeometry, nothingoutsidethegrid) {
     const sheetsettings b4 = settingsfor(layoutkind::fixed, 400, 10, 0, 0);
     for (const auto& [line, cell] :
          {std::pair{0, 1}, {21, 1}, {1, 0}, {1, 21}, {-1, -1}, {21, 21}}) {
-        EXPECT_FALSE(cellsquarefor(b4, line, cell).has_value()) << line << "," << cell;
+        EXPECT_FALSE(cellof(b4, line, cell).has_value()) << line << "," << cell;
     }
     const sheetsettings a4 = settingsfor(layoutkind::a4portrait, 0, 10, 0, 0);
-    EXPECT_FALSE(cellsquarefor(a4, 13, 1).has_value());
-    EXPECT_FALSE(cellsquarefor(a4, 1, 25).has_value());
+    EXPECT_FALSE(cellof(a4, 13, 1).has_value());
+    EXPECT_FALSE(cellof(a4, 1, 25).has_value());
 
     // Settings that draw no sheet, or no sensible grid, have no cells.
     sheetsettings noformat = layoutsettings(layoutkind::fixed);
@@ -253,7 +256,7 @@ TEST(cellgeometry, nothingoutsidethegrid) {
         settingsfor(layoutkind::b5portrait, 0, -3, 0, 0),
     };
     for (const sheetsettings& s : badsides) {
-        EXPECT_EQ(gridshapefor(s), gridshape{});
-        EXPECT_FALSE(cellsquarefor(s, 1, 1).has_value());
+        EXPECT_EQ(shapeof(s), gridshape{});
+        EXPECT_FALSE(cellof(s, 1, 1).has_value());
     }
 }

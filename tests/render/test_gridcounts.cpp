@@ -1,6 +1,6 @@
 // Rows, columns and size labels of the custom sheets.
 
-#include "render/gridcounts.h"
+#include "render/sheetgeometry.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +9,22 @@
 #include <string_view>
 
 using namespace masuwaku;
+
+namespace {
+
+sheetgeometry custom(layoutkind layout, int side) {
+    sheetsettings s;
+    s.layout = layout;
+    s.fixedformat = 0;
+    s.cellside = static_cast<std::int16_t>(side);
+    return makesheetgeometry(s);
+}
+
+std::string sizelabel(layoutkind layout, int side) {
+    return custom(layout, side).sizelabel();
+}
+
+} // namespace
 
 // The labels teachers know, per cell side 5..40: B5 portrait, A4 portrait, landscape. The rule
 // must give every one of them.
@@ -54,30 +70,31 @@ constexpr std::array<std::array<std::string_view, 3>, 36> knownlabels{{
 TEST(gridcounts, rulegivestheknownlabels) {
     for (int a = mincellside; a <= maxcellside; ++a) {
         const auto& row = knownlabels[static_cast<std::size_t>(a - mincellside)];
-        EXPECT_EQ(sizelabel(custompaper::b5portrait, a), row[0]) << "side " << a;
-        EXPECT_EQ(sizelabel(custompaper::a4portrait, a), row[1]) << "side " << a;
-        EXPECT_EQ(sizelabel(custompaper::landscape, a), row[2]) << "side " << a;
+        EXPECT_EQ(sizelabel(layoutkind::b5portrait, a), row[0]) << "side " << a;
+        EXPECT_EQ(sizelabel(layoutkind::a4portrait, a), row[1]) << "side " << a;
+        EXPECT_EQ(sizelabel(layoutkind::landscape, a), row[2]) << "side " << a;
     }
 }
 
 TEST(gridcounts, exactquotientsarenotroundeddown) {
-    EXPECT_EQ(gridcounts(custompaper::a4portrait, 5), (gridsize{48, 25}));
-    EXPECT_EQ(gridcounts(custompaper::a4portrait, 25), (gridsize{9, 5}));
-    EXPECT_EQ(gridcounts(custompaper::a4portrait, 11), (gridsize{22, 11}));
-    EXPECT_EQ(gridcounts(custompaper::a4portrait, 22), (gridsize{11, 5}));
-    EXPECT_EQ(sizelabel(custompaper::landscape, 5), "1680字(40×42)");
-    EXPECT_EQ(sizelabel(custompaper::b5portrait, 10), "200字(20×10)");
-    EXPECT_EQ(sizelabel(custompaper::a4portrait, 10), "288字(24×12)");
+    // Lines by cells a line: the columns by the rows.
+    EXPECT_EQ(custom(layoutkind::a4portrait, 5).shape(), (gridshape{25, 48}));
+    EXPECT_EQ(custom(layoutkind::a4portrait, 25).shape(), (gridshape{5, 9}));
+    EXPECT_EQ(custom(layoutkind::a4portrait, 11).shape(), (gridshape{11, 22}));
+    EXPECT_EQ(custom(layoutkind::a4portrait, 22).shape(), (gridshape{5, 11}));
+    EXPECT_EQ(sizelabel(layoutkind::landscape, 5), "1680字(40×42)");
+    EXPECT_EQ(sizelabel(layoutkind::b5portrait, 10), "200字(20×10)");
+    EXPECT_EQ(sizelabel(layoutkind::a4portrait, 10), "288字(24×12)");
 }
 
 TEST(gridcounts, fixedformatsareslandscapesides) {
-    EXPECT_EQ(sizelabel(custompaper::landscape, 10), "400字(20×20)");
-    EXPECT_EQ(sizelabel(custompaper::landscape, 13), "240字(15×16)");
-    EXPECT_EQ(sizelabel(custompaper::landscape, 15), "182字(13×14)");
-    EXPECT_EQ(sizelabel(custompaper::landscape, 20), "100字(10×10)");
+    EXPECT_EQ(sizelabel(layoutkind::landscape, 10), "400字(20×20)");
+    EXPECT_EQ(sizelabel(layoutkind::landscape, 13), "240字(15×16)");
+    EXPECT_EQ(sizelabel(layoutkind::landscape, 15), "182字(13×14)");
+    EXPECT_EQ(sizelabel(layoutkind::landscape, 20), "100字(10×10)");
 }
 
 TEST(gridcounts, outsidetherange) {
-    EXPECT_TRUE(sizelabel(custompaper::a4portrait, 4).empty());
-    EXPECT_TRUE(sizelabel(custompaper::a4portrait, 41).empty());
+    EXPECT_TRUE(sizelabel(layoutkind::a4portrait, 4).empty());
+    EXPECT_TRUE(sizelabel(layoutkind::a4portrait, 41).empty());
 }

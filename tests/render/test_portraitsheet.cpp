@@ -1,8 +1,7 @@
 // The A4 and B5 portrait sheets.
 
 #include "recordingsurface.h"
-#include "render/gridcounts.h"
-#include "render/portraitsheet.h"
+#include "render/sheetgeometry.h"
 #include "sheetchecks.h"
 
 #include <gtest/gtest.h>
@@ -14,9 +13,10 @@ using namespace masuwaku::testing;
 
 namespace {
 
-recordingsurface draw(const sheetsettings& s, const portraitparams& paper, penstyle style) {
+recordingsurface draw(sheetsettings s, const portraitparams& paper, penstyle style) {
     recordingsurface surface;
-    drawportraitsheet(s, surface, paper, style);
+    s.linestyle = style;
+    makeportraitsheet(paper, s.cellside, s.bindshift, s.shift).draw(s, surface);
     return surface;
 }
 
@@ -45,7 +45,7 @@ TEST(portraitsheet, knowngeometry) {
     };
     for (const row& r : rows) {
         for (int p : {0, 8, -8}) {
-            const portraitgeometry geo = makeportraitgeometry(*r.paper, r.a, p, 0);
+            const portraitsheet geo = makeportraitsheet(*r.paper, r.a, p, 0);
             SCOPED_TRACE("W " + std::to_string(r.paper->W) + " side " + std::to_string(r.a));
             EXPECT_EQ(geo.R, r.R);
             EXPECT_EQ(geo.C, r.C);
@@ -139,8 +139,8 @@ TEST(portraitsheet, widestrules) {
 
 // Every side on both papers draws the rows and columns of its size label.
 TEST(portraitsheet, cellsmatchthelabels) {
-    const std::pair<custompaper, const portraitparams*> papers[] = {
-        {custompaper::a4portrait, &a4cust}, {custompaper::b5portrait, &b5cust}};
+    const std::pair<layoutkind, const portraitparams*> papers[] = {
+        {layoutkind::a4portrait, &a4cust}, {layoutkind::b5portrait, &b5cust}};
     for (const auto& [paper, params] : papers) {
         for (int a = mincellside; a <= maxcellside; ++a) {
             sheetsettings s;
@@ -155,13 +155,13 @@ TEST(portraitsheet, cellsmatchthelabels) {
                     rows.insert(l.y1);
                 }
             }
-            const gridsize counts = gridcounts(paper, a);
-            EXPECT_EQ(static_cast<int>(columns.size()), counts.cols) << a;
+            const gridshape counts = makesheetgeometry(portrait(paper, a)).shape();
+            EXPECT_EQ(static_cast<int>(columns.size()), counts.lines) << a;
             // The row edges are the R + 1 lines of the grid, less the bottom when the
             // frame draws it.
-            const double Yb = 31 + counts.rows * a;
+            const double Yb = 31 + counts.cells * a;
             const int bottomfromframe = Yb > params->Lr ? 1 : 0;
-            EXPECT_EQ(static_cast<int>(rows.size()), counts.rows + 1 - bottomfromframe) << a;
+            EXPECT_EQ(static_cast<int>(rows.size()), counts.cells + 1 - bottomfromframe) << a;
         }
     }
 }

@@ -3,7 +3,7 @@
 // held against the digests of the SVG the program wrote when the table was made. Any change to
 // where a blank sheet puts a line or a letter shows here, named by the sheet.
 
-#include "render/renderertable.h"
+#include "render/sheetgeometry.h"
 #include "render/sheetset.h"
 #include "render/svgsurface.h"
 
@@ -40,7 +40,7 @@ std::string hex(std::uint64_t v) {
 }
 
 std::string svgof(const sheetpage& page) {
-    const paperinfo paper = paperfor(page.settings.layout);
+    const paperinfo paper = makesheetgeometry(page.settings).paper();
     svgsurface surface(paper.widthmm, paper.heightmm, 600);
     drawpage(page, surface);
     return surface.finish();

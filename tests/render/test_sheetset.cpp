@@ -3,11 +3,8 @@
 
 #include "layoutsettings.h"
 #include "recordingsurface.h"
-#include "render/b4sheet.h"
-#include "render/cellgeometry.h"
 #include "render/glyphplacement.h"
-#include "render/portraitsheet.h"
-#include "render/renderertable.h"
+#include "render/sheetgeometry.h"
 #include "render/sheetset.h"
 #include "sheetchecks.h"
 
@@ -61,13 +58,7 @@ std::vector<recordedtext> afterthesheet(const sheetpage& page) {
 
 // The "№" fields in the order the numbers are drawn: the right half's first.
 std::vector<numberfield> fieldsof(const sheetsettings& s) {
-    const rendererrow row = *findrenderer(s);
-    if (const auto b4 = b4paramsfor(row.module, s.cellside)) {
-        const b4geometry geo = makeb4geometry(b4->a, b4->t, s.shift);
-        return {b4rightfield(geo), b4leftfield(geo)};
-    }
-    return {portraitfield(
-        makeportraitgeometry(*portraitparamsfor(row.module), s.cellside, s.bindshift, s.shift))};
+    return makesheetgeometry(s).numberfields();
 }
 
 document prose(int characters) {
@@ -158,7 +149,7 @@ TEST(sheetset, blanksheetdrawsasbefore) {
         EXPECT_TRUE(std::equal(sheet.ops.begin(), sheet.ops.end(), numbered.ops.begin()));
         const std::vector<op> extra(numbered.ops.begin() + static_cast<long>(sheet.ops.size()),
                                     numbered.ops.end());
-        EXPECT_EQ(opshape(extra), pagespersheet(s) == 2 ? "C S M T M T" : "C S M T");
+        EXPECT_EQ(opshape(extra), makesheetgeometry(s).pages() == 2 ? "C S M T M T" : "C S M T");
     }
 }
 
@@ -169,7 +160,7 @@ TEST(sheetset, groupsintheircells) {
         SCOPED_TRACE(static_cast<int>(s.layout));
         // Full stops fall below the foot of the first two lines of the body and hang there;
         // dialogue fills the sheet more than twice over.
-        const int cells = gridshapefor(s).cells;
+        const int cells = makesheetgeometry(s).shape().cells;
         std::string body;
         for (int i = 1; i <= 2 * cells; ++i) {
             body += i == cells ? "。" : "あ";
@@ -181,7 +172,7 @@ TEST(sheetset, groupsintheircells) {
         const document doc{"春", "三年 山田 花子", body};
         const setresult made = makesheetset(s, {doc, {}, 0, true, 1});
         ASSERT_EQ(made.error, seterror::none);
-        const typesetresult typed = typeset(doc, gridshapefor(s));
+        const typesetresult typed = typeset(doc, makesheetgeometry(s).shape());
         ASSERT_GE(typed.sheets, 2);
         ASSERT_EQ(made.pages.size(), static_cast<std::size_t>(typed.sheets));
         std::size_t placed = 0;
@@ -193,7 +184,7 @@ TEST(sheetset, groupsintheircells) {
             for (std::size_t i = 0; i < boxes.size(); ++i) {
                 const placedgroup& g = page.groups[i];
                 EXPECT_EQ(g, typed.groups[placed + i]);
-                const cellsquare square = *cellsquarefor(s, g.line, g.cell);
+                const cellsquare square = *makesheetgeometry(s).cell(g.line, g.cell);
                 const groupbox& b = boxes[i];
                 EXPECT_FLOAT_EQ(b.x, static_cast<float>(square.x));
                 EXPECT_FLOAT_EQ(b.y, static_cast<float>(square.y));
@@ -240,7 +231,8 @@ TEST(sheetset, limitsandcounts) {
     int lines = 0;
     int characters = 0;
     for (const char* name : {"山田 一", "川口 花子", "林"}) {
-        const typesetresult typed = typeset({doc.heading, name, doc.body}, gridshapefor(s));
+        const typesetresult typed =
+            typeset({doc.heading, name, doc.body}, makesheetgeometry(s).shape());
         lines += typed.lines;
         characters += typed.characters;
     }

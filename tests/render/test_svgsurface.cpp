@@ -2,7 +2,7 @@
 
 #include "recordingsurface.h"
 #include "render/b4sheet.h"
-#include "render/renderertable.h"
+#include "render/sheetgeometry.h"
 #include "render/svgsurface.h"
 #include "sheetchecks.h"
 

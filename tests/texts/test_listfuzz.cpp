@@ -7,7 +7,7 @@
 // MASUWAKU_FUZZ_INPUT=n runs input n of that seed alone, to replay a failure.
 
 #include "listsupport.h"
-#include "render/renderertable.h"
+#include "render/sheetgeometry.h"
 #include "render/svgsurface.h"
 #include "texts/textlist.h"
 
