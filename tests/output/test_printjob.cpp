@@ -221,7 +221,7 @@ TEST_F(printjobtest, anotherpaperhasnopreparingtext) {
     EXPECT_TRUE(pdf.paperis(215.9, 279.4)) << pdf.info.toStdString();
 }
 
-// No row of the renderer table matches: nothing drawn, the document still ends.
+// The settings draw no sheet: nothing drawn, the document still ends.
 TEST_F(printjobtest, norendererstillendsthedocument) {
     sheetsettings none = layoutsettings(layoutkind::fixed);
     none.fixedformat = 0;
