@@ -69,14 +69,14 @@ std::vector<pdfcase> cases() {
     b5.bindshift = 8;
     b5.linecolor = 10;
     return {
-        {"fixed 400, marks and centre text", {{titled, {}, 0}}, "f9ea871515ed98f9"},
-        {"fixed 182, shifted, solid red", {{shifted, {}, 0}}, "cdcc0d7d4ee99663"},
-        {"landscape side 7", {{wide, {}, 0}}, "3ee8ccbb34100469"},
-        {"a4 side 12, bound right", {{a4, {}, 0}}, "75e58f60b5b60b90"},
-        {"b5 side 40, bound left", {{b5, {}, 0}}, "2bafd800caa0ce95"},
+        {"fixed 400, marks and centre text", {{titled, {}, 0}}, "b43684e825f5e132"},
+        {"fixed 182, shifted, solid red", {{shifted, {}, 0}}, "6aa6902dddb39de4"},
+        {"landscape side 7", {{wide, {}, 0}}, "78d8ae7fc5d83e22"},
+        {"a4 side 12, bound right", {{a4, {}, 0}}, "fc678caf76f1433b"},
+        {"b5 side 40, bound left", {{b5, {}, 0}}, "e24f1fa2fa1939be"},
         {"numbered pages of every paper in one file",
          {{sheetsettings{}, {}, 1}, {a4, {}, 3}, {b5, {}, 4}, {wide, {}, 5}},
-         "f130d2efaf4c8a9e"},
+         "4532de6d9a4aa7a5"},
     };
 }
 
