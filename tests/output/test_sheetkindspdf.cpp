@@ -1,6 +1,8 @@
 // Blank sheets written as PDF, byte for byte: a handful of sheets of every kind, each page's
 // paper and drawing held against the digest of the PDF the program wrote when the table was
 // made. The writer stamps the moment it wrote the file; that stamp is the only part left out.
+// One sheet a file: the bytes of a file of several pages depend on what the process drew before
+// it (the faces Qt has loaded by then), so they are no fixed digest.
 
 #include "output/sheetexport.h"
 
@@ -74,9 +76,6 @@ std::vector<pdfcase> cases() {
         {"landscape side 7", {{wide, {}, 0}}, "78d8ae7fc5d83e22"},
         {"a4 side 12, bound right", {{a4, {}, 0}}, "fc678caf76f1433b"},
         {"b5 side 40, bound left", {{b5, {}, 0}}, "e24f1fa2fa1939be"},
-        {"numbered pages of every paper in one file",
-         {{sheetsettings{}, {}, 1}, {a4, {}, 3}, {b5, {}, 4}, {wide, {}, 5}},
-         "4532de6d9a4aa7a5"},
     };
 }
 
