@@ -3,7 +3,7 @@
 #include "json.h"
 
 #include "files/safefile.h"
-#include "render/gridcounts.h"
+#include "render/sheetkind.h"
 
 #include <algorithm>
 #include <array>
