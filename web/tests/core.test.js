@@ -89,12 +89,12 @@ test('the WebAssembly core', async (t) => {
 
     await t.test('warns of a heading or a name too long, in the windows\' words', () => {
         const heading = core.run({format: '100', heading: 'あ'.repeat(8)});
-        assert.equal(heading.warning, '題名が長すぎます（最大 7 字）');
+        assert.equal(heading.warning, '題名が長すぎます（最大 7 字）\u3000空白も１字に数えます');
         assert.equal(heading.problem, 'headingtoolong');
         assert.equal(heading.limit, 7);
         assert.equal(heading.sheets.length, 0);
         const name = core.run({format: '100', name: 'い'.repeat(10)});
-        assert.equal(name.warning, '名前が長すぎます（最大 9 字）');
+        assert.equal(name.warning, '名前が長すぎます（最大 9 字）\u3000空白も１字に数えます');
         assert.equal(name.problem, 'nametoolong');
     });
 

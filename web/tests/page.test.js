@@ -162,6 +162,10 @@ test('the page in headless Chromium', async (t) => {
                 await page.click('#classset');
                 await page.waitForFunction(() => document.querySelectorAll('#sheets > svg').length === 2);
                 await page.waitForSelector('#sheets[data-stale="0"]');
+                // The sheets out of view are drawn after the one in view.
+                await page.waitForFunction(() => Array.from(document.querySelectorAll('#sheets > svg'))
+                    .every((svg) => svg.querySelector('text[data-line="2"]') !== null), {timeout: 10000})
+                    .catch(() => {});
                 const names = await page.$$eval('#sheets > svg', (all) => all.map((svg) =>
                     Array.from(svg.querySelectorAll('text[data-line="2"]'), (t) => t.textContent).join('')));
                 assert.deepEqual(names, ['山田', '鈴木']);
