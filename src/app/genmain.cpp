@@ -21,6 +21,7 @@
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QScreen>
+#include <QSettings>
 #include <QShortcut>
 #include <QToolBar>
 #include <QToolButton>
@@ -45,6 +46,31 @@ QToolButton* picturebutton(const char* name, const QString& caption, const QStri
     button->setMinimumSize(twips(1335), twips(855));
     button->setFocusPolicy(Qt::StrongFocus);
     return button;
+}
+
+// The school's ways of writing are the one thing a run leaves for the next: every other control
+// starts as the program always starts. They are kept as the command line spells them.
+const QString rulesentry = QStringLiteral("writing/rules");
+
+QSettings remembered() {
+    return QSettings(QStringLiteral("masuwaku"), QStringLiteral("masuwaku"));
+}
+
+// A choice this program no longer knows is left at its default.
+schoolrules rememberedrules() {
+    schoolrules rules;
+    for (const QString& keyvalue : remembered().value(rulesentry).toStringList()) {
+        parserule(keyvalue.toStdString(), rules);
+    }
+    return rules;
+}
+
+void rememberrules(const schoolrules& rules) {
+    QStringList entries;
+    for (const std::string& keyvalue : formatrules(rules)) {
+        entries.append(QString::fromStdString(keyvalue));
+    }
+    remembered().setValue(rulesentry, entries);
 }
 
 } // namespace
@@ -280,6 +306,9 @@ bool genmain::Form_Load(singlecopy& lock) {
         return false;
     }
     settingstabs->applystartstate();
+    settingstabs->state().writing.rules = rememberedrules();
+    settingstabs->refresh();
+    connect(settingstabs, &settingspanel::ruleschosen, this, &rememberrules);
     settingstabs->setCurrentIndex(0);
     statusline->settext(1, printerpanel(QPrinterInfo::defaultPrinterName(),
                                         !QPrinterInfo::availablePrinterNames().isEmpty()));

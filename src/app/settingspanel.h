@@ -58,6 +58,9 @@ signals:
     // The warning under the body has changed: a heading or name too long, too many sheets;
     // empty once nothing is wrong.
     void writingwarning(const QString& text);
+    // The teacher chose one of the school's ways of writing on the writing tab: the main window
+    // remembers them for the next run.
+    void ruleschosen(const schoolrules& rules);
 
 private:
     struct sectionnames;

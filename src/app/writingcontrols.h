@@ -2,7 +2,11 @@
 // The controls of the writing tab: the panel makes them and shows the state in them; the file
 // commands behind its buttons belong to the main window.
 
+#include <array>
+
 class QCheckBox;
+class QComboBox;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QTextEdit;
@@ -26,6 +30,10 @@ struct writingcontrols {
     QSpinBox* firstnumber = nullptr; // UpDown1: the first number
     QLabel* count = nullptr;         // Label24: "N字　M行　K枚"
     QLabel* warning = nullptr;       // Label25: a heading or name too long, in red
+    QGroupBox* rulesframe = nullptr; // Framerules: 書き方の決まり
+    // One box a choice, in the order of rulechoices(); each item's data is the value as the
+    // command line spells it.
+    std::array<QComboBox*, 5> rules{};
 };
 
 } // namespace masuwaku

@@ -9,7 +9,10 @@
 
 #include <QAccessible>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -103,6 +106,32 @@ void setspacedtext(QTextEdit* box, const QString& text) {
     doc->setModified(false);
 }
 
+// The boxes of 書き方の決まり, in the order of rulechoices(): the caption, the box's name, and
+// each value's words.
+struct rulebox {
+    std::string_view key;
+    const char16_t* caption;
+    const char16_t* name;
+    std::array<std::pair<std::string_view, const char16_t*>, 3> values;
+};
+const std::array<rulebox, 5> ruleboxes{{
+    {"heading-cell",
+     u"題名の位置",
+     u"Comboheading",
+     {{{"4", u"4マス目"}, {"3", u"3マス目"}, {"centre", u"中央"}}}},
+    {"bang-space", u"！？の後", u"Combobang", {{{"yes", u"1マスあける"}, {"no", u"あけない"}}}},
+    {"title-line",
+     u"題名がないとき",
+     u"Combotitleline",
+     {{{"keep", u"1行目をあける"}, {"use", u"名前を1行目に"}}}},
+    {"line-top", u"行頭の小さな字", u"Combolinetop", {{{"allow", u"許す"}, {"avoid", u"避ける"}}}},
+    {"digits", u"数字", u"Combodigits", {{{"pair", u"2字で1マス"}, {"single", u"1字で1マス"}}}},
+}};
+
+QString fromview(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
 } // namespace
 
 QWidget* settingspanel::writingtab() {
@@ -193,6 +222,26 @@ QWidget* settingspanel::writingtab() {
     commands->addLayout(first);
     commands->addStretch(1);
 
+    w.rulesframe = new QGroupBox(QStringLiteral("書き方の決まり"));
+    w.rulesframe->setObjectName(QStringLiteral("Framerules"));
+    auto* choices = new QFormLayout(w.rulesframe);
+    for (std::size_t i = 0; i < ruleboxes.size(); ++i) {
+        const rulebox& made = ruleboxes[i];
+        auto* combo = new QComboBox;
+        combo->setObjectName(QString::fromUtf16(made.name));
+        combo->setAccessibleName(QString::fromUtf16(made.caption));
+        combo->setFocusPolicy(Qt::StrongFocus);
+        for (const auto& [value, words] : made.values) {
+            if (!value.empty()) {
+                combo->addItem(QString::fromUtf16(words), fromview(value));
+            }
+        }
+        choices->addRow(QString::fromUtf16(made.caption), combo);
+        w.rules[i] = combo;
+    }
+    commands->insertSpacing(commands->count() - 1, 12); // above the stretch
+    commands->insertWidget(commands->count() - 1, w.rulesframe);
+
     auto* row = new QHBoxLayout;
     row->addLayout(fields, 1);
     row->addSpacing(12);
@@ -262,6 +311,19 @@ void settingspanel::bindwriting() {
             [this](bool on) { act([on](panelstate& s) { s.writing.classset = on; }); });
     connect(w.firstnumber, &QSpinBox::valueChanged, this,
             [this](int n) { act([n](panelstate& s) { s.writing.firstnumber = n; }); });
+    // A choice counts again at once, and is remembered for the next run.
+    for (std::size_t i = 0; i < w.rules.size(); ++i) {
+        QComboBox* combo = w.rules[i];
+        connect(combo, &QComboBox::currentIndexChanged, this, [this, i, combo] {
+            if (showing) {
+                return;
+            }
+            const std::string keyvalue =
+                std::string(ruleboxes[i].key) + "=" + combo->currentData().toString().toStdString();
+            act([&keyvalue](panelstate& s) { parserule(keyvalue, s.writing.rules); });
+            emit ruleschosen(current.writing.rules);
+        });
+    }
 }
 
 void settingspanel::refreshwriting() {
@@ -298,6 +360,13 @@ void settingspanel::refreshwriting() {
                                                : QStringLiteral("%1（%2人）")
                                                      .arg(QString::fromStdString(s.rosterfile))
                                                      .arg(s.roster.size()));
+    for (std::size_t i = 0; i < w.rules.size(); ++i) {
+        const int index =
+            w.rules[i]->findData(QString::fromStdString(rulevalue(s.rules, ruleboxes[i].key)));
+        if (index >= 0 && w.rules[i]->currentIndex() != index) {
+            w.rules[i]->setCurrentIndex(index);
+        }
+    }
     recount(s, readsettings());
 }
 
@@ -309,7 +378,8 @@ constexpr std::size_t countatonce = 64 * 1024;
 
 bool samecount(const writingstate& a, const writingstate& b) {
     return a.heading == b.heading && a.classname == b.classname && a.name == b.name &&
-           a.body == b.body && a.classset == b.classset && a.roster == b.roster;
+           a.body == b.body && a.classset == b.classset && a.roster == b.roster &&
+           a.rules == b.rules;
 }
 
 } // namespace

@@ -169,6 +169,18 @@ void readwriting(const fields& f, writingstate& w) {
     w.firstnumber = f.number("numbers", "first", minfirstnumber, maxfirstnumber);
     w.bodyfile.clear();
     w.bodychanged = false;
+    // The school's ways of writing came into the file later: a file without them, or without
+    // one of them, takes the defaults.
+    w.rules = {};
+    for (const rulechoice& choice : rulechoices()) {
+        if (f.has("rules", choice.key)) {
+            const std::string value = f.at("rules", choice.key, jsonvalue::kind::string).text;
+            const std::string keyvalue = std::string(choice.key) + "=" + value;
+            if (parserule(keyvalue, w.rules).error != ruleerror::none) {
+                throw badvalue{"rules." + std::string(choice.key)};
+            }
+        }
+    }
 }
 
 } // namespace
@@ -218,6 +230,11 @@ std::string documenttext(const panelstate& state) {
     numbers.add("numbered", jsonvalue::of(w.numbered));
     numbers.add("byhand", jsonvalue::of(w.numberedbyhand));
     numbers.add("first", jsonvalue::of(w.firstnumber));
+
+    jsonvalue& rules = root.add("rules", jsonvalue::object());
+    for (const rulechoice& choice : rulechoices()) {
+        rules.add(std::string(choice.key), jsonvalue::of(rulevalue(w.rules, choice.key)));
+    }
     return writejson(root);
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // One file for everything a teacher set up for a composition or a class set: the sheet's
-// settings, the centre column, the heading, class, name and body, the roster and the page
-// numbers, as UTF-8 JSON. The windows save and open it; the command line prints or exports it.
+// settings, the centre column, the heading, class, name and body, the roster, the page
+// numbers and the school's ways of writing, as UTF-8 JSON. The windows save and open it; the
+// command line prints or exports it.
 
 #include "panelstate.h"
 

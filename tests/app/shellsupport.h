@@ -1,12 +1,14 @@
 #pragma once
 // What the tests of the program's shell share: an asker that records and answers, and a
-// main window loaded as at start-up, with its lock in a temporary folder.
+// main window loaded as at start-up, with its lock in a temporary folder and what it remembers
+// between runs in another.
 
 #include "app/asker.h"
 #include "app/genmain.h"
 #include "app/singlecopy.h"
 
 #include <QApplication>
+#include <QSettings>
 #include <QTemporaryDir>
 
 #include <filesystem>
@@ -27,13 +29,26 @@ struct recordingasker {
     }
 };
 
+// QSettings of the process point at a folder of its own, never the user's settings.
+inline void usetemporarysettings() {
+    static QTemporaryDir settings;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings.path());
+}
+
+// A window that starts from nothing remembered (forget), or from what an earlier window of the
+// test left, as the next run of the program does.
 struct loadedwindow {
     QTemporaryDir folder;
     singlecopy lock{folder.path()};
     recordingasker answers;
     std::unique_ptr<genmain> window;
 
-    loadedwindow() {
+    explicit loadedwindow(bool forget = true) {
+        usetemporarysettings();
+        if (forget) {
+            QSettings(QStringLiteral("masuwaku"), QStringLiteral("masuwaku")).clear();
+        }
         QApplication::setQuitOnLastWindowClosed(false);
         // The lists' folder too is a temporary one: the user's lists stay untouched.
         window = std::make_unique<genmain>(std::filesystem::path(folder.path().toStdString()));

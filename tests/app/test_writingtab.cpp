@@ -27,6 +27,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -41,6 +42,7 @@
 
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 
 using namespace masuwaku;
@@ -525,6 +527,7 @@ TEST_F(writingtab, adocumentkeepseverythingsetup) {
     type(get("Textclass"), QStringLiteral("三年二組"));
     type(body(), QStringLiteral("バスに乗った。\n楽しかった。"));
     get<QSpinBox>("UpDown1")->setValue(5);
+    get<QComboBox>("Combodigits")->setCurrentIndex(1); // 1字で1マス
     const panelstate saved = w.window->panel()->state();
 
     const QString file = dir.filePath(QStringLiteral("遠足.json"));
@@ -540,6 +543,7 @@ TEST_F(writingtab, adocumentkeepseverythingsetup) {
     get<QLineEdit>("Text21")->clear();
     get<QLineEdit>("Textclass")->setText(QStringLiteral("一組"));
     body()->setPlainText(QStringLiteral("ちがう"));
+    get<QComboBox>("Combodigits")->setCurrentIndex(0);
     w.answers.answer = QMessageBox::No; // the changed body is let go
     w.window->findChild<QAction*>(QStringLiteral("opendocme"))->trigger();
     ASSERT_EQ(w.answers.asked.size(), 1u);
@@ -549,6 +553,8 @@ TEST_F(writingtab, adocumentkeepseverythingsetup) {
     EXPECT_EQ(body()->toPlainText(), QStringLiteral("バスに乗った。\n楽しかった。"));
     EXPECT_TRUE(get<QCheckBox>("Check3")->isChecked());
     EXPECT_EQ(get<QSpinBox>("UpDown1")->value(), 5);
+    EXPECT_EQ(get<QComboBox>("Combodigits")->currentText(), QStringLiteral("1字で1マス"));
+    EXPECT_EQ(w.window->panel()->state().writing.rules.digits, digitcells::single);
     EXPECT_EQ(w.window->panel()->state().writing.roster, saved.writing.roster);
     EXPECT_EQ(readsettings(w.window->panel()->state()), readsettings(saved));
 
@@ -602,6 +608,118 @@ TEST_F(writingtab, alongbodyiscountedwhilethewindowgoeson) {
     for (QTextBlock block = body()->document()->begin(); block.isValid(); block = block.next()) {
         ASSERT_EQ(block.blockFormat().lineHeight(), 150) << block.blockNumber();
     }
+}
+
+const char* const ruleboxes[] = {"Comboheading", "Combobang", "Combotitleline", "Combolinetop",
+                                 "Combodigits"};
+
+// 書き方の決まり: a box for each of the school's choices, offering the values the command line
+// knows in its order, the default first, each reached by Tab.
+TEST_F(writingtab, eachchoiceisaboxreachedbytab) {
+    EXPECT_EQ(get<QWidget>("Framerules")->property("title").toString(),
+              QStringLiteral("書き方の決まり"));
+    const std::vector<rulechoice>& choices = rulechoices();
+    ASSERT_EQ(choices.size(), std::size(ruleboxes));
+    for (std::size_t i = 0; i < choices.size(); ++i) {
+        auto* combo = get<QComboBox>(ruleboxes[i]);
+        EXPECT_FALSE(combo->accessibleName().isEmpty()) << ruleboxes[i];
+        ASSERT_EQ(static_cast<std::size_t>(combo->count()), choices[i].values.size());
+        for (int item = 0; item < combo->count(); ++item) {
+            EXPECT_EQ(combo->itemData(item).toString().toStdString(),
+                      choices[i].values[static_cast<std::size_t>(item)])
+                << ruleboxes[i];
+        }
+        EXPECT_EQ(combo->currentIndex(), 0) << ruleboxes[i];
+    }
+
+    w.window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.window.get()));
+    get("UpDown1")->setFocus();
+    std::set<QString> reached;
+    for (int press = 0; press < 40 && QApplication::focusWidget() != nullptr; ++press) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        reached.insert(QApplication::focusWidget()->objectName());
+    }
+    for (const char* name : ruleboxes) {
+        EXPECT_TRUE(reached.contains(QString::fromLatin1(name))) << name;
+    }
+}
+
+// Each choice counts again at once as the core counts with it: a text for each where the choice
+// changes the lines or the warning.
+TEST_F(writingtab, achoicecountsagainatonce) {
+    struct casein {
+        const char* box;
+        QString heading;
+        QString name;
+        QString body;
+    };
+    const QString a = QStringLiteral("あ");
+    const casein cases[] = {
+        // 18 characters: past the 4th cell's limit, within the centre's
+        {"Comboheading", repeated(QStringLiteral("題"), 18), {}, {}},
+        // the blank after ！ takes the 41st cell of the paragraph
+        {"Combobang", {}, {}, repeated(a, 5) + QStringLiteral("！") + repeated(a, 33)},
+        // a name without a heading: on the second line, or the first
+        {"Combotitleline", {}, QStringLiteral("山田 花子"), {}},
+        // ょ opens the second line unless the last あ comes down with it
+        {"Combolinetop", {}, {}, repeated(a, 19) + QStringLiteral("ょ") + repeated(a, 19)},
+        // 12 in the last cell of the line, or the 2 on the next
+        {"Combodigits", {}, {}, repeated(a, 18) + QStringLiteral("12")},
+    };
+    panelstate& state = w.window->panel()->state();
+    for (const casein& c : cases) {
+        get<QLineEdit>("Text21")->setText(c.heading);
+        get<QLineEdit>("Text22")->setText(c.name);
+        body()->setPlainText(c.body);
+        const QString before = count() + warning();
+        writingstate expected = state.writing;
+        get<QComboBox>(c.box)->setCurrentIndex(1);
+        EXPECT_NE(state.writing.rules, expected.rules) << c.box;
+        expected.rules = state.writing.rules;
+        const writingcount core = countwriting(expected, w.window->panel()->readsettings());
+        EXPECT_EQ(count(), QString::fromStdString(core.count)) << c.box;
+        EXPECT_EQ(warning(), QString::fromStdString(core.warning)) << c.box;
+        EXPECT_NE(count() + warning(), before) << c.box;
+        get<QComboBox>(c.box)->setCurrentIndex(0);
+        EXPECT_EQ(state.writing.rules, schoolrules{}) << c.box;
+        EXPECT_EQ(count() + warning(), before) << c.box;
+    }
+}
+
+// The choices are what a run leaves for the next: a new window starts with them, kept as the
+// command line spells them; the other controls start as always.
+TEST_F(writingtab, thechoicesareremembered) {
+    get<QComboBox>("Comboheading")->setCurrentIndex(2);   // 中央
+    get<QComboBox>("Combotitleline")->setCurrentIndex(1); // 名前を1行目に
+    get<QLineEdit>("Text21")->setText(QStringLiteral("春"));
+    const schoolrules chosen = w.window->panel()->state().writing.rules;
+    EXPECT_EQ(chosen.heading, headingplace::centre);
+    EXPECT_EQ(chosen.title, titleline::use);
+    const QStringList kept = QSettings(QStringLiteral("masuwaku"), QStringLiteral("masuwaku"))
+                                 .value(QStringLiteral("writing/rules"))
+                                 .toStringList();
+    EXPECT_TRUE(kept.contains(QStringLiteral("heading-cell=centre")))
+        << kept.join(u' ').toStdString();
+    EXPECT_TRUE(kept.contains(QStringLiteral("title-line=use")));
+
+    loadedwindow next(false);
+    ASSERT_TRUE(next.loaded);
+    EXPECT_EQ(next.window->panel()->state().writing.rules, chosen);
+    EXPECT_EQ(next.window->findChild<QComboBox*>(QStringLiteral("Comboheading"))->currentText(),
+              QStringLiteral("中央"));
+    EXPECT_EQ(next.window->findChild<QComboBox*>(QStringLiteral("Combotitleline"))->currentText(),
+              QStringLiteral("名前を1行目に"));
+    EXPECT_EQ(next.window->findChild<QLineEdit*>(QStringLiteral("Text21"))->text(), QString());
+
+    // A value this program does not know leaves its choice at the default, the others stand.
+    QSettings(QStringLiteral("masuwaku"), QStringLiteral("masuwaku"))
+        .setValue(QStringLiteral("writing/rules"),
+                  QStringList{QStringLiteral("digits=triple"), QStringLiteral("bang-space=no")});
+    loadedwindow after(false);
+    schoolrules expected;
+    expected.bangspace = false;
+    EXPECT_EQ(after.window->panel()->state().writing.rules, expected);
 }
 
 } // namespace

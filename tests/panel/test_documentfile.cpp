@@ -79,6 +79,9 @@ panelstate setup() {
     setnumbered(w, false);
     w.firstnumber = 7;
     w.bodyfile = "/somewhere/本文.txt";
+    w.rules.heading = headingplace::centre;
+    w.rules.title = titleline::use;
+    w.rules.digits = digitcells::single;
     return state;
 }
 
@@ -144,6 +147,10 @@ TEST(documentfile, refusals) {
          documentproblem::badvalue, "composition.heading"},
         {replaced("\"林　大地\"", "3"), documentproblem::badvalue, "roster.names"},
         {replaced("\"class\": \"三年二組\",", ""), documentproblem::badvalue, "composition.class"},
+        {replaced("\"digits\": \"single\"", "\"digits\": \"triple\""), documentproblem::badvalue,
+         "rules.digits"},
+        {replaced("\"heading-cell\": \"centre\"", "\"heading-cell\": 4"), documentproblem::badvalue,
+         "rules.heading-cell"},
     };
     for (const refusal& c : cases) {
         const documentread read = readdocument(c.text);
@@ -152,6 +159,33 @@ TEST(documentfile, refusals) {
         EXPECT_EQ(read.state, panelstate{}) << "nothing taken from a refused file";
     }
     EXPECT_EQ(readdocument(replaced("\"version\": 1", "\"version\": 7")).version, 7);
+}
+
+// A file written before the school's ways of writing were kept, or holding only some of them,
+// reads with the defaults for the rest.
+TEST(documentfile, rulesmissingtakethedefaults) {
+    const panelstate state = setup();
+    const std::string good = documenttext(state);
+    const std::size_t from = good.rfind(",", good.find("\"rules\""));
+    const std::size_t to = good.find('}', from);
+    ASSERT_NE(from, std::string::npos);
+    ASSERT_NE(to, std::string::npos);
+    std::string old = good;
+    old.erase(from, to + 1 - from);
+    ASSERT_EQ(old.find("heading-cell"), std::string::npos) << old;
+    documentread read = readdocument(old);
+    ASSERT_EQ(read.problem, documentproblem::none) << read.detail << old;
+    EXPECT_EQ(read.state.writing.rules, schoolrules{});
+    EXPECT_EQ(read.state.writing.heading, state.writing.heading);
+
+    std::string some = good;
+    const std::string digits = "\"digits\": \"single\"";
+    some.replace(some.find(digits), digits.size(), "\"unknown\": \"x\"");
+    read = readdocument(some);
+    ASSERT_EQ(read.problem, documentproblem::none) << read.detail;
+    schoolrules expected = state.writing.rules;
+    expected.digits = digitcells::pair;
+    EXPECT_EQ(read.state.writing.rules, expected);
 }
 
 // Through the one file routine: written whole, read back; a folder is no document.
