@@ -69,10 +69,12 @@ void BM_typeonecharacter(benchmark::State& state) {
     }
     state.counters["characters"] = static_cast<double>(panel.state().writing.body.size() / 3);
 }
-// 8,000 characters, and a body at the sheet limit: a thousand sheets of 400.
-BENCHMARK(BM_typeonecharacter)->Arg(8000)->Arg(400000)->Unit(benchmark::kMillisecond);
+// 8,000 characters, and a body just within the sheet limit: about 950 sheets of 400 as the school
+// rules lay it out (past the limit the count stops, and a key no longer changes it).
+BENCHMARK(BM_typeonecharacter)->Arg(8000)->Arg(380000)->Unit(benchmark::kMillisecond);
 
-// A body at the sheet limit opened as 開く... opens it, until the window shows it and its count.
+// A body just within the sheet limit opened as 開く... opens it, until the window shows it and its
+// count.
 void BM_openlargebody(benchmark::State& state) {
     settingspanel panel;
     panel.applystartstate();
@@ -96,7 +98,7 @@ void BM_openlargebody(benchmark::State& state) {
         panel.repaint();
     }
 }
-BENCHMARK(BM_openlargebody)->Arg(400000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_openlargebody)->Arg(380000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_pagetonextsheet(benchmark::State& state) {
     sheetsettings settings;
