@@ -4,9 +4,14 @@
 
 namespace masuwaku {
 
+// Which way a composition is written: in columns read from the right, or in rows from the top.
+enum class writingdirection { vertical, horizontal };
+
 struct gridshape {
     int lines = 0; // per sheet
     int cells = 0; // per line
+    // Rows of a horizontal sheet pair lowercase letters and runs of digits in their cells.
+    writingdirection direction = writingdirection::vertical;
     bool operator==(const gridshape&) const = default;
 };
 

@@ -176,6 +176,11 @@ bool digitchar(const character& c) {
            ((c.first >= U'0' && c.first <= U'9') || (c.first >= U'０' && c.first <= U'９'));
 }
 
+// A lowercase Latin letter, which shares its cell with the next one in a row.
+bool lowercase(const character& c) {
+    return c.alone && c.first >= U'a' && c.first <= U'z';
+}
+
 // The marks drawn as a pair of cells that stay on one line.
 bool pairmark(char32_t c) {
     return c == U'…' || c == U'‥' || c == U'―' || c == U'—' || c == U'─' || c == U'⋯';
@@ -350,9 +355,10 @@ std::string cleantext(std::string_view text) {
 }
 
 void splitgroups(std::string_view line, spacerule rule, const schoolrules& rules,
-                 std::vector<cellgroup>& out) {
+                 std::vector<cellgroup>& out, writingdirection direction) {
     const std::size_t start = out.size();
     const bool pairdigits = rules.digits == digitcells::pair;
+    const bool rows = direction == writingdirection::horizontal;
     // The next character at or after i; a U+200D that joins nothing is passed over.
     const auto at = [line](std::size_t i) {
         while (i + 3 <= line.size() && line.compare(i, 3, "\u200D") == 0) {
@@ -388,13 +394,20 @@ void splitgroups(std::string_view line, spacerule rule, const schoolrules& rules
             g.form = groupform::closingpair;
             g.cut = g.cut || next.size != next.end - next.begin;
             next = at(next.end);
-        } else if (pairdigits && digit && !digitbefore && digitchar(next) && next.begin == c.end) {
+        } else if (pairdigits && digit && (rows || !digitbefore) && digitchar(next) &&
+                   next.begin == c.end) {
+            // A column pairs two digits that stand alone; a row pairs every run of digits from
+            // its start, as numbers are written in horizontal writing.
             const character after = at(next.end);
-            if (!digitchar(after)) {
+            if (rows || !digitchar(after)) {
                 g.size = next.begin + next.size - g.begin;
                 g.form = groupform::sidebyside;
                 next = after;
             }
+        } else if (rows && lowercase(c) && lowercase(next) && next.begin == c.end) {
+            g.size = next.begin + next.size - g.begin;
+            g.form = groupform::sidebyside;
+            next = at(next.end);
         }
         if (c.alone && pairmark(c.first)) {
             g.joinsnext = !pairopen && next.alone && next.first == c.first;

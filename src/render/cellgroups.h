@@ -2,6 +2,7 @@
 // A line of text cut into cell groups: what goes into one cell of the grid, and what each
 // group is to the line breaking and to the drawing.
 
+#include "cellgeometry.h"
 #include "schoolrules.h"
 
 #include <cstddef>
@@ -11,13 +12,15 @@
 
 namespace masuwaku {
 
-// How a group sits in its cell. The layout only sorts the groups; the sheet draws them.
+// How a group sits in its cell. The layout only sorts the groups; the sheet draws them. The
+// forms are named for vertical writing: a horizontal sheet turns nothing and leaves the marks and
+// small kana where the faces' own horizontal forms put them, in the lower left.
 enum class groupform {
     upright,
     rotated,     // a quarter turn clockwise: brackets, the long vowel mark, dashes, ellipses
     corner,      // 、。，． in the upper right
     smallkana,   // toward the upper right
-    sidebyside,  // two digits across one cell
+    sidebyside,  // two digits across one cell, or two lowercase letters in a row
     closingpair, // 。」 and its kin: the mark in the upper right, the bracket turned
 };
 
@@ -62,8 +65,11 @@ enum class spacerule {
 // the marks that follow it, an emoji with its modifier or the emoji joined to it by U+200D, a
 // flag of two regional indicators. A U+200D that joins no emoji is left out. Besides, 、 or 。
 // before 」 or 』 is one group with it, and so are exactly two digits (0-9 or ０-９) standing
-// alone when the rules pair digits. A paragraph's inner run of spaces is one blank group.
+// alone when the rules pair digits. A paragraph's inner run of spaces is one blank group. Written
+// horizontally, a run of digits pairs from its start when the rules pair digits, and so does a
+// run of lowercase Latin letters (capitals take a cell each).
 void splitgroups(std::string_view line, spacerule rule, const schoolrules& rules,
-                 std::vector<cellgroup>& out);
+                 std::vector<cellgroup>& out,
+                 writingdirection direction = writingdirection::vertical);
 
 } // namespace masuwaku

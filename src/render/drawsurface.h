@@ -23,10 +23,11 @@ struct groupbox {
     float side = 0;
     std::string text;
     groupform form = groupform::upright;
-    bool hanging = false; // shares the last cell of its line with the group drawn there
-    bool shared = false;  // a hanging group shares this cell: the group keeps to its upper part
-    int line = 1;         // on its sheet, in reading order
-    int cell = 1;         // from the top
+    bool hanging = false;    // shares the last cell of its line with the group drawn there
+    bool shared = false;     // a hanging group shares this cell: the group keeps to its upper part
+    int line = 1;            // on its sheet, in reading order
+    int cell = 1;            // from the top, or from the left in a row
+    bool horizontal = false; // written in a row: nothing is turned
     bool operator==(const groupbox&) const = default;
 };
 
@@ -42,8 +43,8 @@ public:
     // Places the top-left corner of the text's line box at the text position.
     virtual void drawtext(std::string_view text) = 0;
     virtual void drawline(float x1, float y1, float x2, float y2, int color) = 0;
-    // Writes a group in vertical form, in black Mincho whatever the sheet's colour and font, and
-    // leaves the text state as it was.
+    // Writes a group in its vertical or horizontal form, in black Mincho whatever the sheet's
+    // colour and font, and leaves the text state as it was.
     virtual void drawgroup(const groupbox& group) = 0;
 };
 

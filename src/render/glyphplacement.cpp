@@ -27,6 +27,17 @@ struct square {
 
 square squarefor(const groupbox& g) {
     const double a = g.side;
+    if (g.horizontal) {
+        // In a row the hanging mark takes the lower right of the cell and the group already
+        // there keeps to the upper left, out of its way.
+        if (g.hanging) {
+            return {g.x + 0.5 * a, g.y + 0.5 * a, 0.5 * a};
+        }
+        if (g.shared) {
+            return {g.x, g.y, 0.8 * a};
+        }
+        return {g.x, g.y, a};
+    }
     if (g.hanging) {
         // The lower right of the cell, under the group already there.
         return {g.x + 0.45 * a, g.y + 0.56 * a, 0.5 * a};
@@ -58,6 +69,17 @@ glyphruns placeglyphs(const groupbox& g) {
     out.count = 1;
     glyphrun& run = out.runs[0];
     run = {text, cx, cy, em, false, 0};
+    if (g.horizontal) {
+        // The faces' horizontal forms already stand as a row wants them: 、。，． and small kana
+        // in the lower left of the em box, ー and the dashes along the row, brackets upright.
+        // Only two characters sharing a cell are narrowed into it.
+        if (g.form == groupform::sidebyside) {
+            run.width = pairwidth * em;
+        } else if (g.form == groupform::closingpair) {
+            run.width = em;
+        }
+        return out;
+    }
     switch (g.form) {
     case groupform::upright:
         break;

@@ -26,7 +26,7 @@ portraitsheet makeportraitsheet(const portraitparams& paper, double a, double p,
 }
 
 sheetoptions portraitsheet::options() const {
-    return {.cellside = true, .bindshift = true};
+    return {.cellside = true, .bindshift = true, .direction = true};
 }
 
 cellsquare portraitsheet::cellat(int line, int cell) const {

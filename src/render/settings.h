@@ -1,6 +1,8 @@
 #pragma once
 // The one record a sheet is drawn from, with the start values of a fresh run.
 
+#include "cellgeometry.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -53,6 +55,7 @@ struct sheetsettings {
     bool bodymark = true;
     std::array<std::string, 8> lowertext = blankcells<8>();    // school name, top to bottom
     std::array<std::string, 10> middletext = blankcells<10>(); // title, top to bottom
+    writingdirection direction = writingdirection::vertical;   // portrait layouts only
 
     bool operator==(const sheetsettings&) const = default;
 };

@@ -21,6 +21,11 @@ sheetgeometry makesheetgeometry(const sheetsettings& settings) {
             none.params = paper;
             return {none, false};
         }
+        if (settings.direction == writingdirection::horizontal) {
+            return {
+                makehorizontalsheet(paper, settings.cellside, settings.bindshift, settings.shift),
+                true};
+        }
         return {makeportraitsheet(paper, settings.cellside, settings.bindshift, settings.shift),
                 true};
     }
@@ -50,6 +55,11 @@ int sheetgeometry::pages() const {
 
 sheetoptions sheetgeometry::options() const {
     return std::visit([](const auto& k) { return k.options(); }, held);
+}
+
+writingdirection sheetgeometry::direction() const {
+    return std::holds_alternative<horizontalsheet>(held) ? writingdirection::horizontal
+                                                         : writingdirection::vertical;
 }
 
 gridshape sheetgeometry::shape() const {

@@ -8,6 +8,7 @@
 // question name every kind, so a new kind is checked for each answer when it joins the variant.
 
 #include "b4sheet.h"
+#include "horizontalsheet.h"
 #include "portraitsheet.h"
 #include "sheetkind.h"
 
@@ -20,10 +21,11 @@ namespace masuwaku {
 
 static_assert(sheetkind<b4sheet>);
 static_assert(sheetkind<portraitsheet>);
+static_assert(sheetkind<horizontalsheet>);
 
 class sheetgeometry {
 public:
-    using kinds = std::variant<b4sheet, portraitsheet>;
+    using kinds = std::variant<b4sheet, portraitsheet, horizontalsheet>;
 
     // grid false: the settings give the kind's paper but no sheet to draw on it (the fixed
     // layout with no format, a custom side outside 5..40).
@@ -32,6 +34,8 @@ public:
     paperinfo paper() const;
     int pages() const; // one sheet's: two halves of a B4 sheet, one portrait sheet
     sheetoptions options() const;
+    // How a composition is written into the grid: in rows on the horizontal sheet.
+    writingdirection direction() const;
 
     bool drawn() const { return grid; }
     gridshape shape() const; // lines and cells 0 when nothing is drawn

@@ -1,7 +1,8 @@
 #pragma once
 // What every kind of sheet answers, and the values it answers with. A kind is one value type
-// built from the settings (the B4 sheet, the portrait sheet); sheetgeometry holds one of them and
-// is what the rest of the program asks. A new kind is one more type that meets sheetkind.
+// built from the settings (the B4 sheet, the portrait sheet, the horizontal sheet); sheetgeometry
+// holds one of them and is what the rest of the program asks. A new kind is one more type that
+// meets sheetkind.
 
 #include "cellgeometry.h"
 #include "drawsurface.h"
@@ -47,6 +48,7 @@ struct sheetoptions {
     bool shift = false;     // the fine shift
     bool centre = false;    // the centre column's title and school name
     bool marks = false;     // the stars
+    bool direction = false; // horizontal writing besides vertical
     bool operator==(const sheetoptions&) const = default;
 };
 

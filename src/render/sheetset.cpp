@@ -82,6 +82,7 @@ void drawgroups(const sheetpage& page, const sheetgeometry& geometry, drawsurfac
         }
     }
     groupbox box;
+    box.horizontal = geometry.direction() == writingdirection::horizontal;
     for (const placedgroup& g : page.groups) {
         const std::optional<cellsquare> square = geometry.cell(g.line, g.cell);
         if (!square) {

@@ -211,7 +211,7 @@ typesetresult typeset(const document& doc, gridshape shape) {
 
     const std::string heading = cleantext(doc.heading);
     std::vector<cellgroup> headinggroups;
-    splitgroups(heading, spacerule::field, rules, headinggroups);
+    splitgroups(heading, spacerule::field, rules, headinggroups, shape.direction);
     const int headingcells = headinglimit(rules, cells);
     if (headinggroups.size() > static_cast<std::size_t>(headingcells)) {
         result.error = typeseterror::headingtoolong;
@@ -221,7 +221,7 @@ typesetresult typeset(const document& doc, gridshape shape) {
 
     const std::string name = cleantext(doc.name);
     std::vector<cellgroup> namegroups;
-    splitgroups(name, spacerule::field, rules, namegroups);
+    splitgroups(name, spacerule::field, rules, namegroups, shape.direction);
     // The name ends one cell above the foot of its line.
     const int namelimit = cells - 1;
     if (namegroups.size() > static_cast<std::size_t>(namelimit)) {
@@ -261,7 +261,7 @@ typesetresult typeset(const document& doc, gridshape shape) {
         }
         const std::string_view line = std::string_view(body).substr(from, to - from);
         groups.clear();
-        splitgroups(line, spacerule::paragraph, rules, groups);
+        splitgroups(line, spacerule::paragraph, rules, groups, shape.direction);
         result.cut = result.cut || anycut(groups);
         pos = groups.empty() ? pos + 1 : w.paragraph(line, groups, pos) + 1;
         from = to + 1;

@@ -102,8 +102,20 @@ TEST(sheetgeometry, paperpagesandoptions) {
          257,
          2,
          {.cellside = true, .shift = true, .centre = true, .marks = true}},
-        {layoutkind::a4portrait, 9, false, 210, 297, 1, {.cellside = true, .bindshift = true}},
-        {layoutkind::b5portrait, 13, false, 182, 257, 1, {.cellside = true, .bindshift = true}},
+        {layoutkind::a4portrait,
+         9,
+         false,
+         210,
+         297,
+         1,
+         {.cellside = true, .bindshift = true, .direction = true}},
+        {layoutkind::b5portrait,
+         13,
+         false,
+         182,
+         257,
+         1,
+         {.cellside = true, .bindshift = true, .direction = true}},
     };
     for (const row& r : rows) {
         const sheetgeometry g = makesheetgeometry(layoutof(r.layout));
