@@ -93,11 +93,11 @@ std::string lowercaseextension(const std::string& path) {
 }
 
 const std::set<std::string> valueoptions{
-    "--export", "--format",  "--style",   "--width",    "--color",         "--shift",
-    "--marks",  "--title",   "--school",  "--dpi",      "--layout",        "--cell",
-    "--bind",   "--printer", "--copies",  "--data-dir", "--school-record", "--title-record",
-    "--text",   "--heading", "--name",    "--roster",   "--sheets",        "--number",
-    "--rule",   "--class",   "--document"};
+    "--export", "--format",  "--style",    "--width",    "--color",         "--shift",
+    "--marks",  "--title",   "--school",   "--dpi",      "--layout",        "--cell",
+    "--bind",   "--printer", "--copies",   "--data-dir", "--school-record", "--title-record",
+    "--text",   "--heading", "--name",     "--roster",   "--sheets",        "--number",
+    "--rule",   "--class",   "--document", "--direction"};
 const std::set<std::string> flagoptions{"--print", "--no-number", "--count"};
 
 // The cell groups of a heading or a name, as the typesetting counts them against its cells.
@@ -310,6 +310,16 @@ commandline parse(const std::vector<std::string>& args) {
                                            {{"standard", bindingoffsets[0]},
                                             {"left", bindingoffsets[1]},
                                             {"right", bindingoffsets[2]}});
+    }
+    if (has("--direction")) {
+        s.direction = choice<writingdirection>("--direction", given["--direction"],
+                                               {{"vertical", writingdirection::vertical},
+                                                {"horizontal", writingdirection::horizontal}});
+        // Vertical is what every sheet writes, so only horizontal is refused where it is not
+        // offered.
+        if (s.direction == writingdirection::horizontal && !takes.direction) {
+            throw badinput{"--direction horizontal applies only to --layout a4 or b5"};
+        }
     }
     for (const auto& [option, taken] :
          {std::pair{"--shift", takes.shift}, std::pair{"--marks", takes.marks},
@@ -626,6 +636,8 @@ Sheet options (each defaults to the program's start state):
   --format 400|240|182|100         characters of the fixed B4 format (fixed only; default 400)
   --cell 5..40                     cell side in mm (landscape, a4, b5; default 10)
   --bind standard|left|right       binding offset: 0, +8 mm, -8 mm (a4, b5; default standard)
+  --direction vertical|horizontal  columns read from the right, or rows from the top (横書き:
+                                   a4, b5; default vertical)
   --style dotted|solid             cell rules (default dotted)
   --width 1..10                    rule width in device pixels; above 1 needs --style solid
   --color black|grey|blue|green|cyan|red|magenta|yellow   (default black)

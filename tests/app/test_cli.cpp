@@ -187,6 +187,58 @@ TEST(cli, exportprocess) {
     }
 }
 
+// Horizontal writing on the portrait papers; vertical, what every sheet writes, everywhere.
+TEST(cli, direction) {
+    EXPECT_EQ(settingsof({}).direction, writingdirection::vertical);
+    for (const char* layout : {"a4", "b5"}) {
+        const sheetsettings s =
+            settingsof({"--layout", layout, "--direction", "horizontal", "--bind", "left"});
+        EXPECT_EQ(s.direction, writingdirection::horizontal) << layout;
+        EXPECT_EQ(s.bindshift, 8);
+        EXPECT_EQ(settingsof({"--layout", layout, "--direction", "vertical"}).direction,
+                  writingdirection::vertical);
+    }
+    EXPECT_EQ(settingsof({"--direction", "vertical"}).direction, writingdirection::vertical);
+    EXPECT_EQ(settingsof({"--layout", "landscape", "--direction", "vertical"}).direction,
+              writingdirection::vertical);
+
+    const std::pair<std::vector<std::string>, std::string> refused[] = {
+        {{"--direction", "horizontal"}, "--direction horizontal applies only to --layout a4 or b5"},
+        {{"--layout", "landscape", "--direction", "horizontal"},
+         "--direction horizontal applies only to --layout a4 or b5"},
+        {{"--layout", "a4", "--direction", "yoko"},
+         "--direction accepts vertical|horizontal, not 'yoko'"},
+    };
+    for (const auto& [args, message] : refused) {
+        std::vector<std::string> all{"--export", "a.svg"};
+        all.insert(all.end(), args.begin(), args.end());
+        const cliresult r = parse(all);
+        EXPECT_FALSE(r.ok()) << args.back();
+        EXPECT_NE(r.message().find(message), std::string::npos) << r.message();
+    }
+
+    tempdir dir;
+    const fs::path rows = dir.path / "rows.svg";
+    processresult r = run("--export " + rows.string() +
+                          " --layout a4 --direction horizontal --heading はる --name 'Tom abc'");
+    EXPECT_EQ(r.status, 0) << r.err;
+    ASSERT_TRUE(fs::exists(rows));
+    std::ifstream in(rows);
+    std::stringstream svg;
+    svg << in.rdbuf();
+    EXPECT_NE(svg.str().find(R"(data-line="2" data-cell="12")"), std::string::npos); // "T"
+    EXPECT_NE(svg.str().find(">om</text>"), std::string::npos);
+    EXPECT_EQ(svg.str().find("rotate"), std::string::npos);
+
+    const fs::path b4 = dir.path / "b4.svg";
+    r = run("--export " + b4.string() + " --direction horizontal");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("--direction horizontal applies only to --layout a4 or b5"),
+              std::string::npos)
+        << r.err;
+    EXPECT_FALSE(fs::exists(b4));
+}
+
 namespace {
 
 // The program with stdin from a file, and what it printed on either stream.
