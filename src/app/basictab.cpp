@@ -150,6 +150,22 @@ QWidget* settingspanel::customframes() {
         row->addWidget(positions.back());
     }
     box->body()->addWidget(positionframe);
+
+    // On the portrait papers only; a B4 sheet is always written in columns.
+    directionframe = makeframe(QStringLiteral("Framedirection"), QStringLiteral("書く向き"));
+    directiongroup = new QButtonGroup(this);
+    verticalwriting =
+        makeoption(QStringLiteral("Optionvertical"), QStringLiteral("縦書き"), directiongroup);
+    verticalwriting->setAccessibleName(QStringLiteral("縦書き（右の行から縦に書く）"));
+    horizontalwriting =
+        makeoption(QStringLiteral("Optionhorizontal"), QStringLiteral("横書き"), directiongroup);
+    horizontalwriting->setAccessibleName(QStringLiteral("横書き（上の行から横に書く）"));
+    horizontalwriting->setToolTip(QStringLiteral("B5縦とA4縦で選べます。"));
+    auto* directions = new QHBoxLayout(directionframe);
+    directions->addWidget(verticalwriting);
+    directions->addWidget(horizontalwriting);
+    directions->addStretch(1);
+    box->body()->addWidget(directionframe);
     return box;
 }
 

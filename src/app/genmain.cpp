@@ -73,6 +73,21 @@ void rememberrules(const schoolrules& rules) {
     remembered().setValue(rulesentry, entries);
 }
 
+// 縦書き or 横書き, remembered the same way.
+const QString directionentry = QStringLiteral("sheet/direction");
+
+writingdirection remembereddirection() {
+    return remembered().value(directionentry).toString() == QStringLiteral("horizontal")
+               ? writingdirection::horizontal
+               : writingdirection::vertical;
+}
+
+void rememberdirection(writingdirection direction) {
+    remembered().setValue(directionentry, direction == writingdirection::horizontal
+                                              ? QStringLiteral("horizontal")
+                                              : QStringLiteral("vertical"));
+}
+
 } // namespace
 
 genmain::genmain(const std::filesystem::path& listfolder, QWidget* parent)
@@ -307,8 +322,10 @@ bool genmain::Form_Load(singlecopy& lock) {
     }
     settingstabs->applystartstate();
     settingstabs->state().writing.rules = rememberedrules();
+    applydirection(settingstabs->state(), remembereddirection());
     settingstabs->refresh();
     connect(settingstabs, &settingspanel::ruleschosen, this, &rememberrules);
+    connect(settingstabs, &settingspanel::directionchosen, this, &rememberdirection);
     settingstabs->setCurrentIndex(0);
     statusline->settext(1, printerpanel(QPrinterInfo::defaultPrinterName(),
                                         !QPrinterInfo::availablePrinterNames().isEmpty()));

@@ -104,6 +104,16 @@ void settingspanel::bind() {
             }
         });
     }
+    for (const auto& [option, direction] :
+         {std::pair{verticalwriting, writingdirection::vertical},
+          std::pair{horizontalwriting, writingdirection::horizontal}}) {
+        connect(option, &QRadioButton::toggled, this, [this, direction = direction](bool on) {
+            if (on && !showing) {
+                act([direction](panelstate& s) { applydirection(s, direction); });
+                emit directionchosen(direction);
+            }
+        });
+    }
     connect(dottedrules, &QRadioButton::toggled, this, [this](bool on) {
         if (on) {
             act([](panelstate& s) { applylinestyle(s, penstyle::dotted); });
@@ -172,6 +182,9 @@ void settingspanel::refresh() {
                                                                  : 3));
     select(*formatgroup, formats, choiceindex(fixedformats, s.fixedformat));
     select(*positiongroup, positions, s.bindshift ? choiceindex(bindingoffsets, *s.bindshift) : -1);
+    // Where the layout writes only in columns, the choice shows what the sheet does.
+    select(*directiongroup, {verticalwriting, horizontalwriting},
+           s.directions && s.direction == writingdirection::horizontal ? 1 : 0);
     select(*stylegroup, {dottedrules, solidrules}, s.linestyle == penstyle::dotted ? 0 : 1);
     select(*colourgroup, colours, choiceindex(rulecolours, s.linecolor));
     select(*marksgroup, {nomarks, withmarks}, s.marks ? 1 : 0);
@@ -187,6 +200,7 @@ void settingspanel::refresh() {
     settext(shiftecho, s.shiftecho);
 
     enable({positionframe, positions[0], positions[1], positions[2]}, s.printposition);
+    enable({directionframe, verticalwriting, horizontalwriting}, s.directions);
     enable({cellsizeframe, cellsidescroll, millimetres, cellsidelabel, cellsideecho, countlabel,
             sizelabelbox},
            s.cellsize);

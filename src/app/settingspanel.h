@@ -61,6 +61,8 @@ signals:
     // The teacher chose one of the school's ways of writing on the writing tab: the main window
     // remembers them for the next run.
     void ruleschosen(const schoolrules& rules);
+    // The teacher chose 縦書き or 横書き: the main window remembers it for the next run.
+    void directionchosen(writingdirection direction);
 
 private:
     struct sectionnames;
@@ -117,6 +119,11 @@ private:
     QGroupBox* positionframe = nullptr; // Frame8
     QButtonGroup* positiongroup = nullptr;
     QList<QRadioButton*> positions; // Option13, 14, 15: 0, +8, -8
+    // writing direction
+    QGroupBox* directionframe = nullptr; // Framedirection
+    QButtonGroup* directiongroup = nullptr;
+    QRadioButton* verticalwriting = nullptr;   // Optionvertical, 縦書き
+    QRadioButton* horizontalwriting = nullptr; // Optionhorizontal, 横書き
     // rules
     QButtonGroup* stylegroup = nullptr;
     QRadioButton* dottedrules = nullptr; // Option9

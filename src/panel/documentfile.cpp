@@ -25,6 +25,7 @@ const std::array<std::pair<const char*, layoutkind>, 4> layoutnames{{
     {"b5", layoutkind::b5portrait},
 }};
 const std::array<const char*, 3> bindnames{"standard", "left", "right"};
+const std::array<const char*, 2> directionnames{"vertical", "horizontal"};
 const std::array<const char*, 8> colournames{"black", "grey", "blue",    "green",
                                              "cyan",  "red",  "magenta", "yellow"};
 
@@ -138,6 +139,12 @@ void readsheet(const fields& f, panelstate& state) {
     if (!b4) {
         state.bindshift = bindingoffsets[f.choice("sheet", "bind", bindnames)];
     }
+    // Files from before horizontal sheets write vertically.
+    if (f.has("sheet", "direction")) {
+        applydirection(state, f.choice("sheet", "direction", directionnames) == 1
+                                  ? writingdirection::horizontal
+                                  : writingdirection::vertical);
+    }
     const bool solid = f.choice("sheet", "style", std::array<const char*, 2>{"dotted", "solid"});
     applylinestyle(state, solid ? penstyle::solid : penstyle::dotted);
     const int width = f.number("sheet", "width", 1, 10);
@@ -201,6 +208,8 @@ std::string documenttext(const panelstate& state) {
     sheet.add("cell", jsonvalue::of(static_cast<int>(s.cellside)));
     const int bind = choiceindex(bindingoffsets, state.bindshift.value_or(0));
     sheet.add("bind", jsonvalue::of(bindnames[static_cast<std::size_t>(std::max(bind, 0))]));
+    sheet.add("direction",
+              jsonvalue::of(directionnames[state.direction == writingdirection::horizontal]));
     sheet.add("style", jsonvalue::of(state.linestyle == penstyle::solid ? "solid" : "dotted"));
     sheet.add("width", jsonvalue::of(state.linewidth));
     const int colour = choiceindex(rulecolours, state.linecolor);

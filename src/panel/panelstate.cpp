@@ -12,11 +12,12 @@ namespace {
 const std::string onecellblank = " ";
 
 // The sheet a layout draws with a cell side, in its first format where it has formats.
-sheetgeometry layoutsheet(layoutkind layout, int side) {
+sheetgeometry layoutsheet(layoutkind layout, int side, writingdirection direction) {
     sheetsettings settings;
     settings.layout = layout;
     settings.fixedformat = fixedformats[0];
     settings.cellside = static_cast<std::int16_t>(side);
+    settings.direction = direction;
     return makesheetgeometry(settings);
 }
 
@@ -41,6 +42,7 @@ panelstate startstate() {
 
     state.printposition = false;
     state.bindshift.reset();
+    state.directions = false;
 
     state.cellsize = false;
     setcellside(state, 10);
@@ -61,9 +63,12 @@ panelstate startstate() {
 // formats, fine shift, centre column, marks. What they leave alone (line style and width,
 // colour, the ticks, the marks choice and its details) they do not touch.
 void applylayout(panelstate& state, layoutkind layout) {
-    const sheetgeometry sheet = layoutsheet(layout, 10);
+    const sheetgeometry sheet = layoutsheet(layout, 10, state.direction);
     const sheetoptions takes = sheet.options();
     state.layout = layout;
+    // The direction is kept: a teacher who writes horizontally finds it again on the next
+    // portrait layout.
+    state.directions = takes.direction;
 
     state.printposition = takes.bindshift;
     if (takes.bindshift) {
@@ -116,10 +121,19 @@ void applymarks(panelstate& state, bool marks) {
     state.markdetails = marks;
 }
 
+void applydirection(panelstate& state, writingdirection direction) {
+    state.direction = direction;
+    const sheetgeometry sheet = layoutsheet(state.layout, state.cellside, direction);
+    if (sheet.options().cellside && sheet.drawn()) {
+        state.sizelabel = sheet.sizelabel();
+    }
+}
+
 void setcellside(panelstate& state, int side) {
     state.cellside = side;
     state.cellsideecho = std::to_string(side);
-    if (const sheetgeometry sheet = layoutsheet(state.layout, side); sheet.options().cellside) {
+    if (const sheetgeometry sheet = layoutsheet(state.layout, side, state.direction);
+        sheet.options().cellside) {
         state.sizelabel = sheet.sizelabel();
     }
 }
@@ -152,6 +166,7 @@ sheetsettings readsettings(const panelstate& state) {
     settings.marks = state.marks;
     settings.titlemark = state.titlemark;
     settings.bodymark = state.bodymark;
+    settings.direction = state.directions ? state.direction : writingdirection::vertical;
     for (std::size_t i = 0; i < settings.lowertext.size() && i < state.lower.cells.size(); ++i) {
         settings.lowertext[i] = state.lower.cells[i];
     }

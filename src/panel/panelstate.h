@@ -35,6 +35,9 @@ struct panelstate {
     bool marks = false;                    // Option12 rather than Option11
     bool titlemark = true;                 // Check1
     bool bodymark = true;                  // Check2
+    // 縦書き or 横書き, the teacher's choice; the sheet writes horizontally only where the
+    // layout offers it (directions below).
+    writingdirection direction = writingdirection::vertical;
 
     // The scroll bars and the read-only boxes that echo them.
     int cellside = 10;                    // HScroll1
@@ -47,6 +50,7 @@ struct panelstate {
 
     // Groups that are enabled, each with the labels and boxes that belong to it.
     bool printposition = true; // Frame8, Option13-15
+    bool directions = true;    // the 縦書き / 横書き frame
     bool cellsize = true;      // Frame5, HScroll1, Label1, Label2, Text1, Label17, Text4
     bool fixedformats = true;  // Frame1, Option4, 5, 7, 8
     bool fineshift = true;     // Frame2, Label14-16, HScroll3, Text3
@@ -81,6 +85,8 @@ void applymarks(panelstate& state, bool marks);         // マークをつける
 void setcellside(panelstate& state, int side);          // HScroll1 moved
 void setlinewidth(panelstate& state, int width);        // HScroll2 moved
 void setshift(panelstate& state, int shift);            // HScroll3 moved
+// 縦書き or 横書き becomes selected.
+void applydirection(panelstate& state, writingdirection direction);
 
 // Blank cells and closed: what the close button and any layout change leave.
 void closesection(sectionstate& section);

@@ -528,6 +528,39 @@ TEST_F(panel, PortraitLayoutsSelectStandardEachTimeAndB4LayoutsNone) {
     EXPECT_EQ(sheet.readsettings().bindshift, 0);
 }
 
+// 縦書き / 横書き is offered on the portrait papers; a B4 layout shows and draws vertical and
+// keeps the choice for the next portrait layout.
+TEST_F(panel, DirectionOnThePortraitLayoutsOnly) {
+    for (const char* name : {"Framedirection", "Optionvertical", "Optionhorizontal"}) {
+        EXPECT_FALSE(enabled(name)) << name; // the fixed layout at the start
+    }
+    EXPECT_TRUE(selected("Optionvertical"));
+    EXPECT_EQ(get<QAbstractButton>(qs("Optionhorizontal"))->text(), qs("横書き"));
+    EXPECT_FALSE(get(qs("Optionhorizontal"))->accessibleName().isEmpty());
+
+    click("Option2");
+    EXPECT_TRUE(enabled("Optionhorizontal"));
+    EXPECT_EQ(text("Text4"), qs("288字(24×12)"));
+    click("Optionhorizontal");
+    EXPECT_EQ(sheet.readsettings().direction, writingdirection::horizontal);
+    EXPECT_EQ(text("Text4"), qs("289字(17×17)")); // 17 cells a row, 17 rows
+    slide("HScroll1", 5);
+    EXPECT_EQ(text("Text4"), qs("1190字(35×34)"));
+
+    click("Option3");
+    EXPECT_FALSE(enabled("Optionhorizontal"));
+    EXPECT_TRUE(selected("Optionvertical"));
+    EXPECT_EQ(sheet.readsettings().direction, writingdirection::vertical);
+
+    click("Option1");
+    EXPECT_TRUE(selected("Optionhorizontal"));
+    EXPECT_EQ(sheet.readsettings().direction, writingdirection::horizontal);
+    EXPECT_EQ(text("Text4"), qs("196字(14×14)"));
+    click("Optionvertical");
+    EXPECT_EQ(sheet.readsettings().direction, writingdirection::vertical);
+    EXPECT_EQ(text("Text4"), qs("200字(20×10)"));
+}
+
 TEST_F(panel, ShiftReturnsToZeroThroughAPortraitLayout) {
     click("Option3");
     slide("HScroll3", -7);

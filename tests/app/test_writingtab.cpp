@@ -722,6 +722,37 @@ TEST_F(writingtab, thechoicesareremembered) {
     EXPECT_EQ(after.window->panel()->state().writing.rules, expected);
 }
 
+// 縦書き / 横書き is remembered for the next run as well; the next run starts on the fixed layout,
+// which writes vertically, and finds horizontal again on a portrait paper.
+TEST_F(writingtab, thedirectionisremembered) {
+    const QString entry = QStringLiteral("sheet/direction");
+    struct forget {
+        QString entry;
+        ~forget() {
+            QSettings(QStringLiteral("masuwaku"), QStringLiteral("masuwaku")).remove(entry);
+        }
+    } cleanup{entry};
+    choose("Option2");
+    choose("Optionhorizontal");
+    EXPECT_EQ(w.window->panel()->readsettings().direction, writingdirection::horizontal);
+    EXPECT_EQ(QSettings(QStringLiteral("masuwaku"), QStringLiteral("masuwaku")).value(entry),
+              QStringLiteral("horizontal"));
+
+    loadedwindow next(false);
+    ASSERT_TRUE(next.loaded);
+    auto* horizontal = next.window->findChild<QRadioButton*>(QStringLiteral("Optionhorizontal"));
+    ASSERT_NE(horizontal, nullptr);
+    EXPECT_FALSE(horizontal->isEnabled());
+    EXPECT_EQ(next.window->panel()->readsettings().direction, writingdirection::vertical);
+    next.window->findChild<QRadioButton*>(QStringLiteral("Option1"))->click();
+    EXPECT_TRUE(horizontal->isChecked());
+    EXPECT_EQ(next.window->panel()->readsettings().direction, writingdirection::horizontal);
+
+    next.window->findChild<QRadioButton*>(QStringLiteral("Optionvertical"))->click();
+    EXPECT_EQ(QSettings(QStringLiteral("masuwaku"), QStringLiteral("masuwaku")).value(entry),
+              QStringLiteral("vertical"));
+}
+
 } // namespace
 
 int main(int argc, char** argv) {

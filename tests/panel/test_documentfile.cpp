@@ -113,6 +113,35 @@ TEST(documentfile, roundtrip) {
     }
 }
 
+// The direction is kept in the file; a file from before it writes vertically.
+TEST(documentfile, direction) {
+    panelstate rows = startstate();
+    applylayout(rows, layoutkind::b5portrait);
+    applydirection(rows, writingdirection::horizontal);
+    setcellside(rows, 12);
+    const std::string text = documenttext(rows);
+    documentread read = readdocument(text);
+    ASSERT_EQ(read.problem, documentproblem::none) << read.detail;
+    EXPECT_EQ(read.state, rows);
+    EXPECT_EQ(readsettings(read.state).direction, writingdirection::horizontal);
+
+    const std::string member = R"("direction": "horizontal",)";
+    const std::size_t at = text.find(member);
+    ASSERT_NE(at, std::string::npos) << text;
+    std::string older = text;
+    older.erase(at, member.size());
+    read = readdocument(older);
+    ASSERT_EQ(read.problem, documentproblem::none) << read.detail;
+    EXPECT_EQ(readsettings(read.state).direction, writingdirection::vertical);
+    EXPECT_EQ(readsettings(read.state).cellside, 12);
+
+    std::string sideways = text;
+    sideways.replace(at, member.size(), R"("direction": "sideways",)");
+    read = readdocument(sideways);
+    EXPECT_EQ(read.problem, documentproblem::badvalue);
+    EXPECT_EQ(read.detail, "sheet.direction");
+}
+
 // A file that is not a document of this version, or holds a value the panel cannot show, is
 // refused as a whole, saying what is wrong.
 TEST(documentfile, refusals) {
