@@ -101,9 +101,10 @@ const std::set<std::string> valueoptions{
 const std::set<std::string> flagoptions{"--print", "--no-number", "--count"};
 
 // The cell groups of a heading or a name, as the typesetting counts them against its cells.
-std::size_t groupsin(const std::string& text, const schoolrules& rules) {
+std::size_t groupsin(const std::string& text, const schoolrules& rules,
+                     writingdirection direction) {
     std::vector<cellgroup> groups;
-    splitgroups(cleantext(text), spacerule::field, rules, groups);
+    splitgroups(cleantext(text), spacerule::field, rules, groups, direction);
     return groups.size();
 }
 
@@ -428,10 +429,12 @@ commandline parse(const std::vector<std::string>& args) {
     const typesetresult fields =
         typeset({cmd.heading, nametext, "", cmd.rules}, makesheetgeometry(s).shape());
     if (fields.error == typeseterror::headingtoolong) {
-        throw badinput{toolong("--heading", fields.limit, groupsin(cmd.heading, cmd.rules))};
+        throw badinput{
+            toolong("--heading", fields.limit, groupsin(cmd.heading, cmd.rules, s.direction))};
     }
     if (fields.error == typeseterror::nametoolong) {
-        throw badinput{toolong(nameoptions(cmd), fields.limit, groupsin(nametext, cmd.rules))};
+        throw badinput{
+            toolong(nameoptions(cmd), fields.limit, groupsin(nametext, cmd.rules, s.direction))};
     }
     if (has("--count")) {
         // With --export or --print the sheets are made, then counted.
@@ -487,8 +490,9 @@ outcome<setresult> sheetsfor(const commandline& command, const std::string& body
     case seterror::none:
         return made;
     case seterror::headingtoolong:
-        return failure{"masuwaku: " +
-                       toolong("--heading", made.limit, groupsin(command.heading, command.rules))};
+        return failure{"masuwaku: " + toolong("--heading", made.limit,
+                                              groupsin(command.heading, command.rules,
+                                                       command.settings.direction))};
     case seterror::nametoolong:
         if (made.member < roster.size()) {
             const rosterentry& entry = roster[made.member];
@@ -496,12 +500,13 @@ outcome<setresult> sheetsfor(const commandline& command, const std::string& body
             return failure{
                 "masuwaku: " + rosteroption + ": the name on line " + std::to_string(entry.line) +
                 (withclass ? " with --class" : "") + " has " +
-                std::to_string(groupsin(nameline(command.classname, entry.name), command.rules)) +
+                std::to_string(groupsin(nameline(command.classname, entry.name), command.rules,
+                                        command.settings.direction)) +
                 " characters; at most " + std::to_string(made.limit) + " fit on this sheet"};
         }
-        return failure{"masuwaku: " +
-                       toolong(nameoptions(command), made.limit,
-                               groupsin(nameline(command.classname, command.name), command.rules))};
+        return failure{"masuwaku: " + toolong(nameoptions(command), made.limit,
+                                              groupsin(nameline(command.classname, command.name),
+                                                       command.rules, command.settings.direction))};
     case seterror::toomanysheets: {
         std::string sources;
         for (const auto& [option, given] : {std::pair{"--text", !command.textfile.empty()},
@@ -557,15 +562,17 @@ outcome<setresult> sheetsfordocument(commandline& command) {
         return made;
     case seterror::headingtoolong:
         return failure{named + "the heading has " +
-                       std::to_string(groupsin(request.doc.heading, request.doc.rules)) +
+                       std::to_string(groupsin(request.doc.heading, request.doc.rules,
+                                               command.settings.direction)) +
                        " characters; at most " + std::to_string(made.limit) + " fit on this sheet"};
     case seterror::nametoolong: {
         const std::string name = nameline(request.classname, made.member < request.roster.size()
                                                                  ? request.roster[made.member]
                                                                  : request.doc.name);
-        return failure{named + "the name line '" + printable(name) + "' has " +
-                       std::to_string(groupsin(name, request.doc.rules)) + " characters; at most " +
-                       std::to_string(made.limit) + " fit on this sheet"};
+        return failure{
+            named + "the name line '" + printable(name) + "' has " +
+            std::to_string(groupsin(name, request.doc.rules, command.settings.direction)) +
+            " characters; at most " + std::to_string(made.limit) + " fit on this sheet"};
     }
     case seterror::toomanysheets:
         return failure{named + "the composition would make more than " +

@@ -208,6 +208,9 @@ TEST(cli, direction) {
          "--direction horizontal applies only to --layout a4 or b5"},
         {{"--layout", "a4", "--direction", "yoko"},
          "--direction accepts vertical|horizontal, not 'yoko'"},
+        // Four cells a row leave one for the heading; a row pairs lowercase letters.
+        {{"--layout", "a4", "--cell", "40", "--direction", "horizontal", "--heading", "abcd"},
+         "--heading accepts at most 1 characters on this sheet, not 2"},
     };
     for (const auto& [args, message] : refused) {
         std::vector<std::string> all{"--export", "a.svg"};
