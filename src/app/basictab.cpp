@@ -149,9 +149,9 @@ QWidget* settingspanel::customframes() {
             makeoption(QString::fromLatin1(name), QString::fromUtf8(caption), positiongroup));
         row->addWidget(positions.back());
     }
-    box->body()->addWidget(positionframe);
 
-    // On the portrait papers only; a B4 sheet is always written in columns.
+    // On the portrait papers only; a B4 sheet is always written in columns. Beside the print
+    // position, which the same papers offer, so that the window keeps its height.
     directionframe = makeframe(QStringLiteral("Framedirection"), QStringLiteral("書く向き"));
     directiongroup = new QButtonGroup(this);
     verticalwriting =
@@ -164,8 +164,10 @@ QWidget* settingspanel::customframes() {
     auto* directions = new QHBoxLayout(directionframe);
     directions->addWidget(verticalwriting);
     directions->addWidget(horizontalwriting);
-    directions->addStretch(1);
-    box->body()->addWidget(directionframe);
+    auto* portraitrow = new QHBoxLayout;
+    portraitrow->addWidget(positionframe, 1);
+    portraitrow->addWidget(directionframe);
+    box->body()->addLayout(portraitrow);
     return box;
 }
 
