@@ -177,6 +177,7 @@ setresult makesheetset(const sheetsettings& settings, const setrequest& request)
             result.pages[first + static_cast<std::size_t>(g.sheet - 1)].groups.push_back(
                 std::move(g));
         }
+        result.sets.push_back({typed.lines, typed.characters});
         result.lines += typed.lines;
         result.characters += typed.characters;
         result.cut = result.cut || typed.cut;

@@ -54,14 +54,22 @@ enum class seterror {
     nogrid, // the settings draw no grid to write into
 };
 
+// What one set (one pupil's, or the only one) holds.
+struct setcount {
+    int lines = 0;
+    int characters = 0;
+    bool operator==(const setcount&) const = default;
+};
+
 struct setresult {
     seterror error = seterror::none;
-    int limit = 0;          // the cells the heading or a name may take, or the sheets allowed
-    std::size_t member = 0; // with nametoolong: the name's place in the roster, from 0
-    sheetset pages;         // empty on an error
-    int lines = 0;          // lines written in, over all sets
-    int characters = 0;     // cells holding a group, over all sets
-    bool cut = false;       // a character was cut to maxclusterpoints code points
+    int limit = 0;              // the cells the heading or a name may take, or the sheets allowed
+    std::size_t member = 0;     // with nametoolong: the name's place in the roster, from 0
+    sheetset pages;             // empty on an error
+    int lines = 0;              // lines written in, over all sets
+    int characters = 0;         // cells holding a group, over all sets
+    bool cut = false;           // a character was cut to maxclusterpoints code points
+    std::vector<setcount> sets; // each set's, in order; none for blank sheets alone
 };
 
 // The sheets of the request in printing order: set after set, each from its first sheet.

@@ -1,0 +1,229 @@
+#include "documentservice.h"
+
+#include "cellgroups.h"
+#include "sheetgeometry.h"
+#include "typeset.h"
+#include "utf8.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace masuwaku {
+
+namespace {
+
+inputproblem problem(problemcode code, documentfield field = documentfield::none) {
+    inputproblem p;
+    p.code = code;
+    p.field = field;
+    return p;
+}
+
+inputproblem outofrange(documentfield field, numberrange range, int given) {
+    inputproblem p = problem(problemcode::outofrange, field);
+    p.low = range.low;
+    p.limit = range.high;
+    p.given = given;
+    return p;
+}
+
+inputproblem toolong(documentfield field, int limit, int given) {
+    inputproblem p = problem(problemcode::toolong, field);
+    p.limit = limit;
+    p.given = given;
+    return p;
+}
+
+// The name field a name line is measured as: the class alone, or the name with or without it.
+documentfield namefield(const composition& text, std::string_view name) {
+    return name.empty() && !text.classname.empty() ? documentfield::classname : documentfield::name;
+}
+
+inputproblem rostertoolong(const documentrequest& request, std::size_t member, int limit) {
+    const rosterentry& entry = request.roster[member];
+    inputproblem p =
+        toolong(documentfield::roster, limit,
+                fieldcells(nameline(request.text.classname, entry.name), request.text.rules));
+    p.line = entry.line;
+    p.member = member;
+    return p;
+}
+
+setrequest setrequestof(const documentrequest& request) {
+    setrequest out;
+    out.doc = {request.text.heading, request.text.name, request.text.body, request.text.rules};
+    out.classname = request.text.classname;
+    out.roster.reserve(request.roster.size());
+    for (const rosterentry& entry : request.roster) {
+        out.roster.push_back(entry.name);
+    }
+    out.sheets = request.sheets;
+    out.numbered = request.numbered;
+    out.firstnumber = request.firstnumber;
+    return out;
+}
+
+} // namespace
+
+int fieldcells(std::string_view text, const schoolrules& rules) {
+    std::vector<cellgroup> groups;
+    splitgroups(cleantext(text), spacerule::field, rules, groups);
+    return static_cast<int>(groups.size());
+}
+
+inputproblem checktext(documentfield field, std::string_view text) {
+    if (!splitcodepoints(text)) {
+        return problem(problemcode::notutf8, field);
+    }
+    bool unprintable = false;
+    drawabletext(text, &unprintable);
+    return unprintable ? problem(problemcode::controlcharacter, field) : inputproblem{};
+}
+
+inputproblem checkfields(const documentrequest& request) {
+    const composition& text = request.text;
+    for (const auto& [field, value] : {std::pair{documentfield::heading, &text.heading},
+                                       std::pair{documentfield::classname, &text.classname},
+                                       std::pair{documentfield::name, &text.name}}) {
+        if (inputproblem p = checktext(field, *value)) {
+            return p;
+        }
+    }
+    const gridshape shape = makesheetgeometry(request.settings).shape();
+    if (shape.lines < 1 || shape.cells < 1) {
+        return {}; // nothing is written on such a sheet; makedocument says so
+    }
+    const int headingcells = headinglimit(text.rules, shape.cells);
+    if (const int given = fieldcells(text.heading, text.rules); given > headingcells) {
+        return toolong(documentfield::heading, headingcells, given);
+    }
+    // The name ends one cell above the foot of its line.
+    const int namecells = shape.cells - 1;
+    if (request.roster.empty()) {
+        const int given = fieldcells(nameline(text.classname, text.name), text.rules);
+        return given > namecells ? toolong(namefield(text, text.name), namecells, given)
+                                 : inputproblem{};
+    }
+    for (std::size_t member = 0; member < request.roster.size(); ++member) {
+        const std::string line = nameline(text.classname, request.roster[member].name);
+        if (fieldcells(line, text.rules) > namecells) {
+            return rostertoolong(request, member, namecells);
+        }
+    }
+    return {};
+}
+
+documentresult makedocument(const documentrequest& request) {
+    documentresult out;
+    if (request.sheets != 0 && !sheetsrange.holds(request.sheets)) {
+        out.problem = outofrange(documentfield::sheets, sheetsrange, request.sheets);
+        return out;
+    }
+    if (!firstnumberrange.holds(request.firstnumber)) {
+        out.problem = outofrange(documentfield::firstnumber, firstnumberrange, request.firstnumber);
+        return out;
+    }
+    if (request.roster.size() > static_cast<std::size_t>(maxsheets)) {
+        out.problem = problem(problemcode::rostertoolarge, documentfield::roster);
+        out.problem.limit = maxsheets;
+        out.problem.given = static_cast<int>(request.roster.size());
+        return out;
+    }
+    setresult made = makesheetset(request.settings, setrequestof(request));
+    const composition& text = request.text;
+    switch (made.error) {
+    case seterror::none:
+        break;
+    case seterror::headingtoolong:
+        out.problem =
+            toolong(documentfield::heading, made.limit, fieldcells(text.heading, text.rules));
+        return out;
+    case seterror::nametoolong:
+        if (made.member < request.roster.size()) {
+            out.problem = rostertoolong(request, made.member, made.limit);
+        } else {
+            out.problem = toolong(namefield(text, text.name), made.limit,
+                                  fieldcells(nameline(text.classname, text.name), text.rules));
+        }
+        return out;
+    case seterror::toomanysheets:
+        out.problem = problem(problemcode::toomanysheets);
+        out.problem.limit = made.limit;
+        return out;
+    case seterror::nogrid:
+        out.problem = problem(problemcode::nogrid);
+        return out;
+    }
+    const int pagesasheet = makesheetgeometry(request.settings).pages();
+    for (std::size_t i = 0; i < made.pages.size(); ++i) {
+        const sheetpage& page = made.pages[i];
+        if (i == 0 || page.pupil != made.pages[i - 1].pupil) {
+            pupilrange range;
+            range.first = i;
+            range.firstpage = page.number;
+            if (page.pupil < made.sets.size()) {
+                range.lines = made.sets[page.pupil].lines;
+                range.characters = made.sets[page.pupil].characters;
+            }
+            out.pupils.push_back(range);
+        }
+        pupilrange& range = out.pupils.back();
+        ++range.count;
+        range.lastpage = page.number > 0 ? page.number + pagesasheet - 1 : 0;
+    }
+    out.pages = std::move(made.pages);
+    out.lines = made.lines;
+    out.characters = made.characters;
+    out.cut = made.cut;
+    return out;
+}
+
+rosterread readroster(std::string_view text) {
+    rosterread out;
+    rosterlist read = rosterlines(text);
+    switch (read.problem) {
+    case rosterproblem::none:
+        break;
+    case rosterproblem::controlcharacters:
+        out.problem = problem(problemcode::controlcharacter, documentfield::roster);
+        out.problem.line = read.line;
+        return out;
+    case rosterproblem::nonames:
+        out.problem = problem(problemcode::rosterempty, documentfield::roster);
+        return out;
+    }
+    if (read.names.size() > static_cast<std::size_t>(maxsheets)) {
+        out.problem = problem(problemcode::rostertoolarge, documentfield::roster);
+        out.problem.limit = maxsheets;
+        out.problem.given = static_cast<int>(read.names.size());
+        return out;
+    }
+    out.names = std::move(read.names);
+    return out;
+}
+
+inputproblem readrule(std::string_view keyvalue, schoolrules& rules) {
+    const ruleparse read = parserule(keyvalue, rules);
+    inputproblem p;
+    p.field = documentfield::rule;
+    p.key = read.key;
+    p.value = read.value;
+    switch (read.error) {
+    case ruleerror::none:
+        return {};
+    case ruleerror::noequals:
+        p.code = problemcode::ruleform;
+        p.key.clear();
+        p.value = std::string(keyvalue);
+        break;
+    case ruleerror::unknownkey:
+        p.code = problemcode::rulekey;
+        break;
+    case ruleerror::unknownvalue:
+        p.code = problemcode::rulevalue;
+        break;
+    }
+    return p;
+}
+
+} // namespace masuwaku

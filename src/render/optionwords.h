@@ -1,0 +1,67 @@
+#pragma once
+// The words and ranges of the sheet's options, held once: the command line and the browser read
+// their values with them, the windows set their scroll bars and spin boxes from them.
+
+#include "settings.h"
+#include "sheetkind.h"
+#include "sheetset.h"
+
+#include <cstdint>
+#include <string_view>
+
+namespace masuwaku {
+
+struct numberrange {
+    int low = 0;
+    int high = 0;
+    constexpr bool holds(int value) const { return value >= low && value <= high; }
+};
+
+inline constexpr numberrange cellsiderange{mincellside, maxcellside}; // mm
+inline constexpr numberrange linewidthrange{1, 10};                   // device pixels
+inline constexpr numberrange shiftrange{-20, 20};                     // mm
+inline constexpr numberrange sheetsrange{1, maxsheets};               // at least, a set
+// The first page number: the windows' spin box holds three digits.
+inline constexpr numberrange firstnumberrange{1, 999};
+inline constexpr numberrange copiesrange{1, 999};
+inline constexpr numberrange recordrange{1, 100}; // a record of the title and school-name lists
+inline constexpr numberrange dpirange{72, 1200};
+
+template <typename T> struct optionword {
+    std::string_view word;
+    T value;
+};
+
+inline constexpr optionword<layoutkind> layoutwords[] = {{"fixed", layoutkind::fixed},
+                                                         {"landscape", layoutkind::landscape},
+                                                         {"a4", layoutkind::a4portrait},
+                                                         {"b5", layoutkind::b5portrait}};
+inline constexpr optionword<std::int16_t> formatwords[] = {{"400", fixedformats[0]},
+                                                           {"240", fixedformats[1]},
+                                                           {"182", fixedformats[2]},
+                                                           {"100", fixedformats[3]}};
+inline constexpr optionword<std::int16_t> bindwords[] = {
+    {"standard", bindingoffsets[0]}, {"left", bindingoffsets[1]}, {"right", bindingoffsets[2]}};
+inline constexpr optionword<penstyle> stylewords[] = {{"dotted", penstyle::dotted},
+                                                      {"solid", penstyle::solid}};
+// In the order of the panel's colour options.
+inline constexpr optionword<std::int16_t> colourwords[] = {
+    {"black", rulecolours[0]},   {"grey", rulecolours[1]},  {"blue", rulecolours[2]},
+    {"green", rulecolours[3]},   {"cyan", rulecolours[4]},  {"red", rulecolours[5]},
+    {"magenta", rulecolours[6]}, {"yellow", rulecolours[7]}};
+// The stars: bit 1 where the title begins, bit 2 where the body begins.
+inline constexpr optionword<int> markwords[] = {
+    {"none", 0}, {"title", 1}, {"body", 2}, {"title,body", 3}, {"body,title", 3}};
+
+// The value a word stands for; nullptr when it is none of them.
+template <typename T, std::size_t n>
+constexpr const T* wordvalue(const optionword<T> (&words)[n], std::string_view word) {
+    for (const optionword<T>& w : words) {
+        if (w.word == word) {
+            return &w.value;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace masuwaku

@@ -1,0 +1,285 @@
+// The document service: every problem a front end can meet, with the data it words it from, and
+// a class set's pages told pupil by pupil.
+
+#include "layoutsettings.h"
+#include "render/documentservice.h"
+#include "render/sheetgeometry.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace masuwaku;
+using namespace masuwaku::testing;
+
+namespace {
+
+sheetsettings format(std::int16_t characters) {
+    sheetsettings s;
+    s.fixedformat = characters;
+    return s;
+}
+
+std::string repeated(const std::string& text, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) {
+        out += text;
+    }
+    return out;
+}
+
+std::vector<rosterentry> names(int count) {
+    std::vector<rosterentry> out;
+    for (int i = 1; i <= count; ++i) {
+        out.push_back({i, "林"});
+    }
+    return out;
+}
+
+inputproblem expect(problemcode code, documentfield field, int limit = 0, int given = 0,
+                    int line = 0, std::size_t member = 0, int low = 0) {
+    inputproblem p;
+    p.code = code;
+    p.field = field;
+    p.limit = limit;
+    p.given = given;
+    p.line = line;
+    p.member = member;
+    p.low = low;
+    return p;
+}
+
+} // namespace
+
+// A field too long is found alike by the measure before the body is read and by the making of
+// the sheets; the limits follow the sheet and the school's choices.
+TEST(documentservice, fieldstoolong) {
+    struct fieldcase {
+        const char* what;
+        documentrequest request;
+        inputproblem problem;
+    };
+    schoolrules third;
+    third.heading = headingplace::cell3;
+    const auto request = [](sheetsettings settings, composition text,
+                            std::vector<rosterentry> roster = {}) {
+        documentrequest r;
+        r.settings = settings;
+        r.text = std::move(text);
+        r.roster = std::move(roster);
+        return r;
+    };
+    sheetsettings a4cell40 = layoutsettings(layoutkind::a4portrait);
+    a4cell40.cellside = 40;
+    const fieldcase cases[] = {
+        {"heading on 400", request({}, {repeated("あ", 18), "", "", "", {}}),
+         expect(problemcode::toolong, documentfield::heading, 17, 18)},
+        {"heading from the third cell", request({}, {repeated("あ", 19), "", "", "", third}),
+         expect(problemcode::toolong, documentfield::heading, 18, 19)},
+        {"heading on a4 cell 40", request(a4cell40, {"春の公園", "", "", "", {}}),
+         expect(problemcode::toolong, documentfield::heading, 3, 4)},
+        {"class with name on 100", request(format(100), {"", "三年二組", "山田 花子", "", {}}),
+         expect(problemcode::toolong, documentfield::name, 9, 10)},
+        {"class alone on 100", request(format(100), {"", "一二三四五六七八九十", "", "", {}}),
+         expect(problemcode::toolong, documentfield::classname, 9, 10)},
+        {"a roster's second name",
+         request(format(100), {"", "", "", "本文", {}}, {{1, "山田"}, {3, "三年二組 山田 花子"}}),
+         expect(problemcode::toolong, documentfield::roster, 9, 10, 3, 1)},
+        {"a roster's name with the class",
+         request(format(100), {"", "三年二組", "", "", {}}, {{2, "林"}, {5, "川口 大地"}}),
+         expect(problemcode::toolong, documentfield::roster, 9, 10, 5, 1)},
+        {"every field fits", request(format(100), {repeated("あ", 7), "三年", "林", "", {}}), {}},
+    };
+    for (const fieldcase& c : cases) {
+        EXPECT_EQ(checkfields(c.request), c.problem) << c.what;
+        const documentresult made = makedocument(c.request);
+        EXPECT_EQ(made.problem, c.problem) << c.what;
+        EXPECT_EQ(made.pages.empty(), bool(c.problem)) << c.what;
+    }
+}
+
+TEST(documentservice, problems) {
+    struct problemcase {
+        const char* what;
+        documentrequest request;
+        inputproblem problem;
+    };
+    const auto withnumbers = [](int sheets, int first) {
+        documentrequest r;
+        r.sheets = sheets;
+        r.numbered = true;
+        r.firstnumber = first;
+        return r;
+    };
+    documentrequest crowded;
+    crowded.roster = names(maxsheets + 1);
+    documentrequest manysheets = withnumbers(501, 1);
+    manysheets.roster = names(2);
+    documentrequest longbody;
+    // Refused before it is typeset: more than a thousand sheets by its count alone.
+    longbody.text.body = repeated("字", 2 * 20 * 21 * (maxsheets + 1));
+    documentrequest nogrid;
+    nogrid.settings = format(0);
+    nogrid.text.body = "字";
+    const problemcase cases[] = {
+        {"sheets 0 is no least", withnumbers(0, 1), {}},
+        {"sheets beyond", withnumbers(maxsheets + 1, 1),
+         expect(problemcode::outofrange, documentfield::sheets, maxsheets, maxsheets + 1, 0, 0, 1)},
+        {"sheets below", withnumbers(-1, 1),
+         expect(problemcode::outofrange, documentfield::sheets, maxsheets, -1, 0, 0, 1)},
+        {"first number 0", withnumbers(1, 0),
+         expect(problemcode::outofrange, documentfield::firstnumber, 999, 0, 0, 0, 1)},
+        {"first number 1000", withnumbers(1, 1000),
+         expect(problemcode::outofrange, documentfield::firstnumber, 999, 1000, 0, 0, 1)},
+        {"first number 999", withnumbers(1, 999), {}},
+        {"roster too large", crowded,
+         expect(problemcode::rostertoolarge, documentfield::roster, maxsheets, maxsheets + 1)},
+        {"sheets times the roster", manysheets,
+         expect(problemcode::toomanysheets, documentfield::none, maxsheets)},
+        {"a body too long", longbody,
+         expect(problemcode::toomanysheets, documentfield::none, maxsheets)},
+        {"no grid", nogrid, expect(problemcode::nogrid, documentfield::none)},
+    };
+    for (const problemcase& c : cases) {
+        const documentresult made = makedocument(c.request);
+        EXPECT_EQ(made.problem, c.problem) << c.what;
+        EXPECT_EQ(made.pages.empty(), bool(c.problem)) << c.what;
+    }
+}
+
+// What no cell can hold is refused by field; a rule is read or refused with its key and value.
+TEST(documentservice, textandrules) {
+    const std::pair<composition, inputproblem> texts[] = {
+        {{"春\x1b[2J", "", "", "", {}},
+         expect(problemcode::controlcharacter, documentfield::heading)},
+        {{"", "三年\x1b", "", "", {}},
+         expect(problemcode::controlcharacter, documentfield::classname)},
+        {{"", "", "\xff", "", {}}, expect(problemcode::notutf8, documentfield::name)},
+        {{"", "", "山田\n花子", "", {}},
+         expect(problemcode::controlcharacter, documentfield::name)},
+        {{"春", "三年", "山田", "\x07 the body is the typesetting's", {}}, {}},
+    };
+    for (const auto& [text, problem] : texts) {
+        documentrequest r;
+        r.text = text;
+        EXPECT_EQ(checkfields(r), problem) << text.heading << text.name;
+    }
+
+    struct rulecase {
+        const char* given;
+        problemcode code;
+        const char* key;
+        const char* value;
+    };
+    const rulecase rules[] = {
+        {"line-top", problemcode::ruleform, "", "line-top"},
+        {"digit=pair", problemcode::rulekey, "digit", "pair"},
+        {"heading-cell=5", problemcode::rulevalue, "heading-cell", "5"},
+        {"digits=single", problemcode::none, "", ""},
+    };
+    for (const rulecase& c : rules) {
+        schoolrules read;
+        const inputproblem p = readrule(c.given, read);
+        EXPECT_EQ(p.code, c.code) << c.given;
+        if (p) {
+            EXPECT_EQ(p.field, documentfield::rule);
+            EXPECT_EQ(p.key, c.key) << c.given;
+            EXPECT_EQ(p.value, c.value) << c.given;
+            EXPECT_EQ(read, schoolrules{}) << c.given;
+        } else {
+            EXPECT_EQ(read.digits, digitcells::single);
+        }
+    }
+}
+
+TEST(documentservice, roster) {
+    const rosterread good = readroster("番号,氏名\r\n1,山田 花子\r\n\r\n2,林\r\n");
+    EXPECT_FALSE(good.problem);
+    EXPECT_EQ(good.names, (std::vector<rosterentry>{{2, "山田 花子"}, {4, "林"}}));
+
+    const rosterread control = readroster("山田\n川\x07口\n");
+    EXPECT_EQ(control.problem,
+              expect(problemcode::controlcharacter, documentfield::roster, 0, 0, 2));
+    EXPECT_TRUE(control.names.empty());
+    EXPECT_EQ(readroster(" \n\r\n").problem,
+              expect(problemcode::rosterempty, documentfield::roster));
+    EXPECT_EQ(readroster(repeated("林\n", maxsheets)).names.size(), std::size_t{maxsheets});
+    const rosterread crowded = readroster(repeated("林\n", maxsheets + 1));
+    EXPECT_EQ(crowded.problem,
+              expect(problemcode::rostertoolarge, documentfield::roster, maxsheets, maxsheets + 1));
+    EXPECT_TRUE(crowded.names.empty());
+}
+
+// Each pupil's sheets and page numbers, and what each set holds; the sheets are those of the
+// set maker, nothing added.
+TEST(documentservice, pupilranges) {
+    struct rangecase {
+        const char* what;
+        documentrequest request;
+        std::vector<pupilrange> pupils;
+    };
+    const std::string body = repeated("字", 500); // two sheets of 400
+    const auto request = [&](sheetsettings s, std::vector<rosterentry> roster, int sheets,
+                             bool numbered, int first) {
+        documentrequest r;
+        r.settings = s;
+        r.text = {"遠足", "", "", body, {}};
+        r.roster = std::move(roster);
+        r.sheets = sheets;
+        r.numbered = numbered;
+        r.firstnumber = first;
+        return r;
+    };
+    const std::vector<rosterentry> two{{1, "林"}, {3, "川口"}};
+    const rangecase cases[] = {
+        {"B4, two pupils", request({}, two, 0, true, 1), {{0, 2, 1, 4, 0, 0}, {2, 2, 1, 4, 0, 0}}},
+        {"B4, at least three sheets from 7",
+         request({}, two, 3, true, 7),
+         {{0, 3, 7, 12, 0, 0}, {3, 3, 7, 12, 0, 0}}},
+        {"unnumbered", request({}, two, 0, false, 1), {{0, 2, 0, 0, 0, 0}, {2, 2, 0, 0, 0, 0}}},
+        {"A4, no roster",
+         request(layoutsettings(layoutkind::a4portrait), {}, 0, true, 5),
+         {{0, 2, 5, 6, 0, 0}}},
+    };
+    for (const rangecase& c : cases) {
+        const documentresult made = makedocument(c.request);
+        ASSERT_FALSE(made.problem) << c.what;
+        ASSERT_EQ(made.pupils.size(), c.pupils.size()) << c.what;
+        int characters = 0;
+        for (std::size_t i = 0; i < c.pupils.size(); ++i) {
+            const pupilrange& got = made.pupils[i];
+            EXPECT_EQ(got.first, c.pupils[i].first) << c.what << " " << i;
+            EXPECT_EQ(got.count, c.pupils[i].count) << c.what << " " << i;
+            EXPECT_EQ(got.firstpage, c.pupils[i].firstpage) << c.what << " " << i;
+            EXPECT_EQ(got.lastpage, c.pupils[i].lastpage) << c.what << " " << i;
+            for (std::size_t k = got.first; k < got.first + got.count; ++k) {
+                EXPECT_EQ(made.pages[k].pupil, i) << c.what;
+            }
+            characters += got.characters;
+        }
+        EXPECT_EQ(made.pupils.back().first + made.pupils.back().count, made.pages.size());
+        EXPECT_EQ(characters, made.characters) << c.what;
+        if (made.pupils.size() == 2) {
+            // 川口 takes one cell more than 林 on the name line.
+            EXPECT_EQ(made.pupils[1].characters, made.pupils[0].characters + 1) << c.what;
+            EXPECT_EQ(made.pupils[1].lines, made.pupils[0].lines) << c.what;
+        }
+        setrequest plain;
+        plain.doc = {c.request.text.heading, "", body, {}};
+        for (const rosterentry& entry : c.request.roster) {
+            plain.roster.push_back(entry.name);
+        }
+        plain.sheets = c.request.sheets;
+        plain.numbered = c.request.numbered;
+        plain.firstnumber = c.request.firstnumber;
+        EXPECT_EQ(made.pages, makesheetset(c.request.settings, plain).pages) << c.what;
+    }
+
+    // Blank sheets alone: one range over them, nothing written.
+    documentrequest blank;
+    blank.sheets = 3;
+    const documentresult made = makedocument(blank);
+    ASSERT_EQ(made.pupils.size(), 1u);
+    EXPECT_EQ(made.pupils[0], (pupilrange{0, 3, 0, 0, 0, 0}));
+}
