@@ -11,7 +11,9 @@
 // back by index with mw_result.
 
 #include "panel/writingstate.h"
+#include "render/documentservice.h"
 #include "render/exportformat.h"
+#include "render/optionwords.h"
 #include "render/sheetgeometry.h"
 #include "render/sheetset.h"
 #include "render/svgsurface.h"
@@ -64,23 +66,6 @@ std::optional<int> wholenumber(std::string_view text) {
     return value;
 }
 
-template <typename T> struct named {
-    std::string_view name;
-    T value;
-};
-
-// The command line's words for the choices.
-constexpr named<layoutkind> layouts[] = {{"fixed", layoutkind::fixed},
-                                         {"landscape", layoutkind::landscape},
-                                         {"a4", layoutkind::a4portrait},
-                                         {"b5", layoutkind::b5portrait}};
-constexpr named<int> bindings[] = {{"standard", 0}, {"left", 1}, {"right", 2}};
-constexpr named<penstyle> styles[] = {{"dotted", penstyle::dotted}, {"solid", penstyle::solid}};
-constexpr named<int> colours[] = {{"black", 0}, {"grey", 1}, {"blue", 2},    {"green", 3},
-                                  {"cyan", 4},  {"red", 5},  {"magenta", 6}, {"yellow", 7}};
-constexpr named<int> markchoices[] = {
-    {"none", 0}, {"title", 1}, {"body", 2}, {"title,body", 3}, {"body,title", 3}};
-
 class request {
 public:
     explicit request(std::string_view bytes) {
@@ -106,26 +91,25 @@ public:
         const auto it = values.find(key);
         return it == values.end() ? std::string() : std::string(it->second);
     }
-    int number(const std::string& key, int fallback, int low, int high) const {
+    int number(const std::string& key, int fallback, numberrange range) const {
         if (!has(key)) {
             return fallback;
         }
         const std::optional<int> value = wholenumber(values.at(key));
-        if (!value || *value < low || *value > high) {
+        if (!value || !range.holds(*value)) {
             refuse(key);
             return fallback;
         }
         return *value;
     }
+    // The command line's words for the choices.
     template <typename T, std::size_t n>
-    T choice(const std::string& key, T fallback, const named<T> (&choices)[n]) const {
+    T choice(const std::string& key, T fallback, const optionword<T> (&words)[n]) const {
         if (!has(key)) {
             return fallback;
         }
-        for (const named<T>& c : choices) {
-            if (c.name == values.at(key)) {
-                return c.value;
-            }
+        if (const T* value = wordvalue(words, values.at(key))) {
+            return *value;
         }
         refuse(key);
         return fallback;
@@ -159,32 +143,28 @@ void fillcells(std::array<std::string, n>& cells, const std::string& text) {
 
 sheetsettings settingsof(const request& r) {
     sheetsettings s;
-    s.layout = r.choice("layout", layoutkind::fixed, layouts);
+    s.layout = r.choice("layout", layoutkind::fixed, layoutwords);
     const bool fixed = s.layout == layoutkind::fixed;
     const bool b4 = fixed || s.layout == layoutkind::landscape;
     s.fixedformat = 0;
     if (fixed) {
-        s.fixedformat = static_cast<std::int16_t>(r.number("format", 400, 100, 400));
-        if (choiceindex(fixedformats, s.fixedformat) < 0) {
-            r.refuse("format");
-            s.fixedformat = 400;
-        }
+        s.fixedformat = r.choice("format", std::int16_t{400}, formatwords);
     }
     if (!fixed) {
-        s.cellside = static_cast<std::int16_t>(r.number("cell", 10, mincellside, maxcellside));
+        s.cellside = static_cast<std::int16_t>(r.number("cell", 10, cellsiderange));
     }
     if (!b4) {
-        s.bindshift = bindingoffsets[static_cast<std::size_t>(r.choice("bind", 0, bindings))];
+        s.bindshift = r.choice("bind", bindingoffsets[0], bindwords);
     }
-    s.linestyle = r.choice("style", penstyle::dotted, styles);
-    s.linewidth = static_cast<std::int16_t>(r.number("width", 1, 1, 10));
+    s.linestyle = r.choice("style", penstyle::dotted, stylewords);
+    s.linewidth = static_cast<std::int16_t>(r.number("width", 1, linewidthrange));
     if (s.linestyle == penstyle::dotted && s.linewidth != 1) {
         r.refuse("width");
     }
-    s.linecolor = rulecolours[static_cast<std::size_t>(r.choice("color", 0, colours))];
+    s.linecolor = r.choice("color", rulecolours[0], colourwords);
     if (b4) {
-        s.shift = static_cast<std::int16_t>(r.number("shift", 0, -20, 20));
-        const int marks = r.choice("marks", 0, markchoices);
+        s.shift = static_cast<std::int16_t>(r.number("shift", 0, shiftrange));
+        const int marks = r.choice("marks", 0, markwords);
         s.marks = marks != 0;
         s.titlemark = marks == 0 || (marks & 1) != 0;
         s.bodymark = marks == 0 || (marks & 2) != 0;
@@ -209,7 +189,7 @@ writingstate writingof(const request& r, std::string& rosterproblem) {
         }
     }
     w.classset = r.text("classset") == "1";
-    w.firstnumber = r.number("number", 1, minfirstnumber, maxfirstnumber);
+    w.firstnumber = r.number("number", 1, firstnumberrange);
     if (r.has("numbered")) {
         setnumbered(w, r.text("numbered") == "1");
     }
@@ -228,30 +208,33 @@ answer run(std::string_view bytes) {
         return out;
     }
     out.roster = static_cast<int>(writing.roster.size());
-    const writingcount told = countwriting(writing, settings);
+    // One typesetting serves the sheets and, when they are made, the count.
+    const documentresult made = makedocument(documentrequestof(writing, settings));
+    const writingcount told = countwriting(writing, settings, made);
     out.count = told.count;
     out.warning = told.warning;
     if (!rosterproblem.empty()) {
         out.warning += (out.warning.empty() ? "" : "\u3000") + rosterproblem;
     }
-    const setresult made = makesheetset(settings, requestof(writing));
-    switch (made.error) {
-    case seterror::none:
+    switch (made.problem.code) {
+    case problemcode::none:
         break;
-    case seterror::headingtoolong:
-        out.problem = headingtoolong;
+    case problemcode::toolong:
+        out.problem = made.problem.field == documentfield::heading ? headingtoolong : nametoolong;
         break;
-    case seterror::nametoolong:
-        out.problem = nametoolong;
-        break;
-    case seterror::toomanysheets:
+    case problemcode::toomanysheets:
+    case problemcode::rostertoolarge:
         out.problem = toomanysheets;
         break;
-    case seterror::nogrid:
+    case problemcode::outofrange:
+        out.problem = badvalue;
+        out.key = made.problem.field == documentfield::sheets ? "sheets" : "number";
+        break;
+    default:
         out.problem = nogrid;
         break;
     }
-    out.limit = made.limit;
+    out.limit = made.problem.limit;
     const sheetgeometry geometry = makesheetgeometry(settings);
     if (settings.layout != layoutkind::fixed) {
         out.size = geometry.sizelabel();

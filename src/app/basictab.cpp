@@ -4,6 +4,7 @@
 #include "settingspanel.h"
 
 #include "render/drawsurface.h"
+#include "render/optionwords.h"
 #include "render/sheetgeometry.h"
 
 #include <QButtonGroup>
@@ -119,7 +120,7 @@ QWidget* settingspanel::customframes() {
 
     cellsizeframe = makeframe(QStringLiteral("Frame5"), QStringLiteral("マスの大きさ/文字数"));
     cellsidelabel = makelabel(QStringLiteral("Label2"), QStringLiteral("マスの１辺"));
-    cellsidescroll = scrollbar(QStringLiteral("HScroll1"), mincellside, maxcellside, 5,
+    cellsidescroll = scrollbar(QStringLiteral("HScroll1"), cellsiderange.low, cellsiderange.high, 5,
                                QStringLiteral("マスの１辺（mm）"));
     cellsideecho = echobox(QStringLiteral("Text1"), Qt::AlignRight, 2,
                            QStringLiteral("左のスクロールバーを動かして入力して下さい。"));
@@ -187,7 +188,8 @@ QWidget* settingspanel::ruleframes() {
     widthecho->setAccessibleName(QStringLiteral("罫線の太さの値"));
     fitdigits(widthecho, 2);
     thinlabel = makelabel(QStringLiteral("Label3"), QStringLiteral("細い"));
-    widthscroll = scrollbar(QStringLiteral("HScroll2"), 1, 10, 1, QStringLiteral("罫線の太さ"));
+    widthscroll = scrollbar(QStringLiteral("HScroll2"), linewidthrange.low, linewidthrange.high, 1,
+                            QStringLiteral("罫線の太さ"));
     thicklabel = makelabel(QStringLiteral("Label5"), QStringLiteral("太い"));
     auto* styles = new QGridLayout;
     styles->addWidget(new rulepicture(QStringLiteral("Picture1"), true), 0, 0);
@@ -208,7 +210,7 @@ QWidget* settingspanel::ruleframes() {
 
     shiftframe = makeframe(QStringLiteral("Frame2"), QStringLiteral("位置の微調整(Ｂ４用紙)"));
     leftlabel = makelabel(QStringLiteral("Label14"), QStringLiteral("左へ"));
-    shiftscroll = scrollbar(QStringLiteral("HScroll3"), -20, 20, 5,
+    shiftscroll = scrollbar(QStringLiteral("HScroll3"), shiftrange.low, shiftrange.high, 5,
                             QStringLiteral("位置の微調整（mm、右へ正）"));
     rightlabel = makelabel(QStringLiteral("Label16"), QStringLiteral("右へ"));
     shiftecho = echobox(QStringLiteral("Text3"), Qt::AlignRight, 3,

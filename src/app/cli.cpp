@@ -2,9 +2,10 @@
 
 #include "panel/documentfile.h"
 #include "render/cellgroups.h"
+#include "render/documentservice.h"
 #include "render/exportformat.h"
+#include "render/optionwords.h"
 #include "render/sheetgeometry.h"
-#include "render/typeset.h"
 #include "render/utf8.h"
 
 #include <algorithm>
@@ -32,40 +33,43 @@ std::optional<int> wholenumber(const std::string& text) {
     return value;
 }
 
-int numberin(const std::string& option, const std::string& text, int low, int high) {
+std::string rangetext(numberrange range) {
+    return "a whole number from " + std::to_string(range.low) + " to " + std::to_string(range.high);
+}
+
+int numberin(const std::string& option, const std::string& text, numberrange range) {
     const std::optional<int> value = wholenumber(text);
-    if (!value || *value < low || *value > high) {
-        throw badinput{option + " accepts a whole number from " + std::to_string(low) + " to " +
-                       std::to_string(high) + ", not '" + text + "'"};
+    if (!value || !range.holds(*value)) {
+        throw badinput{option + " accepts " + rangetext(range) + ", not '" + text + "'"};
     }
     return *value;
 }
 
-template <typename T>
-T choice(const std::string& option, const std::string& text,
-         const std::vector<std::pair<std::string, T>>& choices) {
+template <typename T, std::size_t n>
+T choice(const std::string& option, const std::string& text, const optionword<T> (&words)[n]) {
+    if (const T* value = wordvalue(words, text)) {
+        return *value;
+    }
     std::string names;
-    for (const auto& [name, value] : choices) {
-        if (name == text) {
-            return value;
-        }
-        names += (names.empty() ? "" : "|") + name;
+    for (const optionword<T>& w : words) {
+        names += (names.empty() ? "" : "|") + std::string(w.word);
     }
     throw badinput{option + " accepts " + names + ", not '" + text + "'"};
 }
 
-// UTF-8 without control characters, which no cell can show and no SVG can hold.
+// What no cell can show and no SVG can hold, as an option's value.
+std::string badtext(const std::string& option, const inputproblem& problem) {
+    return problem.code == problemcode::notutf8
+               ? option + " accepts UTF-8 text, and this is not"
+               : option + " accepts printable text, not control characters";
+}
+
+// UTF-8 without control characters, split into its code points.
 std::vector<std::string> printabletext(const std::string& option, const std::string& text) {
-    auto chars = splitcodepoints(text);
-    if (!chars) {
-        throw badinput{option + " accepts UTF-8 text, and this is not"};
+    if (const inputproblem p = checktext(documentfield::none, text)) {
+        throw badinput{badtext(option, p)};
     }
-    bool unprintable = false;
-    drawabletext(text, &unprintable);
-    if (unprintable) {
-        throw badinput{option + " accepts printable text, not control characters"};
-    }
-    return std::move(*chars);
+    return std::move(*splitcodepoints(text));
 }
 
 template <std::size_t n>
@@ -100,17 +104,9 @@ const std::set<std::string> valueoptions{
     "--rule",   "--class",   "--document", "--direction"};
 const std::set<std::string> flagoptions{"--print", "--no-number", "--count"};
 
-// The cell groups of a heading or a name, as the typesetting counts them against its cells.
-std::size_t groupsin(const std::string& text, const schoolrules& rules,
-                     writingdirection direction) {
-    std::vector<cellgroup> groups;
-    splitgroups(cleantext(text), spacerule::field, rules, groups, direction);
-    return groups.size();
-}
-
 // One --rule KEY=VALUE into the rules.
-void readrule(const std::string& keyvalue, schoolrules& rules) {
-    const ruleparse read = parserule(keyvalue, rules);
+void readcommandrule(const std::string& keyvalue, schoolrules& rules) {
+    const inputproblem read = readrule(keyvalue, rules);
     const auto listed = [](const std::vector<std::string_view>& names) {
         std::string out;
         for (const std::string_view name : names) {
@@ -121,23 +117,20 @@ void readrule(const std::string& keyvalue, schoolrules& rules) {
     std::vector<std::string_view> keys;
     for (const rulechoice& choice : rulechoices()) {
         keys.push_back(choice.key);
-        if (read.error == ruleerror::unknownvalue && choice.key == read.key) {
+        if (read.code == problemcode::rulevalue && choice.key == read.key) {
             throw badinput{"--rule " + read.key + " accepts " + listed(choice.values) + ", not '" +
                            read.value + "'"};
         }
     }
-    switch (read.error) {
-    case ruleerror::none:
-    case ruleerror::unknownvalue:
-        return;
-    case ruleerror::noequals:
-        throw badinput{"--rule accepts KEY=VALUE, not '" + keyvalue + "'"};
-    case ruleerror::unknownkey:
+    if (read.code == problemcode::ruleform) {
+        throw badinput{"--rule accepts KEY=VALUE, not '" + read.value + "'"};
+    }
+    if (read.code == problemcode::rulekey) {
         throw badinput{"--rule has no key '" + read.key + "'; the keys are " + listed(keys)};
     }
 }
 
-std::string toolong(const std::string& what, int limit, std::size_t given) {
+std::string toolong(const std::string& what, int limit, int given) {
     return what + " accepts at most " + std::to_string(limit) + " characters on this sheet, not " +
            std::to_string(given);
 }
@@ -148,6 +141,66 @@ std::string nameoptions(const commandline& cmd) {
         return "--name";
     }
     return cmd.name.empty() ? "--class" : "--class with --name";
+}
+
+// The request of the command, without its files.
+documentrequest requestof(const commandline& command) {
+    documentrequest request;
+    request.settings = command.settings;
+    request.text = {command.heading, command.classname, command.name, {}, command.rules};
+    request.sheets = command.sheets;
+    const bool document = !command.textfile.empty() || !command.heading.empty() ||
+                          !command.classname.empty() || !command.name.empty() ||
+                          !command.rosterfile.empty();
+    request.numbered =
+        !command.nonumber && (document || command.sheets > 0 || command.firstnumber > 0);
+    request.firstnumber = command.firstnumber > 0 ? command.firstnumber : 1;
+    return request;
+}
+
+// The options a problem of the service comes from, in one line.
+std::string problemline(const commandline& command, const inputproblem& problem) {
+    switch (problem.code) {
+    case problemcode::toolong:
+        switch (problem.field) {
+        case documentfield::heading:
+            return toolong("--heading", problem.limit, problem.given);
+        case documentfield::roster:
+            return "--roster " + printable(command.rosterfile) + ": the name on line " +
+                   std::to_string(problem.line) +
+                   (command.classname.empty() ? "" : " with --class") + " has " +
+                   std::to_string(problem.given) + " characters; at most " +
+                   std::to_string(problem.limit) + " fit on this sheet";
+        default:
+            return toolong(nameoptions(command), problem.limit, problem.given);
+        }
+    case problemcode::toomanysheets:
+    case problemcode::rostertoolarge: {
+        std::string sources;
+        for (const auto& [option, given] : {std::pair{"--text", !command.textfile.empty()},
+                                            std::pair{"--sheets", command.sheets > 0},
+                                            std::pair{"--roster", !command.rosterfile.empty()}}) {
+            if (given) {
+                sources += std::string(sources.empty() ? "" : " with ") + option;
+            }
+        }
+        return sources + " would make more than " + std::to_string(problem.limit) +
+               " sheets, the most one file or print job holds";
+    }
+    case problemcode::outofrange:
+        return (problem.field == documentfield::sheets ? "--sheets" : "--number") +
+               std::string(" accepts ") + rangetext({problem.low, problem.limit}) + ", not '" +
+               std::to_string(problem.given) + "'";
+    case problemcode::notutf8:
+    case problemcode::controlcharacter:
+        return badtext(problem.field == documentfield::heading     ? "--heading"
+                       : problem.field == documentfield::classname ? "--class"
+                                                                   : "--name",
+                       problem);
+    default:
+        break;
+    }
+    return "this sheet has no cells to write the text into";
 }
 
 commandline parse(const std::vector<std::string>& args) {
@@ -188,7 +241,7 @@ commandline parse(const std::vector<std::string>& args) {
         }
         if (option == "--rule") {
             // Each names its own choice; a later one for the same key wins.
-            readrule(*value, cmd.rules);
+            readcommandrule(*value, cmd.rules);
             continue;
         }
         if (given.contains(option)) {
@@ -241,7 +294,7 @@ commandline parse(const std::vector<std::string>& args) {
             }
         }
         if (has("--copies")) {
-            cmd.copies = numberin("--copies", given["--copies"], 1, 999);
+            cmd.copies = numberin("--copies", given["--copies"], copiesrange);
         }
     } else {
         for (const char* option : {"--printer", "--copies"}) {
@@ -275,11 +328,7 @@ commandline parse(const std::vector<std::string>& args) {
 
     sheetsettings& s = cmd.settings;
     if (has("--layout")) {
-        s.layout = choice<layoutkind>("--layout", given["--layout"],
-                                      {{"fixed", layoutkind::fixed},
-                                       {"landscape", layoutkind::landscape},
-                                       {"a4", layoutkind::a4portrait},
-                                       {"b5", layoutkind::b5portrait}});
+        s.layout = choice("--layout", given["--layout"], layoutwords);
     }
     // The options the layout's sheet reads; the others are refused.
     const sheetoptions takes = makesheetgeometry(s).options();
@@ -288,11 +337,7 @@ commandline parse(const std::vector<std::string>& args) {
         if (!takes.format) {
             throw badinput{"--format applies only to --layout fixed"};
         }
-        std::vector<std::pair<std::string, std::int16_t>> formats;
-        for (const std::int16_t format : fixedformats) {
-            formats.emplace_back(std::to_string(format), format);
-        }
-        s.fixedformat = choice<std::int16_t>("--format", given["--format"], formats);
+        s.fixedformat = choice("--format", given["--format"], formatwords);
     }
     if (!takes.format) {
         s.fixedformat = 0; // the format group has no choice outside the fixed layout
@@ -301,21 +346,16 @@ commandline parse(const std::vector<std::string>& args) {
         if (!takes.cellside) {
             throw badinput{"--cell applies only to --layout landscape, a4 or b5"};
         }
-        s.cellside = static_cast<std::int16_t>(numberin("--cell", given["--cell"], 5, 40));
+        s.cellside = static_cast<std::int16_t>(numberin("--cell", given["--cell"], cellsiderange));
     }
     if (has("--bind")) {
         if (!takes.bindshift) {
             throw badinput{"--bind applies only to --layout a4 or b5"};
         }
-        s.bindshift = choice<std::int16_t>("--bind", given["--bind"],
-                                           {{"standard", bindingoffsets[0]},
-                                            {"left", bindingoffsets[1]},
-                                            {"right", bindingoffsets[2]}});
+        s.bindshift = choice("--bind", given["--bind"], bindwords);
     }
     if (has("--direction")) {
-        s.direction = choice<writingdirection>("--direction", given["--direction"],
-                                               {{"vertical", writingdirection::vertical},
-                                                {"horizontal", writingdirection::horizontal}});
+        s.direction = choice("--direction", given["--direction"], directionwords);
         // Vertical is what every sheet writes, so only horizontal is refused where it is not
         // offered.
         if (s.direction == writingdirection::horizontal && !takes.direction) {
@@ -331,32 +371,23 @@ commandline parse(const std::vector<std::string>& args) {
         }
     }
     if (has("--style")) {
-        s.linestyle = choice<penstyle>("--style", given["--style"],
-                                       {{"dotted", penstyle::dotted}, {"solid", penstyle::solid}});
+        s.linestyle = choice("--style", given["--style"], stylewords);
     }
     if (has("--width")) {
-        s.linewidth = static_cast<std::int16_t>(numberin("--width", given["--width"], 1, 10));
+        s.linewidth =
+            static_cast<std::int16_t>(numberin("--width", given["--width"], linewidthrange));
         if (s.linewidth > 1 && s.linestyle == penstyle::dotted) {
             throw badinput{"--width accepts only 1 with --style dotted; add --style solid"};
         }
     }
     if (has("--color")) {
-        // The names in the order of the panel's colour options.
-        static constexpr const char* names[] = {"black", "grey", "blue",    "green",
-                                                "cyan",  "red",  "magenta", "yellow"};
-        std::vector<std::pair<std::string, std::int16_t>> colours;
-        for (std::size_t i = 0; i < rulecolours.size(); ++i) {
-            colours.emplace_back(names[i], rulecolours[i]);
-        }
-        s.linecolor = choice<std::int16_t>("--color", given["--color"], colours);
+        s.linecolor = choice("--color", given["--color"], colourwords);
     }
     if (has("--shift")) {
-        s.shift = static_cast<std::int16_t>(numberin("--shift", given["--shift"], -20, 20));
+        s.shift = static_cast<std::int16_t>(numberin("--shift", given["--shift"], shiftrange));
     }
     if (has("--marks")) {
-        const int marks = choice<int>(
-            "--marks", given["--marks"],
-            {{"none", 0}, {"title", 1}, {"body", 2}, {"title,body", 3}, {"body,title", 3}});
+        const int marks = choice("--marks", given["--marks"], markwords);
         s.marks = marks != 0;
         s.titlemark = marks == 0 || (marks & 1) != 0;
         s.bodymark = marks == 0 || (marks & 2) != 0;
@@ -376,13 +407,13 @@ commandline parse(const std::vector<std::string>& args) {
         }
     }
     if (has("--title-record")) {
-        cmd.titlerecord = numberin("--title-record", given["--title-record"], 1, 100);
+        cmd.titlerecord = numberin("--title-record", given["--title-record"], recordrange);
     }
     if (has("--school-record")) {
-        cmd.schoolrecord = numberin("--school-record", given["--school-record"], 1, 100);
+        cmd.schoolrecord = numberin("--school-record", given["--school-record"], recordrange);
     }
     if (has("--dpi")) {
-        cmd.dpi = numberin("--dpi", given["--dpi"], 72, 1200);
+        cmd.dpi = numberin("--dpi", given["--dpi"], dpirange);
     }
 
     // The composition and its sheets.
@@ -405,36 +436,23 @@ commandline parse(const std::vector<std::string>& args) {
     if (cmd.textfile == "-" && cmd.rosterfile == "-") {
         throw badinput{"--text and --roster cannot both read standard input"};
     }
-    if (has("--heading")) {
-        cmd.heading = given["--heading"];
-        printabletext("--heading", cmd.heading);
-    }
-    if (has("--name")) {
-        cmd.name = given["--name"];
-        printabletext("--name", cmd.name);
-    }
-    if (has("--class")) {
-        cmd.classname = given["--class"];
-        printabletext("--class", cmd.classname);
+    for (const auto& [option, text] :
+         {std::pair{"--heading", &cmd.heading}, std::pair{"--name", &cmd.name},
+          std::pair{"--class", &cmd.classname}}) {
+        if (has(option)) {
+            *text = given[option];
+        }
     }
     if (has("--sheets")) {
-        cmd.sheets = numberin("--sheets", given["--sheets"], 1, maxsheets);
+        cmd.sheets = numberin("--sheets", given["--sheets"], sheetsrange);
     }
     if (has("--number")) {
-        cmd.firstnumber = numberin("--number", given["--number"], 1, highestfirstnumber);
+        cmd.firstnumber = numberin("--number", given["--number"], firstnumberrange);
     }
     cmd.nonumber = has("--no-number");
     // The heading and the name are measured against the sheet now, before any file is read.
-    const std::string nametext = nameline(cmd.classname, cmd.name);
-    const typesetresult fields =
-        typeset({cmd.heading, nametext, "", cmd.rules}, makesheetgeometry(s).shape());
-    if (fields.error == typeseterror::headingtoolong) {
-        throw badinput{
-            toolong("--heading", fields.limit, groupsin(cmd.heading, cmd.rules, s.direction))};
-    }
-    if (fields.error == typeseterror::nametoolong) {
-        throw badinput{
-            toolong(nameoptions(cmd), fields.limit, groupsin(nametext, cmd.rules, s.direction))};
+    if (const inputproblem fields = checkfields(requestof(cmd))) {
+        throw badinput{problemline(cmd, fields)};
     }
     if (has("--count")) {
         // With --export or --print the sheets are made, then counted.
@@ -457,76 +475,34 @@ cliresult parsecommandline(const std::vector<std::string>& args) {
 }
 
 outcome<std::vector<rosterentry>> rosterentries(std::string_view text) {
-    rosterlist read = rosterlines(text);
-    switch (read.problem) {
-    case rosterproblem::none:
-        break;
-    case rosterproblem::controlcharacters:
-        return failure{"line " + std::to_string(read.line) + " holds control characters"};
-    case rosterproblem::nonames:
-        return failure{"holds no names"};
-    }
-    return std::move(read.names);
-}
-
-outcome<setresult> sheetsfor(const commandline& command, const std::string& body,
-                             const std::vector<rosterentry>& roster) {
-    setrequest request;
-    request.doc = {command.heading, command.name, body, command.rules};
-    request.classname = command.classname;
-    for (const rosterentry& entry : roster) {
-        request.roster.push_back(entry.name);
-    }
-    request.sheets = command.sheets;
-    const bool document = !command.textfile.empty() || !command.heading.empty() ||
-                          !command.classname.empty() || !command.name.empty() ||
-                          !command.rosterfile.empty();
-    request.numbered =
-        !command.nonumber && (document || command.sheets > 0 || command.firstnumber > 0);
-    request.firstnumber = command.firstnumber > 0 ? command.firstnumber : 1;
-    setresult made = makesheetset(command.settings, request);
-    const std::string rosteroption = "--roster " + printable(command.rosterfile);
-    switch (made.error) {
-    case seterror::none:
-        return made;
-    case seterror::headingtoolong:
-        return failure{"masuwaku: " + toolong("--heading", made.limit,
-                                              groupsin(command.heading, command.rules,
-                                                       command.settings.direction))};
-    case seterror::nametoolong:
-        if (made.member < roster.size()) {
-            const rosterentry& entry = roster[made.member];
-            const bool withclass = !command.classname.empty();
-            return failure{
-                "masuwaku: " + rosteroption + ": the name on line " + std::to_string(entry.line) +
-                (withclass ? " with --class" : "") + " has " +
-                std::to_string(groupsin(nameline(command.classname, entry.name), command.rules,
-                                        command.settings.direction)) +
-                " characters; at most " + std::to_string(made.limit) + " fit on this sheet"};
-        }
-        return failure{"masuwaku: " + toolong(nameoptions(command), made.limit,
-                                              groupsin(nameline(command.classname, command.name),
-                                                       command.rules, command.settings.direction))};
-    case seterror::toomanysheets: {
-        std::string sources;
-        for (const auto& [option, given] : {std::pair{"--text", !command.textfile.empty()},
-                                            std::pair{"--sheets", command.sheets > 0},
-                                            std::pair{"--roster", !command.rosterfile.empty()}}) {
-            if (given) {
-                sources += std::string(sources.empty() ? "" : " with ") + option;
-            }
-        }
-        return failure{"masuwaku: " + sources + " would make more than " +
-                       std::to_string(made.limit) +
-                       " sheets, the most one file or print job holds"};
-    }
-    case seterror::nogrid:
+    rosterread read = readroster(text);
+    switch (read.problem.code) {
+    case problemcode::none:
+        return std::move(read.names);
+    case problemcode::controlcharacter:
+        return failure{"line " + std::to_string(read.problem.line) + " holds control characters"};
+    case problemcode::rostertoolarge:
+        return failure{"holds " + std::to_string(read.problem.given) + " names, more than the " +
+                       std::to_string(read.problem.limit) + " sheets one file or print job holds"};
+    default:
         break;
     }
-    return failure{"masuwaku: this sheet has no cells to write the text into"};
+    return failure{"holds no names"};
 }
 
-std::vector<std::string> setwarnings(const setresult& sheets) {
+outcome<documentresult> sheetsfor(const commandline& command, const std::string& body,
+                                  const std::vector<rosterentry>& roster) {
+    documentrequest request = requestof(command);
+    request.text.body = body;
+    request.roster = roster;
+    documentresult made = makedocument(request);
+    if (made.problem) {
+        return failure{"masuwaku: " + problemline(command, made.problem)};
+    }
+    return made;
+}
+
+std::vector<std::string> setwarnings(const documentresult& sheets) {
     std::vector<std::string> out;
     if (sheets.cut) {
         out.push_back("masuwaku: a character of more than " + std::to_string(maxclusterpoints) +
@@ -535,7 +511,7 @@ std::vector<std::string> setwarnings(const setresult& sheets) {
     return out;
 }
 
-outcome<setresult> sheetsfordocument(commandline& command) {
+outcome<documentresult> sheetsfordocument(commandline& command) {
     const std::string named = "masuwaku: --document " + printable(command.documentfile) + ": ";
     const documentread read = opendocument(std::filesystem::path(command.documentfile));
     switch (read.problem) {
@@ -555,38 +531,45 @@ outcome<setresult> sheetsfordocument(commandline& command) {
         return failure{named + "the file is damaged: " + read.detail + " is missing or wrong"};
     }
     command.settings = readsettings(read.state);
-    const setrequest request = requestof(read.state.writing);
-    setresult made = makesheetset(command.settings, request);
-    switch (made.error) {
-    case seterror::none:
+    const documentrequest request = documentrequestof(read.state.writing, command.settings);
+    documentresult made = makedocument(request);
+    const inputproblem& problem = made.problem;
+    switch (problem.code) {
+    case problemcode::none:
         return made;
-    case seterror::headingtoolong:
-        return failure{named + "the heading has " +
-                       std::to_string(groupsin(request.doc.heading, request.doc.rules,
-                                               command.settings.direction)) +
-                       " characters; at most " + std::to_string(made.limit) + " fit on this sheet"};
-    case seterror::nametoolong: {
-        const std::string name = nameline(request.classname, made.member < request.roster.size()
-                                                                 ? request.roster[made.member]
-                                                                 : request.doc.name);
-        return failure{
-            named + "the name line '" + printable(name) + "' has " +
-            std::to_string(groupsin(name, request.doc.rules, command.settings.direction)) +
-            " characters; at most " + std::to_string(made.limit) + " fit on this sheet"};
+    case problemcode::toolong: {
+        if (problem.field == documentfield::heading) {
+            return failure{named + "the heading has " + std::to_string(problem.given) +
+                           " characters; at most " + std::to_string(problem.limit) +
+                           " fit on this sheet"};
+        }
+        const std::string name =
+            nameline(request.text.classname, problem.field == documentfield::roster
+                                                 ? request.roster[problem.member].name
+                                                 : request.text.name);
+        return failure{named + "the name line '" + printable(name) + "' has " +
+                       std::to_string(problem.given) + " characters; at most " +
+                       std::to_string(problem.limit) + " fit on this sheet"};
     }
-    case seterror::toomanysheets:
+    case problemcode::toomanysheets:
+    case problemcode::rostertoolarge:
         return failure{named + "the composition would make more than " +
-                       std::to_string(made.limit) +
+                       std::to_string(problem.limit) +
                        " sheets, the most one file or print job holds"};
-    case seterror::nogrid:
+    case problemcode::outofrange:
+        return failure{
+            named + "the file is damaged: " +
+            (problem.field == documentfield::sheets ? "the sheets" : "the first number") +
+            " is out of range"};
+    default:
         break;
     }
     return failure{named + "this sheet has no cells to write the text into"};
 }
 
-std::string countline(const setresult& sheets) {
-    return std::to_string(sheets.pages.size()) + " sheets, " + std::to_string(sheets.lines) +
-           " lines, " + std::to_string(sheets.characters) + " characters";
+std::string countline(std::size_t sheets, int lines, int characters) {
+    return std::to_string(sheets) + " sheets, " + std::to_string(lines) + " lines, " +
+           std::to_string(characters) + " characters";
 }
 
 std::string printable(std::string_view text) {
@@ -678,7 +661,7 @@ A composition written into the grid (every layout):
   --sheets 1..1000                 at least this many sheets a set, numbered: a text that
                                    takes fewer is followed by blank sheets, one that takes
                                    more keeps all of its own
-  --number 1..9999                 the first page number (default 1); every set starts there.
+  --number 1..999                  the first page number (default 1); every set starts there.
                                    A B4 sheet is two pages, right half first
   --no-number                      leave the "№" fields blank
   --count                          say "N sheets, M lines, K characters"; alone it writes

@@ -3,6 +3,7 @@
 // arguments. A composition (--text, --heading, --name) is written into the grid, over as many
 // numbered sheets as it takes, once for every name of a class roster.
 
+#include "render/documentservice.h"
 #include "render/exportformat.h"
 #include "render/outcome.h"
 #include "render/roster.h"
@@ -46,10 +47,6 @@ struct commandline {
     std::string documentfile;
 };
 
-// The highest first page number: with a thousand B4 sheets the last page is 11,998, which still
-// fits on the number line.
-inline constexpr int highestfirstnumber = 9999;
-
 // The command, or one line naming the option and what it accepts.
 using cliresult = outcome<commandline>;
 
@@ -61,18 +58,21 @@ outcome<std::vector<rosterentry>> rosterentries(std::string_view text);
 
 // The sheets of the command, with the body and the roster read from their files. The message of
 // a failure is one line that names the option or the file.
-outcome<setresult> sheetsfor(const commandline& command, const std::string& body,
-                             const std::vector<rosterentry>& roster);
+outcome<documentresult> sheetsfor(const commandline& command, const std::string& body,
+                                  const std::vector<rosterentry>& roster);
 
 // What is said on stderr about sheets that were made, each line once: a character cut short.
-std::vector<std::string> setwarnings(const setresult& sheets);
+std::vector<std::string> setwarnings(const documentresult& sheets);
 
 // The sheets of the document file of --document, its settings put into the command. The message
 // of a failure is one line that names the file.
-outcome<setresult> sheetsfordocument(commandline& command);
+outcome<documentresult> sheetsfordocument(commandline& command);
 
 // What --count prints: "N sheets, M lines, K characters".
-std::string countline(const setresult& sheets);
+std::string countline(std::size_t sheets, int lines, int characters);
+template <typename made> std::string countline(const made& sheets) {
+    return countline(sheets.pages.size(), sheets.lines, sheets.characters);
+}
 
 std::string usage();
 

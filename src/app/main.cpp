@@ -140,10 +140,10 @@ bool fillfromlists(masuwaku::commandline& cmd, const std::filesystem::path& fold
 
 // The sheets the command asks for, its files read; nothing when the input is bad, which has then
 // been said in one line.
-std::optional<masuwaku::setresult> sheetsof(masuwaku::commandline& cmd) {
+std::optional<masuwaku::documentresult> sheetsof(masuwaku::commandline& cmd) {
     using namespace masuwaku;
     if (!cmd.documentfile.empty()) {
-        outcome<setresult> made = sheetsfordocument(cmd);
+        outcome<documentresult> made = sheetsfordocument(cmd);
         if (!made) {
             std::cerr << made.message() << "\n";
             return std::nullopt;
@@ -188,7 +188,7 @@ std::optional<masuwaku::setresult> sheetsof(masuwaku::commandline& cmd) {
         }
         roster = std::move(names).value();
     }
-    outcome<setresult> made = sheetsfor(cmd, body, roster);
+    outcome<documentresult> made = sheetsfor(cmd, body, roster);
     if (!made) {
         std::cerr << printable(made.message()) << "\n";
         return std::nullopt;
@@ -233,7 +233,7 @@ int main(int argc, char** argv) {
     if (!fillfromlists(cmd, listfolder)) {
         return 2;
     }
-    std::optional<setresult> sheets;
+    std::optional<documentresult> sheets;
     if (cmd.action == cliaction::exportsheet || cmd.action == cliaction::printsheet ||
         cmd.action == cliaction::count) {
         sheets = sheetsof(cmd);

@@ -6,6 +6,7 @@
 
 #include "output/fonts.h"
 #include "render/drawsurface.h"
+#include "render/optionwords.h"
 
 #include <QAccessible>
 #include <QCheckBox>
@@ -201,7 +202,7 @@ QWidget* settingspanel::writingtab() {
     w.numbered->setObjectName(QStringLiteral("Check4"));
     w.firstnumber = new QSpinBox;
     w.firstnumber->setObjectName(QStringLiteral("UpDown1"));
-    w.firstnumber->setRange(minfirstnumber, maxfirstnumber);
+    w.firstnumber->setRange(firstnumberrange.low, firstnumberrange.high);
     w.firstnumber->setAccessibleName(QStringLiteral("最初の番号"));
     w.firstnumber->setToolTip(QStringLiteral("１枚目の№に入る番号です。"));
     auto* first = new QHBoxLayout;

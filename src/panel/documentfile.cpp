@@ -3,6 +3,7 @@
 #include "json.h"
 
 #include "files/safefile.h"
+#include "render/optionwords.h"
 #include "render/sheetkind.h"
 
 #include <algorithm>
@@ -134,7 +135,7 @@ void readsheet(const fields& f, panelstate& state) {
         }
         state.fixedformat = static_cast<std::int16_t>(format);
     } else {
-        setcellside(state, f.number("sheet", "cell", mincellside, maxcellside));
+        setcellside(state, f.number("sheet", "cell", cellsiderange.low, cellsiderange.high));
     }
     if (!b4) {
         state.bindshift = bindingoffsets[f.choice("sheet", "bind", bindnames)];
@@ -173,7 +174,7 @@ void readwriting(const fields& f, writingstate& w) {
     w.classset = f.flag("roster", "classset") && !w.roster.empty();
     w.numbered = f.flag("numbers", "numbered");
     w.numberedbyhand = f.flag("numbers", "byhand");
-    w.firstnumber = f.number("numbers", "first", minfirstnumber, maxfirstnumber);
+    w.firstnumber = f.number("numbers", "first", firstnumberrange.low, firstnumberrange.high);
     w.bodyfile.clear();
     w.bodychanged = false;
     // The school's ways of writing came into the file later: a file without them, or without

@@ -16,6 +16,9 @@ void follow(writingstate& state) {
     }
 }
 
+// The warning and the count line of the tab, from the body's count and the fields too long.
+void tell(const writingstate& state, const std::vector<std::string>& problems, writingcount& out);
+
 std::string toolong(typeseterror error, int limit) {
     const std::string what = error == typeseterror::headingtoolong ? "題名" : "名前";
     return what + "が長すぎます（最大 " + std::to_string(limit) + " 字）";
@@ -70,15 +73,58 @@ void bodysaved(writingstate& state, std::string file, textformat format) {
     state.bodychanged = false;
 }
 
-outcome<std::vector<std::string>> rosternames(std::string_view text) {
-    rosterlist read = rosterlines(text);
-    switch (read.problem) {
-    case rosterproblem::none:
+std::string problemwords(const inputproblem& problem) {
+    const std::string limit = std::to_string(problem.limit);
+    const auto field = [&] {
+        switch (problem.field) {
+        case documentfield::heading:
+            return "題名";
+        case documentfield::classname:
+            return "組";
+        case documentfield::body:
+            return "本文";
+        default:
+            return "名前";
+        }
+    };
+    switch (problem.code) {
+    case problemcode::none:
+        return {};
+    case problemcode::toolong:
+        return std::string(problem.field == documentfield::heading ? "題名" : "名前") +
+               "が長すぎます（最大 " + limit + " 字）" +
+               (problem.line > 0 ? "：名簿の " + std::to_string(problem.line) + " 行目"
+                                 : std::string());
+    case problemcode::notutf8:
+    case problemcode::controlcharacter:
+        if (problem.field == documentfield::roster) {
+            return std::to_string(problem.line) + " 行目の名前に制御文字があります。";
+        }
+        return std::string(field()) + "に書けない文字があります。";
+    case problemcode::outofrange:
+        return std::string(problem.field == documentfield::sheets ? "用紙の枚数" : "最初の番号") +
+               "は " + std::to_string(problem.low) + " から " + limit + " までです。";
+    case problemcode::rosterempty:
+        return "名簿に名前がありません。";
+    case problemcode::rostertoolarge:
+        return "名簿の名前が多すぎます（" + std::to_string(problem.given) + " 人、最大 " + limit +
+               " 人）";
+    case problemcode::ruleform:
+    case problemcode::rulekey:
+    case problemcode::rulevalue:
+        return "書き方の決まりが読めません：" + problem.value;
+    case problemcode::toomanysheets:
+        return "用紙が多すぎます（最大 " + limit + " 枚）";
+    case problemcode::nogrid:
         break;
-    case rosterproblem::controlcharacters:
-        return failure{std::to_string(read.line) + " 行目の名前に制御文字があります。"};
-    case rosterproblem::nonames:
-        return failure{"名簿に名前がありません。"};
+    }
+    return "この用紙には書き込めません。";
+}
+
+outcome<std::vector<std::string>> rosternames(std::string_view text) {
+    rosterread read = readroster(text);
+    if (read.problem) {
+        return failure{problemwords(read.problem)};
     }
     std::vector<std::string> names;
     for (rosterentry& entry : read.names) {
@@ -95,6 +141,21 @@ document documentof(const writingstate& state) {
     return {state.heading,
             nameline(state.classname, classset(state) ? state.roster.front() : state.name),
             state.body, state.rules};
+}
+
+documentrequest documentrequestof(const writingstate& state, const sheetsettings& settings) {
+    documentrequest request;
+    request.settings = settings;
+    request.text = {state.heading, state.classname, state.name, state.body, state.rules};
+    if (classset(state)) {
+        // The tab keeps the names alone: their lines in the file are not known here.
+        for (const std::string& name : state.roster) {
+            request.roster.push_back({0, name});
+        }
+    }
+    request.numbered = state.numbered;
+    request.firstnumber = state.firstnumber;
+    return request;
 }
 
 setrequest requestof(const writingstate& state) {
@@ -136,6 +197,28 @@ writingcount countwriting(const writingstate& state, const sheetsettings& settin
     }
     // The body is counted without the fields that do not fit: what it needs stays in sight.
     out.layout = typeset(doc, shape);
+    tell(state, problems, out);
+    return out;
+}
+
+writingcount countwriting(const writingstate& state, const sheetsettings& settings,
+                          const documentresult& made) {
+    if (made.problem || made.pupils.empty()) {
+        return countwriting(state, settings); // each field told on its own
+    }
+    writingcount out;
+    const pupilrange& first = made.pupils.front();
+    out.layout.characters = first.characters;
+    out.layout.lines = first.lines;
+    out.layout.sheets = static_cast<int>(first.count);
+    out.layout.cut = made.cut;
+    tell(state, {}, out);
+    return out;
+}
+
+namespace {
+
+void tell(const writingstate& state, const std::vector<std::string>& problems, writingcount& out) {
     const int sheets = std::max(1, out.layout.sheets);
     const int sets = classset(state) ? static_cast<int>(state.roster.size()) : 1;
     if (!problems.empty()) {
@@ -157,7 +240,8 @@ writingcount countwriting(const writingstate& state, const sheetsettings& settin
     }
     out.count = std::to_string(out.layout.characters) + "字\u3000" +
                 std::to_string(out.layout.lines) + "行\u3000" + std::to_string(sheets) + "枚";
-    return out;
 }
+
+} // namespace
 
 } // namespace masuwaku

@@ -3,6 +3,7 @@
 // the roster of a class set, the page numbers, and what the tab tells about them for the sheet
 // chosen on the other tabs: how many characters, lines and sheets, or that a line is too long.
 
+#include "render/documentservice.h"
 #include "render/outcome.h"
 #include "render/settings.h"
 #include "render/sheetset.h"
@@ -13,9 +14,6 @@
 #include <vector>
 
 namespace masuwaku {
-
-inline constexpr int minfirstnumber = 1;
-inline constexpr int maxfirstnumber = 999;
 
 struct writingstate {
     std::string heading;   // 題名
@@ -67,6 +65,12 @@ document documentof(const writingstate& state);
 // page numbers. Nothing typed and the box not ticked: the one blank sheet of old.
 setrequest requestof(const writingstate& state);
 
+// The same for the document service, with the sheet's settings.
+documentrequest documentrequestof(const writingstate& state, const sheetsettings& settings);
+
+// A problem of the document service in the tab's words.
+std::string problemwords(const inputproblem& problem);
+
 struct writingcount {
     std::string count; // "N字　M行　K枚"
     // Empty, or every field too long with its limit, and the control characters the body leaves
@@ -79,5 +83,9 @@ struct writingcount {
 // What the tab shows under the body for the sheet of these settings. A name of the roster too
 // long for the sheet is warned about like a typed one.
 writingcount countwriting(const writingstate& state, const sheetsettings& settings);
+// The same, told from the sheets already made of this state and settings when they were made:
+// the body is not typeset again.
+writingcount countwriting(const writingstate& state, const sheetsettings& settings,
+                          const documentresult& made);
 
 } // namespace masuwaku

@@ -43,7 +43,8 @@ inputproblem rostertoolong(const documentrequest& request, std::size_t member, i
     const rosterentry& entry = request.roster[member];
     inputproblem p =
         toolong(documentfield::roster, limit,
-                fieldcells(nameline(request.text.classname, entry.name), request.text.rules));
+                fieldcells(nameline(request.text.classname, entry.name), request.text.rules,
+                           makesheetgeometry(request.settings).direction()));
     p.line = entry.line;
     p.member = member;
     return p;
@@ -65,9 +66,9 @@ setrequest setrequestof(const documentrequest& request) {
 
 } // namespace
 
-int fieldcells(std::string_view text, const schoolrules& rules) {
+int fieldcells(std::string_view text, const schoolrules& rules, writingdirection direction) {
     std::vector<cellgroup> groups;
-    splitgroups(cleantext(text), spacerule::field, rules, groups);
+    splitgroups(cleantext(text), spacerule::field, rules, groups, direction);
     return static_cast<int>(groups.size());
 }
 
@@ -90,23 +91,24 @@ inputproblem checkfields(const documentrequest& request) {
         }
     }
     const gridshape shape = makesheetgeometry(request.settings).shape();
+    const writingdirection direction = shape.direction;
     if (shape.lines < 1 || shape.cells < 1) {
         return {}; // nothing is written on such a sheet; makedocument says so
     }
     const int headingcells = headinglimit(text.rules, shape.cells);
-    if (const int given = fieldcells(text.heading, text.rules); given > headingcells) {
+    if (const int given = fieldcells(text.heading, text.rules, direction); given > headingcells) {
         return toolong(documentfield::heading, headingcells, given);
     }
     // The name ends one cell above the foot of its line.
     const int namecells = shape.cells - 1;
     if (request.roster.empty()) {
-        const int given = fieldcells(nameline(text.classname, text.name), text.rules);
+        const int given = fieldcells(nameline(text.classname, text.name), text.rules, direction);
         return given > namecells ? toolong(namefield(text, text.name), namecells, given)
                                  : inputproblem{};
     }
     for (std::size_t member = 0; member < request.roster.size(); ++member) {
         const std::string line = nameline(text.classname, request.roster[member].name);
-        if (fieldcells(line, text.rules) > namecells) {
+        if (fieldcells(line, text.rules, direction) > namecells) {
             return rostertoolong(request, member, namecells);
         }
     }
@@ -131,19 +133,21 @@ documentresult makedocument(const documentrequest& request) {
     }
     setresult made = makesheetset(request.settings, setrequestof(request));
     const composition& text = request.text;
+    const writingdirection direction = makesheetgeometry(request.settings).direction();
     switch (made.error) {
     case seterror::none:
         break;
     case seterror::headingtoolong:
-        out.problem =
-            toolong(documentfield::heading, made.limit, fieldcells(text.heading, text.rules));
+        out.problem = toolong(documentfield::heading, made.limit,
+                              fieldcells(text.heading, text.rules, direction));
         return out;
     case seterror::nametoolong:
         if (made.member < request.roster.size()) {
             out.problem = rostertoolong(request, made.member, made.limit);
         } else {
-            out.problem = toolong(namefield(text, text.name), made.limit,
-                                  fieldcells(nameline(text.classname, text.name), text.rules));
+            out.problem =
+                toolong(namefield(text, text.name), made.limit,
+                        fieldcells(nameline(text.classname, text.name), text.rules, direction));
         }
         return out;
     case seterror::toomanysheets:

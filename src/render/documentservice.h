@@ -115,7 +115,8 @@ inputproblem checkfields(const documentrequest& request);
 inputproblem checktext(documentfield field, std::string_view text);
 
 // The cells a heading or a name takes, as the typesetting counts them.
-int fieldcells(std::string_view text, const schoolrules& rules);
+int fieldcells(std::string_view text, const schoolrules& rules,
+               writingdirection direction = writingdirection::vertical);
 
 // One school's choice written KEY=VALUE, put into the rules.
 inputproblem readrule(std::string_view keyvalue, schoolrules& rules);

@@ -49,6 +49,8 @@ inline constexpr optionword<std::int16_t> colourwords[] = {
     {"black", rulecolours[0]},   {"grey", rulecolours[1]},  {"blue", rulecolours[2]},
     {"green", rulecolours[3]},   {"cyan", rulecolours[4]},  {"red", rulecolours[5]},
     {"magenta", rulecolours[6]}, {"yellow", rulecolours[7]}};
+inline constexpr optionword<writingdirection> directionwords[] = {
+    {"vertical", writingdirection::vertical}, {"horizontal", writingdirection::horizontal}};
 // The stars: bit 1 where the title begins, bit 2 where the body begins.
 inline constexpr optionword<int> markwords[] = {
     {"none", 0}, {"title", 1}, {"body", 2}, {"title,body", 3}, {"body,title", 3}};

@@ -294,12 +294,12 @@ std::string sjisbytes(const std::string& utf8) {
 
 TEST(clicomposition, options) {
     cliresult r = parse({"--export", "a.pdf", "--text", "-", "--heading", "春の公園", "--name",
-                         "三年 山田 花子", "--number", "9999", "--layout", "a4"});
+                         "三年 山田 花子", "--number", "999", "--layout", "a4"});
     ASSERT_TRUE(r.ok()) << r.message();
     EXPECT_EQ(r.value().textfile, "-");
     EXPECT_EQ(r.value().heading, "春の公園");
     EXPECT_EQ(r.value().name, "三年 山田 花子");
-    EXPECT_EQ(r.value().firstnumber, 9999);
+    EXPECT_EQ(r.value().firstnumber, 999);
     r = parse({"--print", "--roster", "class.txt", "--sheets=1000", "--no-number"});
     ASSERT_TRUE(r.ok()) << r.message();
     EXPECT_EQ(r.value().rosterfile, "class.txt");
@@ -345,8 +345,8 @@ TEST(clicomposition, badoptions) {
     const std::pair<std::vector<std::string>, std::string> cases[] = {
         {{"--export", "a.pdf", "--sheets", "0"}, "--sheets accepts a whole number from 1 to 1000"},
         {{"--export", "a.pdf", "--sheets", "1001"}, "--sheets accepts"},
-        {{"--export", "a.pdf", "--number", "0"}, "--number accepts a whole number from 1 to 9999"},
-        {{"--export", "a.pdf", "--number", "10000"}, "--number accepts"},
+        {{"--export", "a.pdf", "--number", "0"}, "--number accepts a whole number from 1 to 999"},
+        {{"--export", "a.pdf", "--number", "1000"}, "--number accepts"},
         {{"--export", "a.pdf", "--roster", "r.txt", "--name", "林"},
          "--roster cannot be given with --name"},
         {{"--export", "a.pdf", "--number", "3", "--no-number"},
@@ -419,7 +419,7 @@ TEST(clicomposition, pagenumbers) {
         args.insert(args.end(), c.args.begin(), c.args.end());
         const cliresult r = parse(args);
         ASSERT_TRUE(r.ok()) << r.message();
-        const outcome<setresult> sheets = sheetsfor(r.value(), "", c.roster);
+        const outcome<documentresult> sheets = sheetsfor(r.value(), "", c.roster);
         ASSERT_TRUE(sheets) << sheets.message();
         std::vector<int> firsts;
         for (const sheetpage& page : sheets->pages) {

@@ -146,5 +146,84 @@ TEST(writingstate, onlyatypedchangeofthebodyisunsaved) {
     EXPECT_EQ(s.bodyfile, "/tmp/b.txt");
 }
 
+// The count told from the sheets already made is the count of the tab, whatever the state: the
+// browser makes the sheets once and tells both.
+TEST(writingstate, countfromthesheetsmadeisthetabscount) {
+    struct countcase {
+        const char* what;
+        sheetsettings sheet;
+        writingstate state;
+    };
+    const auto state = [](std::string heading, std::string name, std::string body,
+                          std::vector<std::string> roster = {}) {
+        writingstate w;
+        setheading(w, std::move(heading));
+        setname(w, std::move(name));
+        setbody(w, std::move(body));
+        w.roster = std::move(roster);
+        w.classset = !w.roster.empty();
+        return w;
+    };
+    const countcase cases[] = {
+        {"nothing", sheetof(layoutkind::fixed), writingstate{}},
+        {"a composition", sheetof(layoutkind::fixed), state("遠足", "山田", repeated("字。", 300))},
+        {"on A4", sheetof(layoutkind::a4portrait), state("春", "林", "あ\nい\x07う")},
+        {"a class set", sheetof(layoutkind::fixed, 100),
+         state("春", "", repeated("字", 150), {"林", "川口 大地"})},
+        {"a heading too long", sheetof(layoutkind::fixed, 100),
+         state(repeated("題", 8), "林", "本文")},
+        {"a roster name too long", sheetof(layoutkind::fixed, 100),
+         state("", "", "本文", {"林", repeated("名", 10)})},
+        {"too many sheets", sheetof(layoutkind::fixed, 100),
+         state("", "", repeated("字", 100 * 600), {"林", "森"})},
+    };
+    for (const countcase& c : cases) {
+        const documentresult made = makedocument(documentrequestof(c.state, c.sheet));
+        const writingcount shared = countwriting(c.state, c.sheet, made);
+        const writingcount alone = countwriting(c.state, c.sheet);
+        EXPECT_EQ(shared.count, alone.count) << c.what;
+        EXPECT_EQ(shared.warning, alone.warning) << c.what;
+    }
+}
+
+// Each problem of the document service in the windows' words.
+TEST(writingstate, problemwords) {
+    const auto problem = [](problemcode code, documentfield field, int limit = 0, int line = 0) {
+        inputproblem p;
+        p.code = code;
+        p.field = field;
+        p.low = 1;
+        p.limit = limit;
+        p.given = limit + 1;
+        p.line = line;
+        return p;
+    };
+    const std::pair<inputproblem, std::string> cases[] = {
+        {problem(problemcode::toolong, documentfield::heading, 17),
+         "題名が長すぎます（最大 17 字）"},
+        {problem(problemcode::toolong, documentfield::classname, 9),
+         "名前が長すぎます（最大 9 字）"},
+        {problem(problemcode::toolong, documentfield::roster, 9, 4),
+         "名前が長すぎます（最大 9 字）：名簿の 4 行目"},
+        {problem(problemcode::controlcharacter, documentfield::roster, 0, 2),
+         "2 行目の名前に制御文字があります。"},
+        {problem(problemcode::notutf8, documentfield::heading), "題名に書けない文字があります。"},
+        {problem(problemcode::rosterempty, documentfield::roster), "名簿に名前がありません。"},
+        {problem(problemcode::rostertoolarge, documentfield::roster, 1000),
+         "名簿の名前が多すぎます（1001 人、最大 1000 人）"},
+        {problem(problemcode::outofrange, documentfield::firstnumber, 999),
+         "最初の番号は 1 から 999 までです。"},
+        {problem(problemcode::outofrange, documentfield::sheets, 1000),
+         "用紙の枚数は 1 から 1000 までです。"},
+        {problem(problemcode::toomanysheets, documentfield::none, 1000),
+         "用紙が多すぎます（最大 1000 枚）"},
+        {problem(problemcode::nogrid, documentfield::none), "この用紙には書き込めません。"},
+        {{}, ""},
+    };
+    for (const auto& [p, words] : cases) {
+        EXPECT_EQ(problemwords(p), words);
+    }
+}
+
 } // namespace
 } // namespace masuwaku
