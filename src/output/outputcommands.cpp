@@ -1,6 +1,7 @@
 #include "outputcommands.h"
 
 #include "previewwindow.h"
+#include "render/documentservice.h"
 #include "sheetexport.h"
 
 #include <QDir>
@@ -88,29 +89,15 @@ bool blank(const setrequest& request) {
            request.roster.empty() && !request.numbered && request.sheets == 0;
 }
 
-QString problemtext(const setresult& made) {
-    switch (made.error) {
-    case seterror::headingtoolong:
-        return QStringLiteral("題名が長すぎます（最大 %1 字）").arg(made.limit);
-    case seterror::nametoolong:
-        return QStringLiteral("名前が長すぎます（最大 %1 字）").arg(made.limit);
-    case seterror::toomanysheets:
-        return QStringLiteral("用紙が多すぎます（最大 %1 枚）").arg(made.limit);
-    case seterror::nogrid:
-    case seterror::none:
-        break;
-    }
-    return QStringLiteral("この用紙には書き込めません。");
-}
-
 } // namespace
 
 std::optional<sheetset> outputcommands::sheets(const setrequest& request, QWidget* parent) {
     const sheetsettings settings = readsettings ? readsettings() : sheetsettings{};
-    setresult made = makesheetset(settings, request);
-    if (made.error != seterror::none) {
+    documentresult made = makedocument(documentrequestof(settings, request));
+    if (made.problem) {
         if (printwarn) {
-            printwarn(parent, problemtext(made) + QStringLiteral("\n印刷も書き出しもできません。"));
+            printwarn(parent, QString::fromStdString(problemwords(made.problem)) +
+                                  QStringLiteral("\n印刷も書き出しもできません。"));
         }
         return std::nullopt;
     }

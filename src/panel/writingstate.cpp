@@ -73,54 +73,6 @@ void bodysaved(writingstate& state, std::string file, textformat format) {
     state.bodychanged = false;
 }
 
-std::string problemwords(const inputproblem& problem) {
-    const std::string limit = std::to_string(problem.limit);
-    const auto field = [&] {
-        switch (problem.field) {
-        case documentfield::heading:
-            return "題名";
-        case documentfield::classname:
-            return "組";
-        case documentfield::body:
-            return "本文";
-        default:
-            return "名前";
-        }
-    };
-    switch (problem.code) {
-    case problemcode::none:
-        return {};
-    case problemcode::toolong:
-        return std::string(problem.field == documentfield::heading ? "題名" : "名前") +
-               "が長すぎます（最大 " + limit + " 字）" +
-               (problem.line > 0 ? "：名簿の " + std::to_string(problem.line) + " 行目"
-                                 : std::string());
-    case problemcode::notutf8:
-    case problemcode::controlcharacter:
-        if (problem.field == documentfield::roster) {
-            return std::to_string(problem.line) + " 行目の名前に制御文字があります。";
-        }
-        return std::string(field()) + "に書けない文字があります。";
-    case problemcode::outofrange:
-        return std::string(problem.field == documentfield::sheets ? "用紙の枚数" : "最初の番号") +
-               "は " + std::to_string(problem.low) + " から " + limit + " までです。";
-    case problemcode::rosterempty:
-        return "名簿に名前がありません。";
-    case problemcode::rostertoolarge:
-        return "名簿の名前が多すぎます（" + std::to_string(problem.given) + " 人、最大 " + limit +
-               " 人）";
-    case problemcode::ruleform:
-    case problemcode::rulekey:
-    case problemcode::rulevalue:
-        return "書き方の決まりが読めません：" + problem.value;
-    case problemcode::toomanysheets:
-        return "用紙が多すぎます（最大 " + limit + " 枚）";
-    case problemcode::nogrid:
-        break;
-    }
-    return "この用紙には書き込めません。";
-}
-
 outcome<std::vector<std::string>> rosternames(std::string_view text) {
     rosterread read = readroster(text);
     if (read.problem) {
@@ -144,18 +96,7 @@ document documentof(const writingstate& state) {
 }
 
 documentrequest documentrequestof(const writingstate& state, const sheetsettings& settings) {
-    documentrequest request;
-    request.settings = settings;
-    request.text = {state.heading, state.classname, state.name, state.body, state.rules};
-    if (classset(state)) {
-        // The tab keeps the names alone: their lines in the file are not known here.
-        for (const std::string& name : state.roster) {
-            request.roster.push_back({0, name});
-        }
-    }
-    request.numbered = state.numbered;
-    request.firstnumber = state.firstnumber;
-    return request;
+    return documentrequestof(settings, requestof(state));
 }
 
 setrequest requestof(const writingstate& state) {

@@ -68,9 +68,6 @@ setrequest requestof(const writingstate& state);
 // The same for the document service, with the sheet's settings.
 documentrequest documentrequestof(const writingstate& state, const sheetsettings& settings);
 
-// A problem of the document service in the tab's words.
-std::string problemwords(const inputproblem& problem);
-
 struct writingcount {
     std::string count; // "N字　M行　K枚"
     // Empty, or every field too long with its limit, and the control characters the body leaves

@@ -182,6 +182,68 @@ documentresult makedocument(const documentrequest& request) {
     return out;
 }
 
+documentrequest documentrequestof(const sheetsettings& settings, const setrequest& request) {
+    documentrequest out;
+    out.settings = settings;
+    out.text = {request.doc.heading, request.classname, request.doc.name, request.doc.body,
+                request.doc.rules};
+    for (const std::string& name : request.roster) {
+        out.roster.push_back({0, name});
+    }
+    out.sheets = request.sheets;
+    out.numbered = request.numbered;
+    out.firstnumber = request.firstnumber;
+    return out;
+}
+
+std::string problemwords(const inputproblem& problem) {
+    const std::string limit = std::to_string(problem.limit);
+    const auto field = [&] {
+        switch (problem.field) {
+        case documentfield::heading:
+            return "題名";
+        case documentfield::classname:
+            return "組";
+        case documentfield::body:
+            return "本文";
+        default:
+            return "名前";
+        }
+    };
+    switch (problem.code) {
+    case problemcode::none:
+        return {};
+    case problemcode::toolong:
+        return std::string(problem.field == documentfield::heading ? "題名" : "名前") +
+               "が長すぎます（最大 " + limit + " 字）" +
+               (problem.line > 0 ? "：名簿の " + std::to_string(problem.line) + " 行目"
+                                 : std::string());
+    case problemcode::notutf8:
+    case problemcode::controlcharacter:
+        if (problem.field == documentfield::roster) {
+            return std::to_string(problem.line) + " 行目の名前に制御文字があります。";
+        }
+        return std::string(field()) + "に書けない文字があります。";
+    case problemcode::outofrange:
+        return std::string(problem.field == documentfield::sheets ? "用紙の枚数" : "最初の番号") +
+               "は " + std::to_string(problem.low) + " から " + limit + " までです。";
+    case problemcode::rosterempty:
+        return "名簿に名前がありません。";
+    case problemcode::rostertoolarge:
+        return "名簿の名前が多すぎます（" + std::to_string(problem.given) + " 人、最大 " + limit +
+               " 人）";
+    case problemcode::ruleform:
+    case problemcode::rulekey:
+    case problemcode::rulevalue:
+        return "書き方の決まりが読めません：" + problem.value;
+    case problemcode::toomanysheets:
+        return "用紙が多すぎます（最大 " + limit + " 枚）";
+    case problemcode::nogrid:
+        break;
+    }
+    return "この用紙には書き込めません。";
+}
+
 rosterread readroster(std::string_view text) {
     rosterread out;
     rosterlist read = rosterlines(text);

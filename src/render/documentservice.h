@@ -98,6 +98,12 @@ struct documentresult {
 // The sheets of the request, the composition typeset once for each set.
 documentresult makedocument(const documentrequest& request);
 
+// The request of a set's request, its roster's lines not known.
+documentrequest documentrequestof(const sheetsettings& settings, const setrequest& request);
+
+// A problem in the words of the windows and the browser, which share them.
+std::string problemwords(const inputproblem& problem);
+
 // The names of a roster's text (rosterlines): a problem when there is none, a line holds a
 // control character, or there are more names than one print job has sheets.
 struct rosterread {

@@ -283,3 +283,42 @@ TEST(documentservice, pupilranges) {
     ASSERT_EQ(made.pupils.size(), 1u);
     EXPECT_EQ(made.pupils[0], (pupilrange{0, 3, 0, 0, 0, 0}));
 }
+
+// Each problem in the words of the windows and the browser.
+TEST(documentservice, problemwords) {
+    const auto problem = [](problemcode code, documentfield field, int limit = 0, int line = 0) {
+        inputproblem p;
+        p.code = code;
+        p.field = field;
+        p.low = 1;
+        p.limit = limit;
+        p.given = limit + 1;
+        p.line = line;
+        return p;
+    };
+    const std::pair<inputproblem, std::string> cases[] = {
+        {problem(problemcode::toolong, documentfield::heading, 17),
+         "題名が長すぎます（最大 17 字）"},
+        {problem(problemcode::toolong, documentfield::classname, 9),
+         "名前が長すぎます（最大 9 字）"},
+        {problem(problemcode::toolong, documentfield::roster, 9, 4),
+         "名前が長すぎます（最大 9 字）：名簿の 4 行目"},
+        {problem(problemcode::controlcharacter, documentfield::roster, 0, 2),
+         "2 行目の名前に制御文字があります。"},
+        {problem(problemcode::notutf8, documentfield::heading), "題名に書けない文字があります。"},
+        {problem(problemcode::rosterempty, documentfield::roster), "名簿に名前がありません。"},
+        {problem(problemcode::rostertoolarge, documentfield::roster, 1000),
+         "名簿の名前が多すぎます（1001 人、最大 1000 人）"},
+        {problem(problemcode::outofrange, documentfield::firstnumber, 999),
+         "最初の番号は 1 から 999 までです。"},
+        {problem(problemcode::outofrange, documentfield::sheets, 1000),
+         "用紙の枚数は 1 から 1000 までです。"},
+        {problem(problemcode::toomanysheets, documentfield::none, 1000),
+         "用紙が多すぎます（最大 1000 枚）"},
+        {problem(problemcode::nogrid, documentfield::none), "この用紙には書き込めません。"},
+        {{}, ""},
+    };
+    for (const auto& [p, words] : cases) {
+        EXPECT_EQ(problemwords(p), words);
+    }
+}
