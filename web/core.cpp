@@ -39,6 +39,7 @@ enum problem : int {
     nametoolong = 3,
     toomanysheets = 4,
     nogrid = 5,
+    ruby = 6, // the markup of a reading: the warning says where
 };
 
 struct answer {
@@ -249,6 +250,9 @@ answer run(std::string_view bytes) {
         break;
     case seterror::nogrid:
         out.problem = nogrid;
+        break;
+    case seterror::ruby:
+        out.problem = ruby;
         break;
     }
     out.limit = made.limit;

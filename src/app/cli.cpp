@@ -142,6 +142,26 @@ std::string toolong(const std::string& what, int limit, std::size_t given) {
            std::to_string(given);
 }
 
+// What is wrong with the markup of a reading.
+std::string rubywhat(rubyerror error) {
+    switch (error) {
+    case rubyerror::unclosed:
+        return "a reading opened with 《 has no 》 to close it";
+    case rubyerror::emptyreading:
+        return "the reading in 《》 is empty";
+    case rubyerror::longbase:
+        return "a reading stands over more than " + std::to_string(maxbaselength) + " characters";
+    case rubyerror::none:
+        break;
+    }
+    return "the markup of a reading is wrong";
+}
+
+// The same, on which line of its text.
+std::string rubymessage(const rubyproblem& problem) {
+    return "line " + std::to_string(problem.line) + ": " + rubywhat(problem.error);
+}
+
 // The options that make the name line, as a message names them.
 std::string nameoptions(const commandline& cmd) {
     if (cmd.classname.empty()) {
@@ -436,6 +456,10 @@ commandline parse(const std::vector<std::string>& args) {
         throw badinput{
             toolong(nameoptions(cmd), fields.limit, groupsin(nametext, cmd.rules, s.direction))};
     }
+    if (fields.error == typeseterror::ruby) {
+        throw badinput{(fields.ruby.field == rubyfield::heading ? "--heading" : nameoptions(cmd)) +
+                       ": " + rubymessage(fields.ruby)};
+    }
     if (has("--count")) {
         // With --export or --print the sheets are made, then counted.
         cmd.count = true;
@@ -520,6 +544,22 @@ outcome<setresult> sheetsfor(const commandline& command, const std::string& body
                        std::to_string(made.limit) +
                        " sheets, the most one file or print job holds"};
     }
+    case seterror::ruby:
+        switch (made.ruby.field) {
+        case rubyfield::heading:
+            return failure{"masuwaku: --heading: " + rubymessage(made.ruby)};
+        case rubyfield::name:
+            if (made.member < roster.size()) {
+                return failure{"masuwaku: " + rosteroption + ": the name on line " +
+                               std::to_string(roster[made.member].line) + ": " +
+                               rubywhat(made.ruby.error)};
+            }
+            return failure{"masuwaku: " + nameoptions(command) + ": " + rubymessage(made.ruby)};
+        case rubyfield::body:
+            break;
+        }
+        return failure{"masuwaku: --text " + printable(command.textfile) + ": " +
+                       rubymessage(made.ruby)};
     case seterror::nogrid:
         break;
     }
@@ -578,6 +618,12 @@ outcome<setresult> sheetsfordocument(commandline& command) {
         return failure{named + "the composition would make more than " +
                        std::to_string(made.limit) +
                        " sheets, the most one file or print job holds"};
+    case seterror::ruby: {
+        const std::string field = made.ruby.field == rubyfield::heading ? "the heading"
+                                  : made.ruby.field == rubyfield::name  ? "the name line"
+                                                                        : "the body";
+        return failure{named + field + ", " + rubymessage(made.ruby)};
+    }
     case seterror::nogrid:
         break;
     }

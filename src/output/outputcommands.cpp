@@ -96,6 +96,13 @@ QString problemtext(const setresult& made) {
         return QStringLiteral("名前が長すぎます（最大 %1 字）").arg(made.limit);
     case seterror::toomanysheets:
         return QStringLiteral("用紙が多すぎます（最大 %1 枚）").arg(made.limit);
+    case seterror::ruby:
+        // The writing tab says what is wrong under the count; here only where.
+        return QStringLiteral("ルビの書き方が正しくありません（%1 %2 行目）")
+            .arg(made.ruby.field == rubyfield::heading ? QStringLiteral("題名")
+                 : made.ruby.field == rubyfield::name  ? QStringLiteral("名前")
+                                                       : QStringLiteral("本文"))
+            .arg(made.ruby.line);
     case seterror::nogrid:
     case seterror::none:
         break;

@@ -21,6 +21,40 @@ std::string toolong(typeseterror error, int limit) {
     return what + "が長すぎます（最大 " + std::to_string(limit) + " 字）";
 }
 
+// The markup problem as the tab words it: where, then what.
+std::string rubywarning(const rubyproblem& problem) {
+    const std::string where = problem.field == rubyfield::heading ? "題名"
+                              : problem.field == rubyfield::name
+                                  ? "名前"
+                                  : "本文 " + std::to_string(problem.line) + " 行目";
+    switch (problem.error) {
+    case rubyerror::unclosed:
+        return where + "のルビを閉じる》がありません";
+    case rubyerror::emptyreading:
+        return where + "のルビ《》が空です";
+    case rubyerror::longbase:
+        return where + "のルビは " + std::to_string(maxbaselength) + " 字までの言葉に付けます";
+    case rubyerror::none:
+        break;
+    }
+    return where + "のルビの書き方が正しくありません";
+}
+
+// The text with every 《 written as it stands, so that a composition whose markup is wrong
+// is still counted while the teacher mends it.
+std::string withoutreadings(const std::string& text) {
+    std::string out;
+    for (std::size_t from = 0;;) {
+        const std::size_t at = text.find("《", from);
+        out += text.substr(from, at == std::string::npos ? std::string::npos : at - from);
+        if (at == std::string::npos) {
+            return out;
+        }
+        out += "｜《";
+        from = at + std::string_view("《").size();
+    }
+}
+
 } // namespace
 
 bool hastext(const writingstate& state) {
@@ -136,6 +170,15 @@ writingcount countwriting(const writingstate& state, const sheetsettings& settin
     }
     // The body is counted without the fields that do not fit: what it needs stays in sight.
     out.layout = typeset(doc, shape);
+    std::string rubyproblemtext;
+    if (out.layout.error == typeseterror::ruby) {
+        rubyproblemtext = rubywarning(out.layout.ruby);
+        std::string& field = out.layout.ruby.field == rubyfield::heading ? doc.heading
+                             : out.layout.ruby.field == rubyfield::name  ? doc.name
+                                                                         : doc.body;
+        field = withoutreadings(field);
+        out.layout = typeset(doc, shape);
+    }
     const int sheets = std::max(1, out.layout.sheets);
     const int sets = classset(state) ? static_cast<int>(state.roster.size()) : 1;
     if (!problems.empty()) {
@@ -145,6 +188,9 @@ writingcount countwriting(const writingstate& state, const sheetsettings& settin
         out.warning += "空白も１字に数えます";
     } else if (sheets * sets > maxsheets) {
         out.warning = "用紙が多すぎます（最大 " + std::to_string(maxsheets) + " 枚）";
+    }
+    if (!rubyproblemtext.empty()) {
+        out.warning += (out.warning.empty() ? "" : "\u3000") + rubyproblemtext;
     }
     if (out.warning.empty() && out.layout.cut) {
         out.warning = "長すぎる文字を切りました（1 字は " + std::to_string(maxclusterpoints) +
