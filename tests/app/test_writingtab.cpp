@@ -849,8 +849,8 @@ TEST_F(writingtab, rubymarksupthechosenwords) {
     ASSERT_EQ(w.answers.asked.size(), 1u);
     EXPECT_TRUE(w.answers.asked.front().text.startsWith(
         QStringLiteral("ルビの書き方が正しくありません（本文 2 行目）")));
-    // Closed, the warning goes and the count is that of the cells.
+    // Closed, the warning goes and the count is that of the cells: 春の海, はい。 and 漢字.
     body()->setPlainText(QStringLiteral("はい。\n漢字《かんじ》"));
     EXPECT_TRUE(warning().isEmpty());
-    EXPECT_EQ(count(), QStringLiteral("5字　2行　1枚"));
+    EXPECT_EQ(count(), QStringLiteral("8字　3行　1枚"));
 }
