@@ -152,8 +152,8 @@ double rubysize(double stripacross, double cell) {
 }
 
 rubybox layoutruby(const placedruby& ruby, const cellsquare& first, const cellsquare& last,
-                   const mmrect& strip, linedirection direction) {
-    const bool vertical = direction == linedirection::vertical;
+                   const mmrect& strip, writingdirection direction) {
+    const bool vertical = direction == writingdirection::vertical;
     rubybox box;
     box.line = ruby.line;
     box.first = ruby.first;
@@ -188,6 +188,7 @@ rubybox layoutruby(const placedruby& ruby, const cellsquare& first, const cellsq
         square.y = static_cast<float>(cy - side / 2);
         square.side = static_cast<float>(side);
         square.text = std::string(chars[k]);
+        square.horizontal = !vertical;
         if (vertical) {
             forms.clear();
             splitgroups(chars[k], spacerule::field, schoolrules{}, forms);

@@ -72,10 +72,6 @@ struct placedruby {
     bool operator==(const placedruby&) const = default;
 };
 
-// Which way a sheet's lines run: down a vertical line (the strip at its right), or along a
-// horizontal row (the strip above it).
-enum class linedirection { vertical, horizontal };
-
 // The reading's size beside cells of side cell in a strip this wide across: 0.9 of the strip,
 // at most half a cell.
 double rubysize(double stripacross, double cell);
@@ -83,7 +79,8 @@ double rubysize(double stripacross, double cell);
 // Where each character of a reading goes: centred on the base cells in the strip, at
 // rubysize, squeezed evenly along the line when it would reach more than half a cell past the
 // base at either end. first and last are the squares of the base's first and last cells.
+// A vertical line has its strip at its right, a horizontal row above it.
 rubybox layoutruby(const placedruby& ruby, const cellsquare& first, const cellsquare& last,
-                   const mmrect& strip, linedirection direction);
+                   const mmrect& strip, writingdirection direction);
 
 } // namespace masuwaku

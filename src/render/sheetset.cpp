@@ -76,28 +76,12 @@ void drawnumbers(const sheetpage& page, const sheetgeometry& geometry, drawsurfa
     }
 }
 
-// Which way the lines of a sheet run, read from where its cells stand: the next cell of a
-// vertical line is below, the next line of a vertical sheet beside.
-linedirection directionof(const sheetgeometry& geometry) {
-    const gridshape shape = geometry.shape();
-    const std::optional<cellsquare> first = geometry.cell(1, 1);
-    if (first && shape.cells >= 2) {
-        return geometry.cell(1, 2)->y > first->y ? linedirection::vertical
-                                                 : linedirection::horizontal;
-    }
-    if (first && shape.lines >= 2) {
-        return geometry.cell(2, 1)->x != first->x ? linedirection::vertical
-                                                  : linedirection::horizontal;
-    }
-    return linedirection::vertical;
-}
-
 // Each reading in the strip beside its base, after the groups.
 void drawreadings(const sheetpage& page, const sheetgeometry& geometry, drawsurface& surface) {
     if (page.readings.empty()) {
         return;
     }
-    const linedirection direction = directionof(geometry);
+    const writingdirection direction = geometry.direction();
     for (const placedruby& r : page.readings) {
         const std::optional<cellsquare> first = geometry.cell(r.line, r.first);
         const std::optional<cellsquare> last = geometry.cell(r.line, r.last);

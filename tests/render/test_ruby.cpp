@@ -233,7 +233,7 @@ TEST(ruby, typeseterrorsnamethefield) {
 TEST(ruby, readinginthestrip) {
     struct stripcase {
         const char* label;
-        linedirection direction;
+        writingdirection direction;
         int cells; // of the base, from the top or the left
         const char* reading;
         double across; // the strip's width across the line, mm
@@ -242,19 +242,19 @@ TEST(ruby, readinginthestrip) {
     };
     const double a = 10;
     const stripcase cases[] = {
-        {"vertical, in 0.9 of the strip", linedirection::vertical, 2, "かんじ", 4, 3.6, 3.6},
-        {"at most half a cell", linedirection::vertical, 1, "はる", 12, 5, 5},
-        {"reaching half a cell past each end is allowed", linedirection::vertical, 1, "あいうえお",
-         4, 3.6, 3.6},
-        {"squeezed to the base and half a cell either side", linedirection::vertical, 1,
+        {"vertical, in 0.9 of the strip", writingdirection::vertical, 2, "かんじ", 4, 3.6, 3.6},
+        {"at most half a cell", writingdirection::vertical, 1, "はる", 12, 5, 5},
+        {"reaching half a cell past each end is allowed", writingdirection::vertical, 1,
+         "あいうえお", 4, 3.6, 3.6},
+        {"squeezed to the base and half a cell either side", writingdirection::vertical, 1,
          "あいうえおかき", 4, 3.6, 20.0 / 7},
-        {"horizontal, above the row", linedirection::horizontal, 2, "かんじ", 4, 3.6, 3.6},
-        {"horizontal squeezed", linedirection::horizontal, 2, "はるのうみやまかわ", 4, 3.6,
+        {"horizontal, above the row", writingdirection::horizontal, 2, "かんじ", 4, 3.6, 3.6},
+        {"horizontal squeezed", writingdirection::horizontal, 2, "はるのうみやまかわ", 4, 3.6,
          30.0 / 9},
     };
     for (const stripcase& c : cases) {
         SCOPED_TRACE(c.label);
-        const bool vertical = c.direction == linedirection::vertical;
+        const bool vertical = c.direction == writingdirection::vertical;
         // A vertical line at x = 100 from y = 31 with its strip on the right; a horizontal row
         // at y = 50 from x = 20 with its strip above.
         const cellsquare first = vertical ? cellsquare{100, 31, a} : cellsquare{20, 50, a};
@@ -296,7 +296,7 @@ TEST(ruby, smallkanaandlongvowel) {
     const cellsquare first{100, 31, 10};
     const mmrect strip{110, 31, 4, 200};
     const rubybox vertical =
-        layoutruby({1, 1, 1, 2, "きょー"}, first, {100, 41, 10}, strip, linedirection::vertical);
+        layoutruby({1, 1, 1, 2, "きょー"}, first, {100, 41, 10}, strip, writingdirection::vertical);
     ASSERT_EQ(vertical.glyphs.size(), 3U);
     const rubyglyph& ki = vertical.glyphs[0];
     const rubyglyph& yo = vertical.glyphs[1];
@@ -309,7 +309,7 @@ TEST(ruby, smallkanaandlongvowel) {
     EXPECT_FALSE(ki.turned);
 
     const rubybox horizontal = layoutruby({1, 1, 1, 2, "きょー"}, {20, 50, 10}, {30, 50, 10},
-                                          {20, 46, 200, 4}, linedirection::horizontal);
+                                          {20, 46, 200, 4}, writingdirection::horizontal);
     ASSERT_EQ(horizontal.glyphs.size(), 3U);
     for (const rubyglyph& g : horizontal.glyphs) {
         EXPECT_FALSE(g.turned) << g.text;
@@ -341,7 +341,7 @@ TEST(ruby, drawnonthesheet) {
     const cellsquare five = *geometry.cell(1, 5);
     const cellsquare six = *geometry.cell(1, 6);
     EXPECT_EQ(drawn.front(),
-              layoutruby(page.readings.front(), five, six, strip, linedirection::vertical));
+              layoutruby(page.readings.front(), five, six, strip, writingdirection::vertical));
     for (const rubyglyph& g : drawn.front().glyphs) {
         EXPECT_GT(g.x, strip.x);
         EXPECT_LT(g.x, strip.x + strip.width);
