@@ -36,6 +36,10 @@ public:
         ++groups;
         benchmark::DoNotOptimize(group.text.data());
     }
+    void drawruby(const rubybox& ruby) override {
+        ++groups;
+        benchmark::DoNotOptimize(ruby.glyphs.data());
+    }
     long lines = 0;
     long groups = 0;
 };

@@ -61,6 +61,7 @@ public:
         cairo_stroke(cr);
     }
     void drawgroup(const groupbox&) override {}
+    void drawruby(const rubybox&) override {}
 
 private:
     void colour(int index) {

@@ -41,6 +41,7 @@ enum problem : int {
     nametoolong = 3,
     toomanysheets = 4,
     nogrid = 5,
+    ruby = 6, // the markup of a reading: the warning says where
 };
 
 struct answer {
@@ -232,6 +233,9 @@ answer run(std::string_view bytes) {
         break;
     default:
         out.problem = nogrid;
+        break;
+    case seterror::ruby:
+        out.problem = ruby;
         break;
     }
     out.limit = made.problem.limit;

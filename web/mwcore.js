@@ -11,7 +11,7 @@
     const system = {wasi_snapshot_preview1: {fd_close: nosys, fd_seek: nosys, fd_write: nosys}};
 
     // What mw_run's answer means.
-    const problems = ['', 'badvalue', 'headingtoolong', 'nametoolong', 'toomanysheets', 'nogrid'];
+    const problems = ['', 'badvalue', 'headingtoolong', 'nametoolong', 'toomanysheets', 'nogrid', 'ruby'];
 
     async function load(bytes) {
         const {instance} = await WebAssembly.instantiate(bytes, system);

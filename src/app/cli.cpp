@@ -135,6 +135,21 @@ std::string toolong(const std::string& what, int limit, int given) {
            std::to_string(given);
 }
 
+// What is wrong with the markup of a reading.
+std::string rubywhat(rubyerror error) {
+    switch (error) {
+    case rubyerror::unclosed:
+        return "a reading opened with 《 has no 》 to close it";
+    case rubyerror::emptyreading:
+        return "the reading in 《》 is empty";
+    case rubyerror::longbase:
+        return "a reading stands over more than " + std::to_string(maxbaselength) + " characters";
+    case rubyerror::none:
+        break;
+    }
+    return "the markup of a reading is wrong";
+}
+
 // The options that make the name line, as a message names them.
 std::string nameoptions(const commandline& cmd) {
     if (cmd.classname.empty()) {
@@ -191,6 +206,21 @@ std::string problemline(const commandline& command, const inputproblem& problem)
         return (problem.field == documentfield::sheets ? "--sheets" : "--number") +
                std::string(" accepts ") + rangetext({problem.low, problem.limit}) + ", not '" +
                std::to_string(problem.given) + "'";
+    case problemcode::ruby:
+        switch (problem.field) {
+        case documentfield::heading:
+            return "--heading: line " + std::to_string(problem.line) + ": " +
+                   rubywhat(problem.reading);
+        case documentfield::roster:
+            return "--roster " + printable(command.rosterfile) + ": the name on line " +
+                   std::to_string(problem.line) + ": " + rubywhat(problem.reading);
+        case documentfield::body:
+            return "--text " + printable(command.textfile) + ": line " +
+                   std::to_string(problem.line) + ": " + rubywhat(problem.reading);
+        default:
+            return nameoptions(command) + ": line " + std::to_string(problem.line) + ": " +
+                   rubywhat(problem.reading);
+        }
     case problemcode::notutf8:
     case problemcode::controlcharacter:
         return badtext(problem.field == documentfield::heading     ? "--heading"
@@ -556,6 +586,12 @@ outcome<documentresult> sheetsfordocument(commandline& command) {
         return failure{named + "the composition would make more than " +
                        std::to_string(problem.limit) +
                        " sheets, the most one file or print job holds"};
+    case problemcode::ruby:
+        return failure{named +
+                       (problem.field == documentfield::heading ? "the heading"
+                        : problem.field == documentfield::body  ? "the body"
+                                                                : "the name line") +
+                       ", line " + std::to_string(problem.line) + ": " + rubywhat(problem.reading)};
     case problemcode::outofrange:
         return failure{
             named + "the file is damaged: " +

@@ -12,6 +12,8 @@
 #include <QTabWidget>
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 
 class QAbstractButton;
 class QButtonGroup;
@@ -52,6 +54,12 @@ public:
     // The writing tab's controls, whose file commands the main window runs.
     const writingcontrols& writingsection() const { return writing; }
 
+    // Asks for the reading of the selected words (ルビ...): nothing when the teacher cancels.
+    // A test answers in place of the dialog.
+    using readingasker =
+        std::function<std::optional<QString>(QWidget* parent, const QString& base)>;
+    void setreadingasker(readingasker ask) { askreading = std::move(ask); }
+
 signals:
     // Anything a sheet is drawn from has changed: paper, format, side, rules or centre column.
     void changed();
@@ -80,6 +88,9 @@ private:
     void refreshwriting();
     void recount(const writingstate& state, const sheetsettings& settings);
     void showcount(const writingcount& counted);
+    // ルビ...: the selection of the heading, the name or the body, whichever had the keyboard
+    // last, with its reading as markup.
+    void addreading();
 
     // Runs a rule on the state for a change made in a control, then shows the result.
     template <typename rule> void act(rule&& change) {
@@ -161,6 +172,14 @@ private:
 
     // tab 3
     writingcontrols writing;
+    QWidget* lasttextbox = nullptr; // of the heading, the name and the body
+    // A line box forgets its selection when the keyboard leaves it: the last one it had.
+    struct lineselection {
+        QLineEdit* box = nullptr;
+        int start = -1;
+        QString text;
+    } lastselection;
+    readingasker askreading;
     // What the count under the body was made from. A long body is typeset away from the
     // window's thread, and only the latest of the typesettings under way is shown.
     writingstate counted;

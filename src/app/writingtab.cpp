@@ -9,6 +9,7 @@
 #include "render/optionwords.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
@@ -191,7 +192,9 @@ QWidget* settingspanel::writingtab() {
                         QStringLiteral("本文をファイルに保存します。（Ctrl+S）"));
     w.roster = makebutton(QStringLiteral("Command16"), QStringLiteral("名簿(&R)..."),
                           QStringLiteral("１行に１人の名前を書いた名簿のファイルを選びます。"));
-    for (QPushButton* button : {w.open, w.save, w.roster}) {
+    w.ruby = makebutton(QStringLiteral("Commandruby"), QStringLiteral("ルビ(&U)..."),
+                        QStringLiteral("選んだ言葉に読み方（ふりがな）を付けます。"));
+    for (QPushButton* button : {w.open, w.save, w.roster, w.ruby}) {
         button->setAccessibleDescription(button->toolTip());
     }
     w.rosterfile = makelabel(QStringLiteral("Label26"), QString());
@@ -214,6 +217,7 @@ QWidget* settingspanel::writingtab() {
     auto* commands = new QVBoxLayout;
     commands->addWidget(w.open);
     commands->addWidget(w.save);
+    commands->addWidget(w.ruby);
     commands->addSpacing(12);
     commands->addWidget(w.roster);
     commands->addWidget(w.rosterfile);
@@ -306,6 +310,19 @@ void settingspanel::bindwriting() {
             });
     // The box is the teacher's once changed, by a click, a key or a screen reader's toggle: it
     // no longer follows the text. The panel's own showing of the state is no change (act).
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (now == writing.heading || now == writing.name || now == writing.body) {
+            lasttextbox = now;
+        }
+    });
+    for (QLineEdit* box : {w.heading, w.name}) {
+        connect(box, &QLineEdit::selectionChanged, this, [this, box] {
+            if (box->hasFocus()) {
+                lastselection = {box, box->selectionStart(), box->selectedText()};
+            }
+        });
+    }
+    connect(w.ruby, &QPushButton::clicked, this, &settingspanel::addreading);
     connect(w.numbered, &QCheckBox::toggled, this,
             [this](bool on) { act([on](panelstate& s) { setnumbered(s.writing, on); }); });
     connect(w.classset, &QCheckBox::toggled, this,

@@ -218,4 +218,32 @@ void paintersurface::drawgroup(const groupbox& group) {
     fontset = false;
 }
 
+void paintersurface::drawruby(const rubybox& ruby) {
+    usepen(QPen(qcolor(0)));
+    const QTransform base = painter.worldTransform();
+    for (const rubyglyph& glyph : ruby.glyphs) {
+        if (glyph.text.empty()) {
+            continue;
+        }
+        const QFont& glyphfont = groupfont(glyph.size);
+        painter.setFont(glyphfont);
+        const QString text =
+            QString::fromUtf8(glyph.text.data(), static_cast<qsizetype>(glyph.text.size()));
+        const double advance = QFontMetricsF(glyphfont, painter.device()).horizontalAdvance(text);
+        // About the centre of the em box, as the SVG writer's transform: squeezed on the
+        // sheet's axes, turned inside that.
+        QTransform place;
+        place.translate(glyph.x * scale, glyph.y * scale);
+        place.scale(glyph.scalex, glyph.scaley);
+        if (glyph.turned) {
+            place.rotate(90);
+        }
+        painter.setWorldTransform(place * base);
+        painter.drawText(QPointF(-advance / 2, glyph.size * (0.5 - emdescent) * scale), text);
+        note(text, glyphfont);
+    }
+    painter.setWorldTransform(base);
+    fontset = false;
+}
+
 } // namespace masuwaku

@@ -33,6 +33,7 @@ public:
     void drawtext(std::string_view text) override;
     void drawline(float x1, float y1, float x2, float y2, int color) override;
     void drawgroup(const groupbox& group) override;
+    void drawruby(const rubybox& ruby) override;
 
 private:
     void usepen(const QPen& pen);

@@ -17,11 +17,39 @@ void follow(writingstate& state) {
 }
 
 // The warning and the count line of the tab, from the body's count and the fields too long.
-void tell(const writingstate& state, const std::vector<std::string>& problems, writingcount& out);
+void tell(const writingstate& state, const std::vector<std::string>& problems, writingcount& out,
+          const std::string& rubyproblemtext);
 
 std::string toolong(typeseterror error, int limit) {
     const std::string what = error == typeseterror::headingtoolong ? "題名" : "名前";
     return what + "が長すぎます（最大 " + std::to_string(limit) + " 字）";
+}
+
+// The markup problem in the words the windows and the browser share.
+std::string rubywarning(const rubyproblem& problem) {
+    inputproblem said;
+    said.code = problemcode::ruby;
+    said.field = problem.field == rubyfield::heading ? documentfield::heading
+                 : problem.field == rubyfield::name  ? documentfield::name
+                                                     : documentfield::body;
+    said.line = problem.line;
+    said.reading = problem.error;
+    return problemwords(said);
+}
+
+// The text with every 《 written as it stands, so that a composition whose markup is wrong
+// is still counted while the teacher mends it.
+std::string withoutreadings(const std::string& text) {
+    std::string out;
+    for (std::size_t from = 0;;) {
+        const std::size_t at = text.find("《", from);
+        out += text.substr(from, at == std::string::npos ? std::string::npos : at - from);
+        if (at == std::string::npos) {
+            return out;
+        }
+        out += "｜《";
+        from = at + std::string_view("《").size();
+    }
 }
 
 } // namespace
@@ -138,7 +166,16 @@ writingcount countwriting(const writingstate& state, const sheetsettings& settin
     }
     // The body is counted without the fields that do not fit: what it needs stays in sight.
     out.layout = typeset(doc, shape);
-    tell(state, problems, out);
+    std::string rubyproblemtext;
+    if (out.layout.error == typeseterror::ruby) {
+        rubyproblemtext = rubywarning(out.layout.ruby);
+        std::string& field = out.layout.ruby.field == rubyfield::heading ? doc.heading
+                             : out.layout.ruby.field == rubyfield::name  ? doc.name
+                                                                         : doc.body;
+        field = withoutreadings(field);
+        out.layout = typeset(doc, shape);
+    }
+    tell(state, problems, out, rubyproblemtext);
     return out;
 }
 
@@ -153,13 +190,14 @@ writingcount countwriting(const writingstate& state, const sheetsettings& settin
     out.layout.lines = first.lines;
     out.layout.sheets = static_cast<int>(first.count);
     out.layout.cut = made.cut;
-    tell(state, {}, out);
+    tell(state, {}, out, {});
     return out;
 }
 
 namespace {
 
-void tell(const writingstate& state, const std::vector<std::string>& problems, writingcount& out) {
+void tell(const writingstate& state, const std::vector<std::string>& problems, writingcount& out,
+          const std::string& rubyproblemtext) {
     const int sheets = std::max(1, out.layout.sheets);
     const int sets = classset(state) ? static_cast<int>(state.roster.size()) : 1;
     if (!problems.empty()) {
@@ -169,6 +207,9 @@ void tell(const writingstate& state, const std::vector<std::string>& problems, w
         out.warning += "空白も１字に数えます";
     } else if (sheets * sets > maxsheets) {
         out.warning = "用紙が多すぎます（最大 " + std::to_string(maxsheets) + " 枚）";
+    }
+    if (!rubyproblemtext.empty()) {
+        out.warning += (out.warning.empty() ? "" : "\u3000") + rubyproblemtext;
     }
     if (out.warning.empty() && out.layout.cut) {
         out.warning = "長すぎる文字を切りました（1 字は " + std::to_string(maxclusterpoints) +

@@ -50,6 +50,13 @@ inputproblem rostertoolong(const documentrequest& request, std::size_t member, i
     return p;
 }
 
+inputproblem rubyproblemof(rubyerror error, documentfield field, int line) {
+    inputproblem p = problem(problemcode::ruby, field);
+    p.reading = error;
+    p.line = line;
+    return p;
+}
+
 setrequest setrequestof(const documentrequest& request) {
     setrequest out;
     out.doc = {request.text.heading, request.text.name, request.text.body, request.text.rules};
@@ -67,8 +74,12 @@ setrequest setrequestof(const documentrequest& request) {
 } // namespace
 
 int fieldcells(std::string_view text, const schoolrules& rules, writingdirection direction) {
+    // A reading's markup takes no cell: the base alone is measured.
+    const rubytext read = parseruby(text);
+    const std::string_view plain =
+        read.error == rubyerror::none ? std::string_view(read.plain) : text;
     std::vector<cellgroup> groups;
-    splitgroups(cleantext(text), spacerule::field, rules, groups, direction);
+    splitgroups(cleantext(plain), spacerule::field, rules, groups, direction);
     return static_cast<int>(groups.size());
 }
 
@@ -87,6 +98,24 @@ inputproblem checkfields(const documentrequest& request) {
                                        std::pair{documentfield::classname, &text.classname},
                                        std::pair{documentfield::name, &text.name}}) {
         if (inputproblem p = checktext(field, *value)) {
+            return p;
+        }
+    }
+    if (const rubytext read = parseruby(text.heading); read.error != rubyerror::none) {
+        return rubyproblemof(read.error, documentfield::heading, read.line);
+    }
+    if (request.roster.empty()) {
+        const rubytext read = parseruby(nameline(text.classname, text.name));
+        if (read.error != rubyerror::none) {
+            return rubyproblemof(read.error, namefield(text, text.name), read.line);
+        }
+    }
+    for (std::size_t member = 0; member < request.roster.size(); ++member) {
+        const rubytext read = parseruby(nameline(text.classname, request.roster[member].name));
+        if (read.error != rubyerror::none) {
+            inputproblem p =
+                rubyproblemof(read.error, documentfield::roster, request.roster[member].line);
+            p.member = member;
             return p;
         }
     }
@@ -156,6 +185,26 @@ documentresult makedocument(const documentrequest& request) {
         return out;
     case seterror::nogrid:
         out.problem = problem(problemcode::nogrid);
+        return out;
+    case seterror::ruby:
+        switch (made.ruby.field) {
+        case rubyfield::heading:
+            out.problem = rubyproblemof(made.ruby.error, documentfield::heading, made.ruby.line);
+            break;
+        case rubyfield::name:
+            if (made.member < request.roster.size()) {
+                out.problem = rubyproblemof(made.ruby.error, documentfield::roster,
+                                            request.roster[made.member].line);
+                out.problem.member = made.member;
+            } else {
+                out.problem =
+                    rubyproblemof(made.ruby.error, namefield(text, text.name), made.ruby.line);
+            }
+            break;
+        case rubyfield::body:
+            out.problem = rubyproblemof(made.ruby.error, documentfield::body, made.ruby.line);
+            break;
+        }
         return out;
     }
     const int pagesasheet = makesheetgeometry(request.settings).pages();
@@ -238,6 +287,24 @@ std::string problemwords(const inputproblem& problem) {
         return "書き方の決まりが読めません：" + problem.value;
     case problemcode::toomanysheets:
         return "用紙が多すぎます（最大 " + limit + " 枚）";
+    case problemcode::ruby: {
+        const std::string where = problem.field == documentfield::body
+                                      ? "本文 " + std::to_string(problem.line) + " 行目"
+                                  : problem.field == documentfield::roster
+                                      ? "名簿 " + std::to_string(problem.line) + " 行目の名前"
+                                      : std::string(field());
+        switch (problem.reading) {
+        case rubyerror::unclosed:
+            return where + "のルビを閉じる》がありません";
+        case rubyerror::emptyreading:
+            return where + "のルビ《》が空です";
+        case rubyerror::longbase:
+            return where + "のルビは " + std::to_string(maxbaselength) + " 字までの言葉に付けます";
+        case rubyerror::none:
+            break;
+        }
+        return where + "のルビの書き方が正しくありません";
+    }
     case problemcode::nogrid:
         break;
     }

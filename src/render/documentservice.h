@@ -6,6 +6,7 @@
 
 #include "optionwords.h"
 #include "roster.h"
+#include "ruby.h"
 #include "schoolrules.h"
 #include "settings.h"
 #include "sheetset.h"
@@ -47,6 +48,7 @@ enum class problemcode {
     rulevalue,        // no such value (value) for the key (key)
     toomanysheets,    // more than limit sheets in all
     nogrid,           // the sheet has no cells to write into
+    ruby, // a reading's markup (reading) is wrong: field, its line; a roster name's line
 };
 
 enum class documentfield {
@@ -64,13 +66,14 @@ enum class documentfield {
 struct inputproblem {
     problemcode code = problemcode::none;
     documentfield field = documentfield::none;
-    int low = 0;            // outofrange: the range's lowest value
-    int limit = 0;          // the most allowed: cells, sheets, names, the range's highest value
-    int given = 0;          // what was given: cells, names or the number
-    int line = 0;           // the roster's line, from 1; 0 for none
-    std::size_t member = 0; // a roster name too long: its place in the roster, from 0
-    std::string key;        // a rule's key
-    std::string value;      // a rule's value, or the whole rule when it has no "="
+    int low = 0;   // outofrange: the range's lowest value
+    int limit = 0; // the most allowed: cells, sheets, names, the range's highest value
+    int given = 0; // what was given: cells, names or the number
+    int line = 0;  // the roster's line, or a reading's line in its field, from 1; 0 for none
+    std::size_t member = 0;              // a roster name too long: its place in the roster, from 0
+    std::string key;                     // a rule's key
+    std::string value;                   // a rule's value, or the whole rule when it has no "="
+    rubyerror reading = rubyerror::none; // with ruby: what is wrong
     explicit operator bool() const { return code != problemcode::none; }
     bool operator==(const inputproblem&) const = default;
 };

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace masuwaku {
 
@@ -31,6 +32,28 @@ struct groupbox {
     bool operator==(const groupbox&) const = default;
 };
 
+// One character of a reading, placed: its em box centred on (x, y), in mm.
+struct rubyglyph {
+    std::string text;
+    float x = 0;
+    float y = 0;
+    float size = 0;      // the font size, as the side of the em box
+    bool turned = false; // a quarter turn clockwise about (x, y), as in vertical writing
+    // Squeezed about (x, y) along the sheet's x and y axes, after the turn.
+    float scalex = 1;
+    float scaley = 1;
+    bool operator==(const rubyglyph&) const = default;
+};
+
+// The reading of a base, beside cells first..last of a line, character by character.
+struct rubybox {
+    int line = 1;
+    int first = 1;
+    int last = 1;
+    std::vector<rubyglyph> glyphs;
+    bool operator==(const rubybox&) const = default;
+};
+
 class drawsurface {
 public:
     virtual ~drawsurface() = default;
@@ -46,6 +69,8 @@ public:
     // Writes a group in its vertical or horizontal form, in black Mincho whatever the sheet's
     // colour and font, and leaves the text state as it was.
     virtual void drawgroup(const groupbox& group) = 0;
+    // Writes a reading in black Mincho, and leaves the text state as it was.
+    virtual void drawruby(const rubybox& ruby) = 0;
 };
 
 struct rgb {

@@ -21,6 +21,7 @@ inline float f(double v) {
 long long leastsheets(std::string_view body, gridshape shape) {
     long long counted = 0;
     bool afterjoiner = false;
+    bool reading = false; // between 《 and 》, which take no cell when they are a reading
     for (std::size_t i = 0; i < body.size();) {
         const auto lead = static_cast<unsigned char>(body[i]);
         char32_t cp = lead;
@@ -40,7 +41,9 @@ long long leastsheets(std::string_view body, gridshape shape) {
         const bool opens = (cp > 0x20 && cp < 0x7F) ||
                            (cp >= 0x3001 && cp <= 0x9FFF && cp != 0x3099 && cp != 0x309A) ||
                            (cp >= 0xF900 && cp <= 0xFAFF) || (cp >= 0xFF01 && cp <= 0xFF5E);
-        if (opens && !afterjoiner) {
+        // Counting too few only lets the typesetting find the sheets; ｜ may be markup too.
+        reading = cp == 0x300A || (reading && cp != 0x300B && cp != '\n');
+        if (opens && !afterjoiner && !reading && cp != 0x300B && cp != 0xFF5C) {
             ++counted;
         }
         afterjoiner = cp == 0x200D;
@@ -70,6 +73,22 @@ void drawnumbers(const sheetpage& page, const sheetgeometry& geometry, drawsurfa
     int number = page.number;
     for (const numberfield& field : geometry.numberfields()) {
         drawnumber(surface, field, number++);
+    }
+}
+
+// Each reading in the strip beside its base, after the groups.
+void drawreadings(const sheetpage& page, const sheetgeometry& geometry, drawsurface& surface) {
+    if (page.readings.empty()) {
+        return;
+    }
+    const writingdirection direction = geometry.direction();
+    for (const placedruby& r : page.readings) {
+        const std::optional<cellsquare> first = geometry.cell(r.line, r.first);
+        const std::optional<cellsquare> last = geometry.cell(r.line, r.last);
+        const std::optional<mmrect> strip = geometry.strip(r.line);
+        if (first && last && strip) {
+            surface.drawruby(layoutruby(r, *first, *last, *strip, direction));
+        }
     }
 }
 
@@ -164,6 +183,11 @@ setresult makesheetset(const sheetsettings& settings, const setrequest& request)
             return fail(seterror::nametoolong, typed.limit, member);
         case typeseterror::nogrid:
             return fail(seterror::nogrid, 0);
+        case typeseterror::ruby: {
+            setresult failed = fail(seterror::ruby, 0, member);
+            failed.ruby = typed.ruby;
+            return failed;
+        }
         }
         const int sheets = std::max({typed.sheets, request.sheets, 1});
         if (static_cast<long long>(result.pages.size()) + sheets > request.sheetlimit) {
@@ -176,6 +200,10 @@ setresult makesheetset(const sheetsettings& settings, const setrequest& request)
         for (placedgroup& g : typed.groups) {
             result.pages[first + static_cast<std::size_t>(g.sheet - 1)].groups.push_back(
                 std::move(g));
+        }
+        for (placedruby& r : typed.readings) {
+            result.pages[first + static_cast<std::size_t>(r.sheet - 1)].readings.push_back(
+                std::move(r));
         }
         result.sets.push_back({typed.lines, typed.characters});
         result.lines += typed.lines;
@@ -194,6 +222,7 @@ bool drawpage(const sheetpage& page, drawsurface& surface) {
         drawnumbers(page, geometry, surface);
     }
     drawgroups(page, geometry, surface);
+    drawreadings(page, geometry, surface);
     return true;
 }
 

@@ -22,6 +22,7 @@ struct sheetpage {
     int number = 0;
     // In a class set, the pupil whose sheet it is: the place of the name in the roster, from 0.
     std::size_t pupil = 0;
+    std::vector<placedruby> readings = {}; // drawn in the strips beside their bases
     bool operator==(const sheetpage&) const = default;
 };
 
@@ -52,6 +53,7 @@ enum class seterror {
     nametoolong,
     toomanysheets,
     nogrid, // the settings draw no grid to write into
+    ruby,   // the markup of a reading is wrong: see setresult::ruby
 };
 
 // What one set (one pupil's, or the only one) holds.
@@ -70,6 +72,7 @@ struct setresult {
     int characters = 0;         // cells holding a group, over all sets
     bool cut = false;           // a character was cut to maxclusterpoints code points
     std::vector<setcount> sets; // each set's, in order; none for blank sheets alone
+    rubyproblem ruby = {};      // with seterror::ruby; a name's in the roster at member
 };
 
 // The sheets of the request in printing order: set after set, each from its first sheet.

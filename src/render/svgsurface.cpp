@@ -207,6 +207,61 @@ void svgsurface::drawgroup(const groupbox& given) {
     out += "</text>\n";
 }
 
+void svgsurface::drawruby(const rubybox& ruby) {
+    const std::string cells = std::to_string(ruby.first) + "-" + std::to_string(ruby.last);
+    for (const rubyglyph& given : ruby.glyphs) {
+        const std::string text = drawabletext(given.text);
+        if (text.empty()) {
+            continue;
+        }
+        closegroup();
+        const glyphrun run{text, given.x, given.y, given.size, given.turned, 0};
+        out += "<text data-ruby-line=\"";
+        out += std::to_string(ruby.line);
+        out += "\" data-ruby-cells=\"";
+        out += cells;
+        out += "\" x=\"";
+        append(out, run.x, 7);
+        out += "\" y=\"";
+        append(out, run.baseline(), 7);
+        out += "\" text-anchor=\"middle\" font-family=\"'";
+        out += fontmincho;
+        out += "', ";
+        out += fallbackfamilies(fontmincho);
+        out += "\" font-size=\"";
+        append(out, run.size, 7);
+        out += "\" fill=\"";
+        out += hexcolor(0);
+        out += '"';
+        // The squeeze and the turn both act about the centre of the character's em box.
+        if (given.turned || given.scalex != 1 || given.scaley != 1) {
+            out += " transform=\"translate(";
+            append(out, run.x, 7);
+            out += ' ';
+            append(out, run.y, 7);
+            out += ')';
+            if (given.scalex != 1 || given.scaley != 1) {
+                out += " scale(";
+                append(out, given.scalex, 7);
+                out += ' ';
+                append(out, given.scaley, 7);
+                out += ')';
+            }
+            if (given.turned) {
+                out += " rotate(90)";
+            }
+            out += " translate(";
+            append(out, -run.x, 7);
+            out += ' ';
+            append(out, -run.y, 7);
+            out += ")\"";
+        }
+        out += " xml:space=\"preserve\">";
+        appendescaped(out, text);
+        out += "</text>\n";
+    }
+}
+
 std::string svgsurface::finish() {
     closegroup();
     out += "</svg>\n";

@@ -27,6 +27,8 @@ public:
     void drawtext(std::string_view text) override;
     void drawline(float x1, float y1, float x2, float y2, int color) override;
     void drawgroup(const groupbox& group) override;
+    // One <text> a character, each naming the line and the base's cells.
+    void drawruby(const rubybox& ruby) override;
 
     // The face a group's text is best drawn from, named first in its font list (a face that
     // lists the form a variation selector asks for); empty for the usual list.

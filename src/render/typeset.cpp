@@ -1,6 +1,8 @@
 #include "typeset.h"
 
 #include <algorithm>
+#include <tuple>
+#include <utility>
 
 namespace masuwaku {
 
@@ -9,20 +11,29 @@ namespace {
 // Lines are counted from 0 over all sheets here, and turned into sheet and line on output.
 class writer {
 public:
-    writer(int linespersheet, int cells, const schoolrules& rules, std::vector<placedgroup>& out)
-        : linespersheet(linespersheet), cells(cells), rules(rules), out(out) {}
+    writer(int linespersheet, int cells, const schoolrules& rules, std::vector<placedgroup>& out,
+           std::vector<int>& outbases)
+        : linespersheet(linespersheet), cells(cells), rules(rules), out(out), outbases(outbases) {}
 
-    void put(std::string_view text, const cellgroup& g, int pos, int cell, bool hanging) {
+    // The reading each group of the next field or paragraph stands under, -1 for none; empty
+    // when there is no reading.
+    void usebases(const std::vector<int>& groupbases) { bases = &groupbases; }
+
+    void put(std::string_view text, const cellgroup& g, int pos, int cell, bool hanging, int base) {
         out.push_back({pos / linespersheet + 1, pos % linespersheet + 1, cell,
                        std::string(text.substr(g.begin, g.size)), g.form, hanging});
+        if (!bases->empty()) {
+            outbases.resize(out.size() - 1, -1);
+            outbases.push_back(base);
+        }
     }
 
     // A heading or name: one line, no breaking rules.
     void field(std::string_view text, const std::vector<cellgroup>& groups, int pos, int first) {
         int cell = first;
-        for (const cellgroup& g : groups) {
-            if (g.kind != groupkind::blank) {
-                put(text, g, pos, cell, false);
+        for (std::size_t i = 0; i < groups.size(); ++i) {
+            if (groups[i].kind != groupkind::blank) {
+                put(text, groups[i], pos, cell, false, baseof(i));
             }
             ++cell;
         }
@@ -40,10 +51,17 @@ private:
         bool hanging = false;
     };
 
+    int baseof(std::size_t i) const { return i < bases->size() ? (*bases)[i] : -1; }
+
+    // Whether group i is a base's first, or stands under no reading.
+    bool basestart(std::size_t i) const {
+        return baseof(i) < 0 || i == 0 || baseof(i - 1) != baseof(i);
+    }
+
     bool canopen(const std::vector<cellgroup>& groups, std::size_t i) const {
         const cellgroup& g = groups[i];
         return g.kind != groupkind::closing && !(rules.top == linetop::avoid && g.smallmark) &&
-               !(i > 0 && groups[i - 1].joinsnext);
+               !(i > 0 && groups[i - 1].joinsnext) && basestart(i);
     }
 
     // What a sentence ending in ！ or ？ is followed by in the paragraph: text, not a mark.
@@ -86,6 +104,9 @@ private:
     int cells;
     const schoolrules& rules;
     std::vector<placedgroup>& out;
+    std::vector<int>& outbases; // beside out: the reading each group stands under, or -1
+    inline static const std::vector<int> nobases{};
+    const std::vector<int>* bases = &nobases;
     std::vector<entry> line;
 };
 
@@ -108,12 +129,13 @@ int writer::paragraph(std::string_view text, const std::vector<cellgroup>& group
     const auto breakbefore = [&](std::size_t k) {
         const std::size_t from = line[k].group;
         out.resize(line[k].out);
+        outbases.resize(std::min(outbases.size(), out.size()));
         newline();
         return from;
     };
     const auto place = [&](std::size_t i, int at, bool hanging) {
         line.push_back({out.size(), i, at, hanging});
-        put(text, groups[i], pos, at, hanging);
+        put(text, groups[i], pos, at, hanging, baseof(i));
     };
     const std::size_t n = groups.size();
     std::size_t i = 0;
@@ -161,6 +183,23 @@ int writer::paragraph(std::string_view text, const std::vector<cellgroup>& group
             }
             newline();
         }
+        // A base stands whole on one line: when the cells left cannot hold it, it goes to the
+        // next with the opening brackets before it, and this line's foot stays empty.
+        if (baseof(i) >= 0 && basestart(i) && cell > linestart) {
+            int need = 0;
+            for (std::size_t j = i; j < n && baseof(j) == baseof(i); ++j) {
+                need += groups[j].kind == groupkind::blank ? groups[j].cells : 1;
+            }
+            if (cell + need - 1 > cells && need <= cells) {
+                if (!line.empty() && line.back().group + 1 == i && !line.back().hanging &&
+                    groups[line.back().group].kind == groupkind::opening &&
+                    line.back().cell > linestart) {
+                    i = breakbefore(withbrackets(groups, line.size() - 1, linestart));
+                    continue;
+                }
+                newline();
+            }
+        }
         place(i, cell, false);
         ++cell;
         // A sentence ends at ！ or ？: one blank cell before the text after it.
@@ -186,6 +225,79 @@ bool anycut(const std::vector<cellgroup>& groups) {
     return std::any_of(groups.begin(), groups.end(), [](const cellgroup& g) { return g.cut; });
 }
 
+// The reading each group of a line stands under, numbered from first over the spans of its
+// text; the line starts offset bytes into that text. Empty when it stands under none.
+void groupbases(const std::vector<cellgroup>& groups, std::size_t offset,
+                const std::vector<rubyspan>& spans, int first, std::vector<int>& out) {
+    out.clear();
+    auto span = std::lower_bound(spans.begin(), spans.end(), offset,
+                                 [](const rubyspan& s, std::size_t at) { return s.end <= at; });
+    for (std::size_t i = 0; i < groups.size() && span != spans.end(); ++i) {
+        const std::size_t at = offset + groups[i].begin;
+        while (span != spans.end() && span->end <= at) {
+            ++span;
+        }
+        if (span != spans.end() && span->begin <= at) {
+            out.resize(groups.size(), -1);
+            out[i] = first + static_cast<int>(span - spans.begin());
+        }
+    }
+}
+
+// The readings beside the placed groups. A base longer than its line is the one to be
+// split, and its reading is shared out among the pieces by the cells each holds.
+std::vector<placedruby> placereadings(const std::vector<placedgroup>& placed,
+                                      const std::vector<int>& bases,
+                                      const std::vector<std::string>& readings) {
+    std::vector<std::vector<placedruby>> pieces(readings.size());
+    for (std::size_t k = 0; k < placed.size() && k < bases.size(); ++k) {
+        const int base = bases[k];
+        if (base < 0) {
+            continue;
+        }
+        const placedgroup& g = placed[k];
+        std::vector<placedruby>& own = pieces[static_cast<std::size_t>(base)];
+        if (own.empty() || own.back().sheet != g.sheet || own.back().line != g.line) {
+            own.push_back({g.sheet, g.line, g.cell, g.cell, {}});
+        }
+        own.back().first = std::min(own.back().first, g.cell);
+        own.back().last = std::max(own.back().last, g.cell);
+    }
+    std::vector<placedruby> out;
+    for (std::size_t b = 0; b < pieces.size(); ++b) {
+        std::vector<placedruby>& own = pieces[b];
+        if (own.size() == 1) {
+            own.front().reading = readings[b];
+        } else if (own.size() > 1) {
+            const std::vector<std::string_view> chars = rubycharacters(readings[b]);
+            int cells = 0;
+            for (const placedruby& piece : own) {
+                cells += piece.last - piece.first + 1;
+            }
+            std::size_t from = 0;
+            int before = 0;
+            for (placedruby& piece : own) {
+                before += piece.last - piece.first + 1;
+                const std::size_t to = chars.size() * static_cast<std::size_t>(before) /
+                                       static_cast<std::size_t>(cells);
+                for (std::size_t c = from; c < to; ++c) {
+                    piece.reading += chars[c];
+                }
+                from = to;
+            }
+        }
+        for (placedruby& piece : own) {
+            if (!piece.reading.empty()) {
+                out.push_back(std::move(piece));
+            }
+        }
+    }
+    std::stable_sort(out.begin(), out.end(), [](const placedruby& a, const placedruby& b) {
+        return std::tie(a.sheet, a.line, a.first) < std::tie(b.sheet, b.line, b.first);
+    });
+    return out;
+}
+
 } // namespace
 
 int headinglimit(const schoolrules& rules, int cells) {
@@ -209,7 +321,29 @@ typesetresult typeset(const document& doc, gridshape shape) {
     const int cells = shape.cells;
     const schoolrules& rules = doc.rules;
 
-    const std::string heading = cleantext(doc.heading);
+    // The markup of the readings comes out first: what is left is typeset as it stands.
+    const rubytext headingtext = parseruby(cleantext(doc.heading));
+    const rubytext nametext = parseruby(cleantext(doc.name));
+    const rubytext bodytext = parseruby(cleantext(doc.body));
+    for (const auto& [text, field] :
+         {std::pair{&headingtext, rubyfield::heading}, std::pair{&nametext, rubyfield::name},
+          std::pair{&bodytext, rubyfield::body}}) {
+        if (text->error != rubyerror::none) {
+            result.error = typeseterror::ruby;
+            result.ruby = {text->error, field, text->line};
+            return result;
+        }
+    }
+    std::vector<std::string> readings;
+    for (const rubytext* text : {&headingtext, &nametext, &bodytext}) {
+        for (const rubyspan& span : text->spans) {
+            readings.push_back(span.reading);
+        }
+    }
+    const int namefirst = static_cast<int>(headingtext.spans.size());
+    const int bodyfirst = namefirst + static_cast<int>(nametext.spans.size());
+
+    const std::string& heading = headingtext.plain;
     std::vector<cellgroup> headinggroups;
     splitgroups(heading, spacerule::field, rules, headinggroups, shape.direction);
     const int headingcells = headinglimit(rules, cells);
@@ -219,7 +353,7 @@ typesetresult typeset(const document& doc, gridshape shape) {
         return result;
     }
 
-    const std::string name = cleantext(doc.name);
+    const std::string& name = nametext.plain;
     std::vector<cellgroup> namegroups;
     splitgroups(name, spacerule::field, rules, namegroups, shape.direction);
     // The name ends one cell above the foot of its line.
@@ -231,13 +365,17 @@ typesetresult typeset(const document& doc, gridshape shape) {
     }
     result.cut = anycut(headinggroups) || anycut(namegroups);
 
-    const std::string body = cleantext(doc.body);
+    const std::string& body = bodytext.plain;
     const std::size_t most = std::size_t{1} << 16;
     result.groups.reserve(
         std::min(codepoints(heading) + codepoints(name) + codepoints(body), most));
-    writer w(shape.lines, cells, rules, result.groups);
+    std::vector<int> bases;
+    std::vector<int> placedbases;
+    writer w(shape.lines, cells, rules, result.groups, placedbases);
     int pos = 0;
     if (!headinggroups.empty()) {
+        groupbases(headinggroups, 0, headingtext.spans, 0, bases);
+        w.usebases(bases);
         const int n = static_cast<int>(headinggroups.size());
         const int first = rules.heading == headingplace::centre  ? (cells - n) / 2 + 1
                           : rules.heading == headingplace::cell3 ? 3
@@ -247,6 +385,8 @@ typesetresult typeset(const document& doc, gridshape shape) {
         ++pos; // the first line is left for a title written by hand
     }
     if (!namegroups.empty()) {
+        groupbases(namegroups, 0, nametext.spans, namefirst, bases);
+        w.usebases(bases);
         w.field(name, namegroups, pos++, cells - static_cast<int>(namegroups.size()));
     }
 
@@ -263,6 +403,8 @@ typesetresult typeset(const document& doc, gridshape shape) {
         groups.clear();
         splitgroups(line, spacerule::paragraph, rules, groups, shape.direction);
         result.cut = result.cut || anycut(groups);
+        groupbases(groups, from, bodytext.spans, bodyfirst, bases);
+        w.usebases(bases);
         pos = groups.empty() ? pos + 1 : w.paragraph(line, groups, pos) + 1;
         from = to + 1;
     }
@@ -274,6 +416,10 @@ typesetresult typeset(const document& doc, gridshape shape) {
         const bool shared = g.hanging && k > 0 && placed[k - 1].sheet == g.sheet &&
                             placed[k - 1].line == g.line && placed[k - 1].cell == g.cell;
         result.characters += shared ? 0 : 1;
+    }
+    if (!readings.empty()) {
+        placedbases.resize(placed.size(), -1);
+        result.readings = placereadings(placed, placedbases, readings);
     }
     if (!placed.empty()) {
         const int last = (placed.back().sheet - 1) * shape.lines + placed.back().line - 1;

@@ -5,6 +5,7 @@
 
 #include "cellgeometry.h"
 #include "cellgroups.h"
+#include "ruby.h"
 #include "schoolrules.h"
 
 #include <string>
@@ -21,7 +22,8 @@ struct document {
     std::string heading; // the composition's title
     std::string name;    // the pupil's name, perhaps with the class: "三年二組 山田 花子"
     std::string body;    // UTF-8, one paragraph a line
-    schoolrules rules;   // how this school writes it
+    // The three may carry readings: ｜漢字《かんじ》 or 漢字《かんじ》 (ruby.h).
+    schoolrules rules; // how this school writes it
 };
 
 struct placedgroup {
@@ -39,6 +41,7 @@ enum class typeseterror {
     headingtoolong,
     nametoolong,
     nogrid, // the shape has no cells to write into
+    ruby,   // the markup of a reading is wrong: see typesetresult::ruby
 };
 
 struct typesetresult {
@@ -49,6 +52,8 @@ struct typesetresult {
     int lines = 0;                   // reading-order position over all sheets of the last line used
     int characters = 0;              // cells holding something visible
     bool cut = false; // a character longer than maxclusterpoints code points was cut to them
+    std::vector<placedruby> readings = {}; // beside their bases, in text order
+    rubyproblem ruby = {};                 // with typeseterror::ruby
 };
 
 // On an error the groups are empty and the counts 0.

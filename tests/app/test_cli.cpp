@@ -709,3 +709,52 @@ TEST(clicomposition, document) {
         EXPECT_FALSE(fs::exists(out));
     }
 }
+
+// Readings: the markup is counted out and an export carries the reading beside its base; wrong
+// markup stops the run with status 2 and a message naming the option and the line, and
+// nothing is written.
+TEST(clicomposition, readings) {
+    const tempdir dir;
+    writefile(dir.path / "ruby.txt", "今日は晴天《せいてん》です。\n");
+    fullresult r = runin(dir, "--count --text " + (dir.path / "ruby.txt").string());
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "1 sheets, 1 lines, 8 characters\n");
+    const fs::path svg = dir.path / "ruby.svg";
+    r = runin(dir, "--export " + svg.string() + " --text " + (dir.path / "ruby.txt").string());
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string sheet = readfile(svg);
+    EXPECT_NE(sheet.find("<text data-ruby-line=\"1\" data-ruby-cells=\"5-6\""), std::string::npos);
+    EXPECT_EQ(sheet.find("《"), std::string::npos);
+    fs::remove(svg);
+
+    writefile(dir.path / "open.txt", "はい。\n\n漢字《かんじ\n");
+    writefile(dir.path / "empty.txt", "漢字《》\n");
+    writefile(dir.path / "long.txt", "\n｜一二三四五六七八九十壱《かず》\n");
+    writefile(dir.path / "names.txt", "山田\n木村《きむら\n");
+    struct badcase {
+        std::string args;
+        std::string message;
+    };
+    const std::string text = "--text " + (dir.path / "open.txt").string();
+    const badcase cases[] = {
+        {text, "masuwaku: " + text + ": line 3: a reading opened with 《 has no 》 to close it\n"},
+        {"--text " + (dir.path / "empty.txt").string(),
+         "masuwaku: --text " + (dir.path / "empty.txt").string() +
+             ": line 1: the reading in 《》 is empty\n"},
+        {"--text " + (dir.path / "long.txt").string(),
+         "masuwaku: --text " + (dir.path / "long.txt").string() +
+             ": line 2: a reading stands over more than 10 characters\n"},
+        {"--heading 春《", "masuwaku: --heading: line 1: a reading opened with 《 has no 》 to "
+                           "close it\n"},
+        {"--name 田中《》", "masuwaku: --name: line 1: the reading in 《》 is empty\n"},
+        {"--roster " + (dir.path / "names.txt").string(),
+         "masuwaku: --roster " + (dir.path / "names.txt").string() +
+             ": the name on line 2: a reading opened with 《 has no 》 to close it\n"},
+    };
+    for (const badcase& c : cases) {
+        r = runin(dir, "--export " + svg.string() + " " + c.args);
+        EXPECT_EQ(r.status, 2) << c.args;
+        EXPECT_EQ(r.err, c.message) << c.args;
+        EXPECT_FALSE(fs::exists(svg)) << c.args;
+    }
+}

@@ -42,6 +42,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -776,4 +777,80 @@ int main(int argc, char** argv) {
     const int result = RUN_ALL_TESTS();
     scheduler.reset();
     return result;
+}
+
+// ルビ...: reached by Tab and named; the words selected in the body or a field get their
+// reading as markup in place, the count stays what stands in cells, a cancel or an empty
+// selection changes nothing, and wrong markup is said under the count and stops the print.
+TEST_F(writingtab, rubymarksupthechosenwords) {
+    auto* button = get<QPushButton>("Commandruby");
+    EXPECT_FALSE(button->accessibleName().isEmpty() && button->text().isEmpty());
+    EXPECT_FALSE(button->accessibleDescription().isEmpty());
+    EXPECT_TRUE(button->focusPolicy() & Qt::TabFocus);
+    w.window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.window.get()));
+    QString askedfor;
+    std::optional<QString> answer = QStringLiteral("せいてん");
+    w.window->panel()->setreadingasker([&](QWidget*, const QString& base) {
+        askedfor = base;
+        return answer;
+    });
+
+    body()->setPlainText(QStringLiteral("今日は晴天です。"));
+    const QString plaincount = count();
+    EXPECT_EQ(plaincount, QStringLiteral("8字　1行　1枚"));
+    QTextCursor cursor = body()->textCursor();
+    cursor.setPosition(3);
+    cursor.setPosition(5, QTextCursor::KeepAnchor);
+    body()->setTextCursor(cursor);
+    body()->setFocus();
+    button->setFocus(); // by Tab, as the keyboard goes
+    button->click();
+    EXPECT_EQ(askedfor, QStringLiteral("晴天"));
+    EXPECT_EQ(body()->toPlainText(), QStringLiteral("今日は｜晴天《せいてん》です。"));
+    EXPECT_EQ(w.window->panel()->state().writing.body, "今日は｜晴天《せいてん》です。");
+    EXPECT_EQ(count(), plaincount);
+    EXPECT_TRUE(warning().isEmpty());
+
+    // A field forgets its selection when the keyboard leaves it; the button still knows it.
+    auto* heading = get<QLineEdit>("Text21");
+    type(heading, QStringLiteral("春の海"));
+    heading->setSelection(0, 1);
+    answer = QStringLiteral("はる");
+    button->setFocus();
+    button->click();
+    EXPECT_EQ(askedfor, QStringLiteral("春"));
+    EXPECT_EQ(heading->text(), QStringLiteral("｜春《はる》の海"));
+    EXPECT_EQ(w.window->panel()->state().writing.heading, "｜春《はる》の海");
+
+    // Cancelled, or nothing chosen: nothing changes.
+    heading->setFocus();
+    heading->setSelection(7, 1); // 海
+    answer = std::nullopt;
+    button->click();
+    EXPECT_EQ(askedfor, QStringLiteral("海"));
+    EXPECT_EQ(heading->text(), QStringLiteral("｜春《はる》の海"));
+    heading->deselect();
+    answer = QStringLiteral("うみ");
+    button->click();
+    EXPECT_EQ(askedfor, QString());
+    EXPECT_EQ(heading->text(), QStringLiteral("｜春《はる》の海"));
+
+    // A reading left open: said with its line, and nothing is printed.
+    body()->setPlainText(QStringLiteral("はい。\n漢字《かんじ"));
+    EXPECT_EQ(warning(), QStringLiteral("本文 2 行目のルビを閉じる》がありません"));
+    int dialogs = 0;
+    w.window->output().dialog = [&](QPrinter&, QWidget*) {
+        ++dialogs;
+        return true;
+    };
+    w.window->findChild<QAction*>(QStringLiteral("insatsume"))->trigger();
+    EXPECT_EQ(dialogs, 0);
+    ASSERT_EQ(w.answers.asked.size(), 1u);
+    EXPECT_TRUE(w.answers.asked.front().text.startsWith(
+        QStringLiteral("本文 2 行目のルビを閉じる》がありません")));
+    // Closed, the warning goes and the count is that of the cells: 春の海, はい。 and 漢字.
+    body()->setPlainText(QStringLiteral("はい。\n漢字《かんじ》"));
+    EXPECT_TRUE(warning().isEmpty());
+    EXPECT_EQ(count(), QStringLiteral("8字　3行　1枚"));
 }

@@ -211,6 +211,62 @@ TEST(documentservice, roster) {
     EXPECT_TRUE(crowded.names.empty());
 }
 
+// A reading's markup gone wrong is found where it stands: the field, the line in the body, or
+// the roster's line of the name; the markup itself takes no cell when a field is measured.
+TEST(documentservice, readings) {
+    const auto ruby = [](rubyerror error, documentfield field, int line, std::size_t member = 0) {
+        inputproblem p = expect(problemcode::ruby, field, 0, 0, line, member);
+        p.reading = error;
+        return p;
+    };
+    struct readingcase {
+        composition text;
+        std::vector<rosterentry> roster;
+        inputproblem fields; // checkfields, before the body is read
+        inputproblem made;   // makedocument
+    };
+    const readingcase cases[] = {
+        {{"春《はる", "", "", "", {}},
+         {},
+         ruby(rubyerror::unclosed, documentfield::heading, 1),
+         ruby(rubyerror::unclosed, documentfield::heading, 1)},
+        {{"", "", "田中《》", "", {}},
+         {},
+         ruby(rubyerror::emptyreading, documentfield::name, 1),
+         ruby(rubyerror::emptyreading, documentfield::name, 1)},
+        {{"", "", "", "はい。\n漢字《かんじ", {}},
+         {},
+         {},
+         ruby(rubyerror::unclosed, documentfield::body, 2)},
+        {{"", "", "", "｜一二三四五六七八九十一《よみ》", {}},
+         {},
+         {},
+         ruby(rubyerror::longbase, documentfield::body, 1)},
+        {{"", "", "", "", {}},
+         {{3, "林"}, {5, "森《もり"}},
+         ruby(rubyerror::unclosed, documentfield::roster, 5, 1),
+         ruby(rubyerror::unclosed, documentfield::roster, 5, 1)},
+        // Ten cells of heading fit a 400 sheet however long the reading.
+        {{"｜春夏秋冬春夏秋冬春《しゅんかしゅうとうしゅんかしゅうとうはる》", "", "", "", {}},
+         {},
+         {},
+         {}},
+    };
+    for (const readingcase& c : cases) {
+        documentrequest r;
+        r.text = c.text;
+        r.roster = c.roster;
+        EXPECT_EQ(checkfields(r), c.fields) << c.text.heading << c.text.name << c.text.body;
+        EXPECT_EQ(makedocument(r).problem, c.made) << c.text.heading << c.text.name << c.text.body;
+    }
+    EXPECT_EQ(problemwords(ruby(rubyerror::unclosed, documentfield::body, 2)),
+              "本文 2 行目のルビを閉じる》がありません");
+    EXPECT_EQ(problemwords(ruby(rubyerror::emptyreading, documentfield::roster, 5, 1)),
+              "名簿 5 行目の名前のルビ《》が空です");
+    EXPECT_EQ(problemwords(ruby(rubyerror::longbase, documentfield::heading, 1)),
+              "題名のルビは 10 字までの言葉に付けます");
+}
+
 // Each pupil's sheets and page numbers, and what each set holds; the sheets are those of the
 // set maker, nothing added.
 TEST(documentservice, pupilranges) {

@@ -17,7 +17,8 @@ enum class opkind {
     moveto,
     drawtext,
     drawline,
-    drawgroup
+    drawgroup,
+    drawruby
 };
 
 struct op {
@@ -28,6 +29,7 @@ struct op {
     float size = 0;
     std::string text; // drawtext, setfontname
     groupbox group;   // drawgroup
+    rubybox ruby;     // drawruby
     bool operator==(const op&) const = default;
 };
 
@@ -77,6 +79,18 @@ public:
         o.value = color;
     }
     void drawgroup(const groupbox& group) override { add(opkind::drawgroup).group = group; }
+    void drawruby(const rubybox& ruby) override { add(opkind::drawruby).ruby = ruby; }
+
+    // The readings drawn, in order.
+    std::vector<rubybox> readings() const {
+        std::vector<rubybox> out;
+        for (const op& o : ops) {
+            if (o.kind == opkind::drawruby) {
+                out.push_back(o.ruby);
+            }
+        }
+        return out;
+    }
 
     // The groups drawn, in order.
     std::vector<groupbox> groups() const {

@@ -1,0 +1,215 @@
+#include "ruby.h"
+
+#include "glyphplacement.h"
+#include "utf8.h"
+
+#include <algorithm>
+
+namespace masuwaku {
+
+namespace {
+
+constexpr std::string_view bar = "｜";
+constexpr std::string_view openmark = "《";
+constexpr std::string_view closemark = "》";
+
+bool kanji(char32_t c) {
+    return (c >= 0x3400 && c <= 0x4DBF) || (c >= 0x4E00 && c <= 0x9FFF) ||
+           (c >= 0xF900 && c <= 0xFAFF) || (c >= 0x20000 && c <= 0x3FFFF) || c == U'々' ||
+           c == U'〆' || c == U'〇' || c == U'ヶ' || c == U'〻';
+}
+
+// Code points that belong to the character before them and take no place of their own.
+bool joining(char32_t c) {
+    return (c >= 0x0300 && c <= 0x036F) || c == 0x3099 || c == 0x309A ||
+           (c >= 0xFE00 && c <= 0xFE0F) || (c >= 0xE0100 && c <= 0xE01EF) || c == 0x200D;
+}
+
+utf8point at(std::string_view text, std::size_t i) {
+    utf8point p = decodeutf8(text.substr(i));
+    if (p.length == 0) {
+        p = {0xFFFD, 1}; // cleaned text has none; a stray byte is one character
+    }
+    return p;
+}
+
+} // namespace
+
+std::vector<std::string_view> rubycharacters(std::string_view text) {
+    std::vector<std::string_view> out;
+    for (std::size_t i = 0; i < text.size();) {
+        const utf8point p = at(text, i);
+        if (joining(p.cp) && !out.empty()) {
+            const char* begin = out.back().data();
+            out.back() = std::string_view(begin, out.back().size() + p.length);
+        } else {
+            out.push_back(text.substr(i, p.length));
+        }
+        i += p.length;
+    }
+    return out;
+}
+
+rubytext parseruby(std::string_view text) {
+    rubytext out;
+    out.plain.reserve(text.size());
+    int line = 1;
+    constexpr std::size_t none = std::string::npos;
+    std::size_t pendingbar = none; // where a ｜ waiting for its 《 stood in the plain text
+    std::size_t kanjirun = none;   // where the run of kanji at the end of the plain text began
+    // A ｜ that no 《 followed on its line is an ordinary character after all. Nothing was
+    // added to the spans after it, since a 《 would have taken it.
+    const auto flushbar = [&] {
+        if (pendingbar != none) {
+            out.plain.insert(pendingbar, bar);
+            pendingbar = none;
+        }
+    };
+    const auto fail = [&](rubyerror error) {
+        rubytext failed;
+        failed.error = error;
+        failed.line = line;
+        return failed;
+    };
+    for (std::size_t i = 0; i < text.size();) {
+        const utf8point p = at(text, i);
+        const std::string_view here = text.substr(i, p.length);
+        if (p.cp == U'\n') {
+            flushbar();
+            kanjirun = none;
+            out.plain += '\n';
+            ++line;
+            i += p.length;
+            continue;
+        }
+        if (p.cp == U'｜') {
+            if (text.substr(i + p.length, openmark.size()) == openmark) {
+                out.plain += openmark;
+                kanjirun = none;
+                i += p.length + openmark.size();
+                continue;
+            }
+            flushbar();
+            pendingbar = out.plain.size();
+            kanjirun = none;
+            i += p.length;
+            continue;
+        }
+        if (p.cp == U'《' && (pendingbar != none || kanjirun != none)) {
+            const std::size_t base = pendingbar != none ? pendingbar : kanjirun;
+            const std::size_t from = i + p.length;
+            const std::size_t lineend = std::min(text.find('\n', from), text.size());
+            const std::size_t close = text.substr(0, lineend).find(closemark, from);
+            if (close == std::string_view::npos) {
+                return fail(rubyerror::unclosed);
+            }
+            if (close == from) {
+                return fail(rubyerror::emptyreading);
+            }
+            if (rubycharacters(std::string_view(out.plain).substr(base)).size() >
+                static_cast<std::size_t>(maxbaselength)) {
+                return fail(rubyerror::longbase);
+            }
+            out.spans.push_back(
+                {base, out.plain.size(), std::string(text.substr(from, close - from))});
+            pendingbar = none;
+            kanjirun = none;
+            i = close + closemark.size();
+            continue;
+        }
+        if (kanji(p.cp)) {
+            if (kanjirun == none) {
+                kanjirun = out.plain.size();
+            }
+        } else if (!(joining(p.cp) && kanjirun != none)) {
+            kanjirun = none;
+        }
+        out.plain += here;
+        i += p.length;
+    }
+    flushbar();
+    return out;
+}
+
+std::string rubymarkup(std::string_view base, std::string_view reading) {
+    std::string out;
+    out += bar;
+    out += base;
+    out += openmark;
+    for (std::size_t i = 0; i < reading.size();) {
+        const utf8point p = at(reading, i);
+        if (p.cp != U'《' && p.cp != U'》' && p.cp != U'\n' && p.cp != U'\r') {
+            out += reading.substr(i, p.length);
+        }
+        i += p.length;
+    }
+    out += closemark;
+    return out;
+}
+
+double rubysize(double stripacross, double cell) {
+    return std::min(0.9 * stripacross, 0.5 * cell);
+}
+
+rubybox layoutruby(const placedruby& ruby, const cellsquare& first, const cellsquare& last,
+                   const mmrect& strip, writingdirection direction) {
+    const bool vertical = direction == writingdirection::vertical;
+    rubybox box;
+    box.line = ruby.line;
+    box.first = ruby.first;
+    box.last = ruby.last;
+    const double cell = first.side;
+    const double size = rubysize(vertical ? strip.width : strip.height, cell);
+    const double start = vertical ? std::min(first.y, last.y) : std::min(first.x, last.x);
+    const double end =
+        vertical ? std::max(first.y, last.y) + last.side : std::max(first.x, last.x) + last.side;
+    const double centre = (start + end) / 2;
+    const double middle = vertical ? strip.x + strip.width / 2 : strip.y + strip.height / 2;
+    const std::vector<std::string_view> chars = rubycharacters(ruby.reading);
+    const auto n = static_cast<double>(chars.size());
+    if (chars.empty() || size <= 0) {
+        return box;
+    }
+    // Half a cell past either end of the base is as far as a reading may reach.
+    const double room = end - start + cell;
+    const double pitch = n * size > room ? room / n : size;
+    const double squeeze = pitch / size;
+    std::vector<cellgroup> forms;
+    for (std::size_t k = 0; k < chars.size(); ++k) {
+        const double along = centre + (static_cast<double>(k) + 0.5 - n / 2) * pitch;
+        const double cx = vertical ? middle : along;
+        const double cy = vertical ? along : middle;
+        // Each character is laid out as a group in a square of its own, whose em box fills
+        // three quarters of it: small kana keep their size and sit as the vertical forms do,
+        // ー turns. A horizontal row writes them all upright.
+        groupbox square;
+        const double side = size / 0.75;
+        square.x = static_cast<float>(cx - side / 2);
+        square.y = static_cast<float>(cy - side / 2);
+        square.side = static_cast<float>(side);
+        square.text = std::string(chars[k]);
+        square.horizontal = !vertical;
+        if (vertical) {
+            forms.clear();
+            splitgroups(chars[k], spacerule::field, schoolrules{}, forms);
+            if (!forms.empty() && forms.front().form != groupform::sidebyside &&
+                forms.front().form != groupform::closingpair) {
+                square.form = forms.front().form;
+            }
+        }
+        const glyphrun run = placeglyphs(square).runs[0];
+        rubyglyph glyph;
+        glyph.text = square.text;
+        // The offset of a form from the square's centre shrinks with the squeeze.
+        glyph.x = static_cast<float>(cx + (run.x - cx) * (vertical ? 1 : squeeze));
+        glyph.y = static_cast<float>(cy + (run.y - cy) * (vertical ? squeeze : 1));
+        glyph.size = static_cast<float>(run.size);
+        glyph.turned = run.turned;
+        glyph.scalex = static_cast<float>(vertical ? 1 : squeeze);
+        glyph.scaley = static_cast<float>(vertical ? squeeze : 1);
+        box.glyphs.push_back(std::move(glyph));
+    }
+    return box;
+}
+
+} // namespace masuwaku
