@@ -31,10 +31,9 @@ sheetsettings densest(penstyle style) {
     return s;
 }
 
-printjob jobfor(const sheetsettings& settings) {
+printjob jobfor() {
     printjob job;
     job.dialog = nullptr; // the dialog is the user's time, not ours
-    job.readsettings = [settings] { return settings; };
     job.setstatus = [](const QString& text) { benchmark::DoNotOptimize(text.size()); };
     return job;
 }
@@ -56,14 +55,12 @@ protected:
 // From the command to the window on the screen with its page painted.
 void BM_previewopen(benchmark::State& state, penstyle style) {
     const sheetsettings settings = densest(style);
-    const printjob job = jobfor(settings);
-    QPrinter printer(QPrinter::HighResolution);
     QWidget main;
     main.resize(900, 600);
     main.show();
     QApplication::processEvents();
     for (auto _ : state) {
-        auto window = std::make_unique<previewwindow>(job.readsettings(), job, printer, &main);
+        auto window = std::make_unique<previewwindow>(settings, printcommand(), &main);
         paintcounter counter;
         window->findChild<previewcanvas*>()->installEventFilter(&counter);
         window->show();
@@ -85,10 +82,12 @@ void BM_printjob(benchmark::State& state, penstyle style) {
         state.SkipWithError("cupsd could not be started");
         return;
     }
-    const printjob job = jobfor(densest(style));
+    const printjob job = jobfor();
+    const sheetset sheet{sheetpage{densest(style), {}, 0}};
     QPrinter printer(QPrinter::HighResolution);
     for (auto _ : state) {
-        if (printsheet(job, printer) != printoutcome::printed) {
+        if (const printresult printed = printsheets(job, printer, sheet);
+            !printed || *printed != printoutcome::printed) {
             state.SkipWithError("the job failed");
             break;
         }
@@ -106,10 +105,12 @@ void BM_printjobfreshprinter(benchmark::State& state) {
         state.SkipWithError("cupsd could not be started");
         return;
     }
-    const printjob job = jobfor(densest(penstyle::dotted));
+    const printjob job = jobfor();
+    const sheetset sheet{sheetpage{densest(penstyle::dotted), {}, 0}};
     for (auto _ : state) {
         QPrinter printer(QPrinter::HighResolution);
-        if (printsheet(job, printer) != printoutcome::printed) {
+        if (const printresult printed = printsheets(job, printer, sheet);
+            !printed || *printed != printoutcome::printed) {
             state.SkipWithError("the job failed");
             break;
         }

@@ -109,12 +109,9 @@ void BM_pagetonextsheet(benchmark::State& state) {
         state.SkipWithError("the composition is shorter than 20 sheets");
         return;
     }
-    printjob job;
-    job.dialog = nullptr;
-    QPrinter printer(QPrinter::HighResolution);
     for (auto _ : state) {
         state.PauseTiming();
-        previewwindow window(made.pages, QString(), made.pages, job, printer);
+        previewwindow window(made.pages, QString(), printcommand());
         window.show();
         QApplication::processEvents(); // the window shown, its neighbours drawn while idle
         auto* canvas = window.findChild<previewcanvas*>(QStringLiteral("Picture1"));
@@ -141,10 +138,7 @@ void BM_drawonesheetforthepreview(benchmark::State& state) {
     writingstate writing;
     setbody(writing, prose(8000).toStdString());
     const setresult made = makesheetset(settings, requestof(writing));
-    printjob job;
-    job.dialog = nullptr;
-    QPrinter printer(QPrinter::HighResolution);
-    previewwindow window(made.pages, QString(), made.pages, job, printer);
+    previewwindow window(made.pages, QString(), printcommand());
     auto* canvas = window.findChild<previewcanvas*>(QStringLiteral("Picture1"));
     std::size_t sheet = 0;
     for (auto _ : state) {

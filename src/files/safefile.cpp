@@ -288,11 +288,13 @@ filestamp currentstamp(const std::filesystem::path& path, std::uint64_t limit) {
     return now.stamp;
 }
 
-void syncfolder(const std::filesystem::path& target) {
-    descriptor dir(::open(folderof(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (dir.valid()) {
-        (void)::fsync(dir.get());
+// An existing file the user may not write is refused before any new file is made.
+filestatus writepermission(const place& p) {
+    if (p.exists && ::faccessat(AT_FDCWD, p.target.c_str(), W_OK, AT_EACCESS) != 0) {
+        return errno == EACCES || errno == EPERM ? fail(fileproblem::notwritable, errno)
+                                                 : systemfail();
     }
+    return {};
 }
 
 bool isalnum(char c) {
@@ -502,8 +504,30 @@ int removeleftovers(const std::filesystem::path& path) {
     return removed;
 }
 
+void syncfolder(const std::filesystem::path& path) {
+    descriptor dir(::open(folderof(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.valid()) {
+        (void)::fsync(dir.get());
+    }
+}
+
+filestatus writablepath(const std::filesystem::path& path) {
+    const place p = locate(path);
+    if (!p.status) {
+        return p.status;
+    }
+    struct stat folder {};
+    if (::stat(folderof(p.target).c_str(), &folder) != 0) {
+        return systemfail();
+    }
+    if (!S_ISDIR(folder.st_mode)) {
+        return fail(fileproblem::system, ENOTDIR);
+    }
+    return writepermission(p);
+}
+
 writeoutcome writeregularfile(const std::filesystem::path& path, std::string_view bytes,
-                              const std::optional<filestamp>& expect) {
+                              const std::optional<filestamp>& expect, foldersync folder) {
     writeoutcome out;
     const place p = locate(path);
     if (!p.status) {
@@ -517,9 +541,8 @@ writeoutcome writeregularfile(const std::filesystem::path& path, std::string_vie
             return out;
         }
     }
-    if (p.exists && ::faccessat(AT_FDCWD, p.target.c_str(), W_OK, AT_EACCESS) != 0) {
-        out.status = errno == EACCES || errno == EPERM ? fail(fileproblem::notwritable, errno)
-                                                       : systemfail();
+    if (const filestatus allowed = writepermission(p); !allowed) {
+        out.status = allowed;
         return out;
     }
     removeleftovers(p.target);
@@ -583,7 +606,9 @@ writeoutcome writeregularfile(const std::filesystem::path& path, std::string_vie
             return out;
         }
     }
-    syncfolder(p.target);
+    if (folder == foldersync::now) {
+        syncfolder(p.target);
+    }
     struct stat now {};
     if (::stat(p.target.c_str(), &now) == 0) {
         out.stamp = stampof(now, bytes);

@@ -70,8 +70,22 @@ struct writeoutcome {
 // what it was when it was read. The new file keeps the old one's mode, owner and group; when
 // the owner and group cannot be given to a new file, the old file is written in place, after a
 // complete copy of the new content is on the disk beside it.
+//
+// The folder's own entry is synced after the rename unless the caller takes that on itself
+// (foldersync::later), to sync a folder once for a set of files written into it (syncfolder).
+enum class foldersync { now, later };
 writeoutcome writeregularfile(const std::filesystem::path& path, std::string_view bytes,
-                              const std::optional<filestamp>& expect = std::nullopt);
+                              const std::optional<filestamp>& expect = std::nullopt,
+                              foldersync folder = foldersync::now);
+
+// What writeregularfile would refuse before it writes anything: no folder, something other than
+// a regular file in the way (or a link to nothing), a file the user may not write. A set of
+// files asks this of each before the first is written, so that a refusal leaves them all as
+// they were.
+filestatus writablepath(const std::filesystem::path& path);
+
+// Puts the entries of the files written into path's folder on the disk.
+void syncfolder(const std::filesystem::path& path);
 
 // The hidden name of a new file on its way to path; the 6 X are made unique.
 std::string temporaryname(const std::filesystem::path& path);

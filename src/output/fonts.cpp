@@ -42,9 +42,10 @@ qsizetype sequencemap(const QByteArray& cmap) {
 }
 
 // A face of the fallback list by its family; an invalid font when that family is not
-// installed.
+// installed. Each thread that draws keeps its own faces: a raw font is not shared between
+// threads.
 const QRawFont& facenamed(const QString& family) {
-    static std::map<QString, QRawFont> faces;
+    thread_local std::map<QString, QRawFont> faces;
     auto found = faces.find(family);
     if (found == faces.end()) {
         QFont font(family);

@@ -74,7 +74,6 @@ QPrinter& outputcommands::printer() {
 printjob outputcommands::job(QWidget* parent) const {
     printjob job;
     job.dialog = dialog;
-    job.readsettings = readsettings;
     job.setstatus = setstatus;
     job.warn = printwarn;
     job.parent = parent;
@@ -91,39 +90,50 @@ bool blank(const setrequest& request) {
 
 } // namespace
 
-std::optional<sheetset> outputcommands::sheets(const setrequest& request, QWidget* parent) {
+outcome<sheetset> outputcommands::sheets(const setrequest& request) const {
     const sheetsettings settings = readsettings ? readsettings() : sheetsettings{};
+    if (blank(request)) {
+        return sheetset{sheetpage{settings, {}, 0}};
+    }
     documentresult made = makedocument(documentrequestof(settings, request));
     if (made.problem) {
-        if (printwarn) {
-            printwarn(parent, QString::fromStdString(problemwords(made.problem)) +
-                                  QStringLiteral("\n印刷も書き出しもできません。"));
-        }
-        return std::nullopt;
+        return failure{problemwords(made.problem) + "\n印刷も書き出しもできません。"};
     }
     return std::move(made.pages);
 }
 
-printoutcome outputcommands::print() {
-    const setrequest request = readdocument ? readdocument() : setrequest{};
-    if (blank(request)) {
-        return printsheet(job(window), printer());
+void outputcommands::tell(QWidget* parent, const std::string& why) const {
+    if (printwarn) {
+        printwarn(parent, QString::fromStdString(why));
     }
-    const std::optional<sheetset> all = sheets(request, window);
+}
+
+printresult outputcommands::print() {
+    const outcome<sheetset> all = sheets(readdocument ? readdocument() : setrequest{});
     if (!all) {
-        return printoutcome::failed;
+        tell(window, all.message());
+        return failure{all.message()};
     }
-    return printset(job(window), printer(), *all);
+    return printsheets(*all, window);
+}
+
+printresult outputcommands::printsheets(const sheetset& pages, QWidget* parent) {
+    printresult printed = masuwaku::printsheets(job(parent), printer(), pages);
+    if (!printed) {
+        tell(parent, "印刷できませんでした。\n" + printed.message());
+    }
+    return printed;
+}
+
+printcommand outputcommands::printerfor(const sheetset& pages) {
+    return [this, pages](QWidget* parent) { return printsheets(pages, parent); };
 }
 
 void outputcommands::preview() {
     const setrequest request = readdocument ? readdocument() : setrequest{};
-    if (blank(request)) {
-        openpreview(job(window), printer(), window);
-        return;
-    }
-    const std::optional<sheetset> all = sheets(request, window);
+    const outcome<sheetset> all = sheets(request);
     if (!all) {
+        tell(window, all.message());
         return;
     }
     // A class set pages through every pupil's sheets, made once; its print command prints them
@@ -134,11 +144,11 @@ void outputcommands::preview() {
         for (const std::string& name : request.roster) {
             pupils.push_back(QString::fromStdString(name));
         }
-        previewwindow preview(*all, pupils, job(window), printer(), window);
+        previewwindow preview(*all, pupils, printerfor(*all), window);
         preview.exec();
         return;
     }
-    previewwindow preview(*all, QString(), *all, job(window), printer(), window);
+    previewwindow preview(*all, QString(), printerfor(*all), window);
     preview.exec();
 }
 
@@ -157,13 +167,10 @@ bool outputcommands::exportsheet() {
              QStringLiteral("書き出せるのは PDF、SVG、PNG のファイルです。\n%1").arg(shown));
         return false;
     }
-    const setrequest request = readdocument ? readdocument() : setrequest{};
-    std::optional<sheetset> all = sheetset{};
-    if (!blank(request)) {
-        all = sheets(request, window);
-        if (!all) {
-            return false;
-        }
+    const outcome<sheetset> all = sheets(readdocument ? readdocument() : setrequest{});
+    if (!all) {
+        tell(window, all.message());
+        return false;
     }
     // The files it writes: one, or one a sheet for SVG and PNG. The dialog may have added the
     // extension itself: ask here, for every name alike.
@@ -187,12 +194,8 @@ bool outputcommands::exportsheet() {
         }
     }
     const double dpi = defaultdpi(*format); // as --export without --dpi
-    const sheetsettings settings = readsettings ? readsettings() : sheetsettings{};
     exportfault fault;
-    if (const outcome<void> written =
-            all->empty()
-                ? masuwaku::exportsheet(settings, filesystempath(path), *format, dpi, &fault)
-                : exportset(*all, filesystempath(path), *format, dpi, &fault);
+    if (const outcome<void> written = exportset(*all, filesystempath(path), *format, dpi, &fault);
         !written) {
         // The file that failed, which for a set of SVG or PNG files is one of several.
         const QString file = fault.file.empty()

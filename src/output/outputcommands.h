@@ -2,6 +2,7 @@
 // The main window's print, preview and export commands, with the seams a test answers in
 // place of the user: the printer dialog, the file dialog and the message box.
 
+#include "previewwindow.h"
 #include "printjob.h"
 
 #include "render/sheetset.h"
@@ -40,9 +41,12 @@ public:
     outputcommands(const outputcommands&) = delete;
     outputcommands& operator=(const outputcommands&) = delete;
 
-    // With no printer at all, says so through printwarn instead of opening the dialog; so
-    // does the preview window's print button.
-    printoutcome print();
+    // With no printer at all, says so through printwarn instead of opening the dialog; a job
+    // that fails says why through printwarn, over the window.
+    printresult print();
+    // The same command for sheets already made: what the preview window's print button prints,
+    // with the dialog and the messages over parent.
+    printresult printsheets(const sheetset& pages, QWidget* parent);
     // Opens the preview modally and returns when it is closed.
     void preview();
     // Saves the sheet as PDF, SVG or PNG, chosen by the file name; false when nothing
@@ -64,8 +68,12 @@ public:
 
 private:
     printjob job(QWidget* parent) const;
-    // The sheets of the document, or nothing (and a message said why) when they cannot be made.
-    std::optional<sheetset> sheets(const setrequest& request, QWidget* parent);
+    // The sheets of the document: one blank sheet when nothing is written into it. A failure
+    // says why they cannot be made, for the caller to show.
+    outcome<sheetset> sheets(const setrequest& request) const;
+    // Tells the user why a print or an export cannot go on, over parent.
+    void tell(QWidget* parent, const std::string& why) const;
+    printcommand printerfor(const sheetset& pages);
 
     QWidget* window;
     std::function<sheetsettings()> readsettings;

@@ -28,4 +28,10 @@ int papercodefor(const QPageSize& size) {
     }
 }
 
+QPageLayout pagelayoutfor(const paperinfo& paper) {
+    return QPageLayout(pagesizefor(paper.papercode),
+                       paper.landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+                       QMarginsF(0, 0, 0, 0));
+}
+
 } // namespace masuwaku

@@ -1,6 +1,9 @@
 #pragma once
 // Paper codes of the sheets, as Qt page sizes.
 
+#include "render/sheetgeometry.h"
+
+#include <QPageLayout>
 #include <QPageSize>
 
 namespace masuwaku {
@@ -9,5 +12,8 @@ namespace masuwaku {
 QPageSize pagesizefor(int papercode);
 // The reverse: 0 for a page size that is none of the three.
 int papercodefor(const QPageSize& size);
+// The page a sheet's paper is: its size, B4 sheets landscape, no margins (the sheets keep their
+// own).
+QPageLayout pagelayoutfor(const paperinfo& paper);
 
 } // namespace masuwaku

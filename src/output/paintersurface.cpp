@@ -147,10 +147,6 @@ void paintersurface::drawline(float x1, float y1, float x2, float y2, int color)
     painter.drawLine(QPointF(x1 * scale, y1 * scale), QPointF(x2 * scale, y2 * scale));
 }
 
-} // namespace masuwaku
-
-namespace masuwaku {
-
 const QFont& paintersurface::groupfont(double sizemm) {
     for (const auto& [size, made] : groupfonts) {
         if (size == sizemm) {
@@ -244,6 +240,26 @@ void paintersurface::drawruby(const rubybox& ruby) {
     }
     painter.setWorldTransform(base);
     fontset = false;
+}
+
+void paintpage(QPainter& painter, double dpi, const sheetpage& page, textlayer* layer) {
+    paintersurface surface(painter, dpi, layer);
+    surface.setfontname(fontgothic);
+    drawpage(page, surface); // no matching kind: the page stays blank
+}
+
+QImage pageimage(const sheetpage& page, QSize size, double dpi) {
+    QImage image(size, QImage::Format_RGB32);
+    if (image.isNull()) {
+        return image;
+    }
+    const int dotspermetre = static_cast<int>(std::lround(dpi / 0.0254));
+    image.setDotsPerMeterX(dotspermetre);
+    image.setDotsPerMeterY(dotspermetre);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    paintpage(painter, dpi, page);
+    return image;
 }
 
 } // namespace masuwaku

@@ -5,9 +5,11 @@
 
 #include "render/drawsurface.h"
 #include "render/repeatfilter.h"
+#include "render/sheetset.h"
 
 #include <QColor>
 #include <QFont>
+#include <QImage>
 #include <QPainter>
 #include <QPen>
 
@@ -65,5 +67,13 @@ private:
     repeatfilter repeats;
     std::vector<std::pair<double, QFont>> groupfonts;
 };
+
+// The one way a page reaches a Qt device: a surface of its own on the painter (a line is left out
+// only as a repeat on the same page) with the sheets' default face, the page drawn whole.
+void paintpage(QPainter& painter, double dpi, const sheetpage& page, textlayer* layer = nullptr);
+
+// A page as a picture of size pixels, white under the sheet, dpi pixels per inch both in the
+// drawing and in the picture's own resolution: a PNG sheet and the preview canvas.
+QImage pageimage(const sheetpage& page, QSize size, double dpi);
 
 } // namespace masuwaku

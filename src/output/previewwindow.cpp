@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace masuwaku {
 
@@ -137,34 +138,11 @@ void previewcanvas::fitinto(QSize room) {
     update();
 }
 
-bool previewcanvas::draw(const sheetsettings& settings) {
+QImage previewcanvas::render(const sheetpage& page) const {
     // Drawn in device pixels, so that pen widths count screen pixels as they count printer
     // dots on paper.
     const qreal ratio = devicePixelRatioF();
-    kept = QImage(size() * ratio, QImage::Format_RGB32);
-    kept.fill(Qt::white);
-    bool drawn = false;
-    {
-        QPainter painter(&kept);
-        paintersurface surface(painter, dpi * ratio);
-        surface.setfontname(fontgothic);
-        drawn = drawsheet(settings, surface);
-    }
-    kept.setDevicePixelRatio(ratio);
-    update();
-    return drawn;
-}
-
-QImage previewcanvas::render(const sheetpage& page) const {
-    const qreal ratio = devicePixelRatioF();
-    QImage image(size() * ratio, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    {
-        QPainter painter(&image);
-        paintersurface surface(painter, dpi * ratio);
-        surface.setfontname(fontgothic);
-        drawpage(page, surface);
-    }
+    QImage image = pageimage(page, size() * ratio, dpi * ratio);
     image.setDevicePixelRatio(ratio);
     return image;
 }
@@ -191,25 +169,16 @@ void previewcanvas::paintEvent(QPaintEvent* event) {
                              QSizeF(event->rect().size()) * kept.devicePixelRatio()));
 }
 
-previewwindow::previewwindow(const sheetsettings& settings, const printjob& job, QPrinter& printer,
+previewwindow::previewwindow(const sheetsettings& settings, printcommand print, QWidget* parent)
+    : previewwindow(sheetset{sheetpage{settings, {}, 0}}, QString(), std::move(print), parent) {}
+
+previewwindow::previewwindow(const sheetset& set, const QString& whose, printcommand print,
                              QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint),
-      pages{sheetpage{settings, {}, 0}}, shown(previewfor(makesheetgeometry(settings).paper())),
-      design(designfor(shown)), job(job), printer(printer) {
-    firstpages = {0, 1};
-    to = 1;
-    build();
-    canvas->draw(settings);
-}
-
-previewwindow::previewwindow(const sheetset& set, const QString& whose, const sheetset& all,
-                             const printjob& job, QPrinter& printer, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint),
-      pages(set.empty() ? sheetset{sheetpage{}} : set), printall(all), drawn(pages.size()),
+      pages(set.empty() ? sheetset{sheetpage{}} : set), drawn(pages.size()),
       shown(previewfor(makesheetgeometry(pages.front().settings).paper())),
-      design(designfor(shown)), job(job), printer(printer) {
+      design(designfor(shown)), print(std::move(print)) {
     firstpages = {0, static_cast<int>(pages.size())};
     build();
     if (!whose.isEmpty()) {
@@ -219,12 +188,12 @@ previewwindow::previewwindow(const sheetset& set, const QString& whose, const sh
 }
 
 previewwindow::previewwindow(const sheetset& set, const std::vector<QString>& pupils,
-                             const printjob& job, QPrinter& printer, QWidget* parent)
+                             printcommand print, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       pages(set.empty() ? sheetset{sheetpage{}} : set), drawn(pages.size()),
       shown(previewfor(makesheetgeometry(pages.front().settings).paper())),
-      design(designfor(shown)), job(job), printer(printer) {
+      design(designfor(shown)), print(std::move(print)) {
     names = pupils;
     for (std::size_t page = 0; page < pages.size(); ++page) {
         if (page == 0 || pages[page].pupil != pages[page - 1].pupil) {
@@ -586,22 +555,13 @@ void previewwindow::drawnext() {
 }
 
 void previewwindow::Command3_clicked() {
-    printjob own = job;
-    own.parent = this;
-    if (!names.empty()) {
-        printed = printset(own, printer, pages);
-    } else {
-        printed = printall.empty() ? printsheet(own, printer) : printset(own, printer, printall);
+    if (!print) {
+        return;
     }
-    if (printed == printoutcome::printed) {
+    printed = print(this);
+    if (printed && *printed == printoutcome::printed) {
         accept();
     }
-}
-
-void openpreview(const printjob& job, QPrinter& printer, QWidget* parent) {
-    const sheetsettings settings = job.readsettings ? job.readsettings() : sheetsettings{};
-    previewwindow window(settings, job, printer, parent);
-    window.exec();
 }
 
 } // namespace masuwaku

@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QWidget>
 
+#include <functional>
 #include <vector>
 
 class QComboBox;
@@ -62,10 +63,7 @@ class previewcanvas : public QWidget {
 public:
     previewcanvas(QSize size, double dpi, QWidget* parent);
 
-    // Draws the sheet into the kept image; false, with the page left blank, when no
-    // renderer matches the settings.
-    bool draw(const sheetsettings& settings);
-    // A page of a set as the canvas shows it, at the canvas's size and resolution.
+    // A page as the canvas shows it, at the canvas's size and resolution.
     QImage render(const sheetpage& page) const;
     // Shows an image drawn before: paging through a set draws no sheet twice.
     void show(const QImage& image);
@@ -84,31 +82,32 @@ private:
     bool fitted = false;
 };
 
+// The window's 印刷: the main window's print command for the document the window shows, with the
+// dialog and any message over parent. It says why a print failed; the window only stays open.
+using printcommand = std::function<printresult(QWidget* parent)>;
+
 class previewwindow : public QDialog {
     Q_OBJECT
 public:
-    // Loads the window for the settings' layout and draws the sheet once. The job serves
-    // the window's own print command, with its own dialog.
-    previewwindow(const sheetsettings& settings, const printjob& job, QPrinter& printer,
-                  QWidget* parent = nullptr);
+    // Loads the window for the settings' layout and draws the sheet once.
+    previewwindow(const sheetsettings& settings, printcommand print, QWidget* parent = nullptr);
     // A set of several sheets, paged with 前の用紙 and 次の用紙 (PageUp, PageDown). whose is the
-    // pupil whose set it is, for the caption of a class set; printall is what the window's own
-    // print command prints: the whole document.
-    previewwindow(const sheetset& pages, const QString& whose, const sheetset& printall,
-                  const printjob& job, QPrinter& printer, QWidget* parent = nullptr);
+    // pupil whose set it is, for the caption of a class set.
+    previewwindow(const sheetset& pages, const QString& whose, printcommand print,
+                  QWidget* parent = nullptr);
     // A class set: every pupil's sheets, each page's pupil the place of its name in pupils. The
     // window shows one pupil's set at a time, chosen from the list Combopupils or with 前の人 and
-    // 次の人, and names the pupil in its caption; its print command prints every set.
-    previewwindow(const sheetset& pages, const std::vector<QString>& pupils, const printjob& job,
-                  QPrinter& printer, QWidget* parent = nullptr);
+    // 次の人, and names the pupil in its caption.
+    previewwindow(const sheetset& pages, const std::vector<QString>& pupils, printcommand print,
+                  QWidget* parent = nullptr);
 
     previewkind kind() const { return shown; }
     // Device pixels per inch the canvas is drawn at, and the pixels of one twip.
     double dpi() const { return screendpi; }
     int pixels(double twips) const;
 
-    // The outcome of the last print from this window, if any.
-    printoutcome lastprint() const { return printed; }
+    // The outcome of the last print from this window: cancelled before any.
+    const printresult& lastprint() const { return printed; }
 
     // The sheet shown, from 0, of how many: in a class set, of the pupil shown.
     int sheet() const { return current - from; }
@@ -139,7 +138,6 @@ private:
     void placecanvas();
 
     sheetset pages;
-    sheetset printall;         // empty: the window prints what it shows, every pupil's sheets
     std::vector<QImage> drawn; // each sheet once, when first needed or when the window is idle
     int current = 0;           // into pages
     // The pupils of a class set, and the pages of the one shown: from .. to - 1.
@@ -157,21 +155,16 @@ private:
     QPushButton* fit = nullptr; // fitsheet: the whole sheet in the window, or at its size
     previewkind shown;
     previewdesign design;
-    printjob job;
-    QPrinter& printer;
+    printcommand print;
     double screendpi = 96;
     QWidget* viewport = nullptr;
     previewcanvas* canvas = nullptr;
     QScrollBar* hbar = nullptr;
     QScrollBar* vbar = nullptr;
-    printoutcome printed = printoutcome::cancelled;
+    printresult printed = printoutcome::cancelled;
     QPoint wheelrest;      // the part of a notch a fine wheel has turned so far
     bool scrolled = false; // VScroll1 has moved since the window opened
 };
-
-// The preview command: reads the settings, opens the window for their layout modally, and
-// returns once it is closed.
-void openpreview(const printjob& job, QPrinter& printer, QWidget* parent);
 
 // The preview windows' own small icon.
 QIcon previewicon();

@@ -11,6 +11,7 @@
 #include <QPrinterInfo>
 
 #include <exception>
+#include <variant>
 
 namespace masuwaku {
 
@@ -73,9 +74,73 @@ bool ready(const QPrinter& printer) {
     return !QPrinterInfo(printer).isNull();
 }
 
-// The pages come from pages(), asked once the printer is known to be there.
-printoutcome runjob(const printjob& job, QPrinter& printer,
-                    const std::function<const sheetset&()>& pages) {
+// Where a job stopped, and with what: worded for the windows or for the command line.
+enum class stopcause { unknownprinter, notready, nostart, nopage, notsent, error };
+struct jobstop {
+    stopcause cause = stopcause::error;
+    QString printer; // the printer's name, or the PDF file a PDF writer writes
+    QString detail;  // the page, the scheduler's or the system's words
+};
+using jobresult = std::variant<printoutcome, jobstop>;
+
+QString printernamed(const QPrinter& printer) {
+    return printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName()
+                                                         : printer.printerName();
+}
+
+QString japanese(const jobstop& stop) {
+    QString text;
+    switch (stop.cause) {
+    case stopcause::unknownprinter:
+        text = QStringLiteral("プリンタ「%1」が見つかりません。").arg(stop.printer);
+        break;
+    case stopcause::notready:
+        text = QStringLiteral("プリンタ「%1」が使えません。").arg(stop.printer);
+        break;
+    case stopcause::nostart:
+        text = QStringLiteral("「%1」に印刷を始められませんでした。").arg(stop.printer);
+        break;
+    case stopcause::nopage:
+        text = QStringLiteral("%1 枚目の用紙で印刷が止まりました。").arg(stop.detail);
+        break;
+    case stopcause::notsent:
+        text = QStringLiteral("印刷の文書を「%1」に渡せませんでした。").arg(stop.printer);
+        break;
+    case stopcause::error:
+        text = QStringLiteral("印刷が途中で止まりました。");
+        break;
+    }
+    if (!stop.detail.isEmpty() && stop.cause != stopcause::nopage) {
+        text += QStringLiteral("\n（%1）").arg(stop.detail);
+    }
+    return text;
+}
+
+QString english(const jobstop& stop) {
+    QString text;
+    switch (stop.cause) {
+    case stopcause::unknownprinter:
+        text = QStringLiteral("there is no printer '%1'").arg(stop.printer);
+        break;
+    case stopcause::notready:
+        text = QStringLiteral("printer '%1' is not ready").arg(stop.printer);
+        break;
+    case stopcause::nostart:
+        text = QStringLiteral("printer '%1' did not start the job").arg(stop.printer);
+        break;
+    case stopcause::nopage:
+        return QStringLiteral("the job stopped at sheet %1").arg(stop.detail);
+    case stopcause::notsent:
+        text = QStringLiteral("printer '%1' did not take the sheet").arg(stop.printer);
+        break;
+    case stopcause::error:
+        text = QStringLiteral("the print job stopped");
+        break;
+    }
+    return stop.detail.isEmpty() ? text : text + QStringLiteral(": ") + stop.detail;
+}
+
+jobresult runjob(const printjob& job, QPrinter& printer, const sheetset& set) {
     if (!anyprinter(printer)) {
         if (job.warn) {
             job.warn(job.parent, noprintertext());
@@ -84,15 +149,13 @@ printoutcome runjob(const printjob& job, QPrinter& printer,
     }
     if (!job.printername.isEmpty()) {
         if (!useprinter(printer, job.printername)) {
-            return printoutcome::failed;
+            return jobstop{stopcause::unknownprinter, job.printername, {}};
         }
     } else if (printer.outputFormat() == QPrinter::PdfFormat &&
                printer.outputFileName().isEmpty()) {
         // Made while there was no printer: the user has set one up since.
         printer.setOutputFormat(QPrinter::NativeFormat);
     }
-    // The window is modal while the job runs, so one reading serves the paper and the sheet.
-    const sheetset& set = pages();
     const sheetsettings settings = set.empty() ? sheetsettings{} : set.front().settings;
     const paperinfo paper = makesheetgeometry(settings).paper();
 
@@ -106,7 +169,7 @@ printoutcome runjob(const printjob& job, QPrinter& printer,
         return printoutcome::cancelled;
     }
     if (!ready(printer)) {
-        return printoutcome::failed;
+        return jobstop{stopcause::notready, printernamed(printer), {}};
     }
     // Whatever paper the dialog chose, the sheet is drawn for its own: B4 sheets landscape.
     printer.setPageSize(pagesizefor(paper.papercode));
@@ -124,23 +187,36 @@ printoutcome runjob(const printjob& job, QPrinter& printer,
     printspool spool(printer);
     QPainter painter;
     if (!painter.begin(&printer)) {
-        return printoutcome::failed;
+        return jobstop{stopcause::nostart, printernamed(printer), {}};
     }
-    for (std::size_t i = 0; i < set.size(); ++i) {
+    const sheetset blank{sheetpage{}};
+    const sheetset& pages = set.empty() ? blank : set;
+    for (std::size_t i = 0; i < pages.size(); ++i) {
         if (i > 0 && !printer.newPage()) {
             painter.end();
-            return printoutcome::failed;
+            return jobstop{stopcause::nopage, printernamed(printer), QString::number(i + 1)};
         }
-        // A surface of its own for each page: a line is left out only as a repeat on the page.
-        paintersurface surface(painter, printer.resolution(), &layer);
-        surface.setfontname(fontgothic);
-        drawpage(set[i], surface); // no matching row: a blank page, and the job still ends
+        // No matching kind: a blank page, and the job still ends.
+        paintpage(painter, printer.resolution(), pages[i], &layer);
     }
-    if (!painter.end() || !spool.finish(layer)) {
-        return printoutcome::failed;
+    if (!painter.end()) {
+        return jobstop{stopcause::notsent, printernamed(printer), {}};
+    }
+    if (const outcome<void> sent = spool.finish(layer); !sent) {
+        return jobstop{stopcause::notsent, printernamed(printer),
+                       QString::fromStdString(sent.message())};
     }
     status(job, statusblank());
     return printoutcome::printed;
+}
+
+jobresult trapped(const printjob& job, QPrinter& printer, const sheetset& set) {
+    try {
+        return runjob(job, printer, set);
+    } catch (const std::exception& error) {
+        // The job ends where it stands; the status panel keeps what it showed.
+        return jobstop{stopcause::error, printernamed(printer), QString::fromUtf8(error.what())};
+    }
 }
 
 } // namespace
@@ -149,39 +225,16 @@ QString noprintertext() {
     return QStringLiteral("プリンタがありません。プリンタを設定してから印刷して下さい。");
 }
 
-namespace {
-
-printoutcome trapped(const printjob& job, QPrinter& printer,
-                     const std::function<const sheetset&()>& pages) {
-    try {
-        return runjob(job, printer, pages);
-    } catch (const std::exception& error) {
-        // The job ends where it stands; the status panel keeps what it showed.
-        qWarning("masuwaku: the print job stopped: %s", error.what());
-        return printoutcome::failed;
+printresult printsheets(const printjob& job, QPrinter& printer, const sheetset& set) {
+    const jobresult result = trapped(job, printer, set);
+    if (const auto* stop = std::get_if<jobstop>(&result)) {
+        return failure{japanese(*stop).toStdString()};
     }
-}
-
-} // namespace
-
-printoutcome printsheet(const printjob& job, QPrinter& printer) {
-    sheetset one;
-    return trapped(job, printer, [&job, &one]() -> const sheetset& {
-        one = {{job.readsettings ? job.readsettings() : sheetsettings{}, {}, 0}};
-        return one;
-    });
-}
-
-printoutcome printset(const printjob& job, QPrinter& printer, const sheetset& set) {
-    return trapped(job, printer, [&set]() -> const sheetset& { return set; });
+    return std::get<printoutcome>(result);
 }
 
 QStringList printernames() {
     return QPrinterInfo::availablePrinterNames();
-}
-
-outcome<void> printunattended(const sheetsettings& settings, const unattendedprint& request) {
-    return printunattended(sheetset{{settings, {}, 0}}, request);
 }
 
 outcome<void> printunattended(const sheetset& set, const unattendedprint& request) {
@@ -208,7 +261,11 @@ outcome<void> printunattended(const sheetset& set, const unattendedprint& reques
     printjob job;
     job.dialog = nullptr;
     job.printername = name;
-    if (printset(job, printer, set) != printoutcome::printed) {
+    const jobresult result = trapped(job, printer, set);
+    if (const auto* stop = std::get_if<jobstop>(&result)) {
+        return fail(english(*stop));
+    }
+    if (std::get<printoutcome>(result) != printoutcome::printed) {
         return fail(QStringLiteral("printer '%1' did not take the sheet").arg(name));
     }
     return {};

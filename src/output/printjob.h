@@ -1,5 +1,5 @@
 #pragma once
-// The print job: one sheet on the paper of its layout, after the printer dialog, with the
+// The print job: the sheets on the paper of their layout, after the printer dialog, with the
 // preparing text in the main window's status bar while it runs.
 
 #include "render/outcome.h"
@@ -22,21 +22,21 @@ using printdialog = std::function<bool(QPrinter& printer, QWidget* parent)>;
 // A warning in a modal message box over parent.
 using warning = std::function<void(QWidget* parent, const QString& text)>;
 
-// The real modal dialog: no printing to a file, no selection or page range (a job is one
-// sheet), copies and collation left to the printer driver.
+// The real modal dialog: no printing to a file, no selection or page range (a job is the
+// whole document), copies and collation left to the printer driver.
 bool showprintdialog(QPrinter& printer, QWidget* parent);
 
 enum class printoutcome {
     printed,   // the document has ended and gone to the printer
     cancelled, // the dialog was cancelled: nothing printed, nothing changed
-    failed,    // the job stopped on an error; the status text stays as it was then
     noprinter, // no printer is set up: the job said so, and did nothing else
 };
+// What a job came to, or why it stopped: the status text then stays as it was at that moment.
+using printresult = outcome<printoutcome>;
 
 // What a job needs from the window that starts it.
 struct printjob {
-    printdialog dialog = showprintdialog; // empty: print on the printer as it stands
-    std::function<sheetsettings()> readsettings;
+    printdialog dialog = showprintdialog;          // empty: print on the printer as it stands
     std::function<void(const QString&)> setstatus; // panel 2 of the main window's status bar
     warning warn; // tells the user there is no printer; empty: nobody is told
     // The printer to use. Name it here, not on the QPrinter: Qt ignores a name it does not
@@ -53,15 +53,12 @@ QString preparingtext(int papercode);
 // What the status panel shows once the document has ended: 32 blanks.
 QString statusblank();
 
-// Runs the whole job on the printer: the paper of the layout set before the dialog opens on
-// it, copies and orientation as chosen there (B4 always landscape), the first matching sheet,
-// the end of the document. A PDF writer with a file counts as a printer; with none of either,
-// the job tells the user and returns noprinter.
-printoutcome printsheet(const printjob& job, QPrinter& printer);
-
-// The same job for every page of a set, in order, as one document; the job's readsettings is
-// not asked. The paper is the first page's.
-printoutcome printset(const printjob& job, QPrinter& printer, const sheetset& set);
+// Runs the whole job on the printer for every page of the set, in order, as one document: one
+// sheet is a set of one. The paper of the first page is set before the dialog opens on it;
+// copies and orientation as chosen there (B4 always landscape); then the end of the document. A
+// PDF writer with a file counts as a printer; with none of either, the job tells the user and
+// comes to noprinter. A failure says why in the windows' words.
+printresult printsheets(const printjob& job, QPrinter& printer, const sheetset& set);
 
 // Scripted printing, without a dialog.
 struct unattendedprint {
@@ -72,10 +69,9 @@ struct unattendedprint {
 // The printers there are, for messages.
 QStringList printernames();
 
-// Prints the sheet on the named or default printer. An unknown printer, no default printer or
-// no printer at all fails before anything is printed, with a message naming the printers.
-outcome<void> printunattended(const sheetsettings& settings, const unattendedprint& request);
-// Every page of the set as one job.
+// Prints every page of the set as one job on the named or default printer. An unknown printer,
+// no default printer or no printer at all fails before anything is printed, with a message
+// naming the printers; every failure is said in English, for the command line.
 outcome<void> printunattended(const sheetset& set, const unattendedprint& request);
 
 } // namespace masuwaku

@@ -9,6 +9,7 @@
 #include <dlfcn.h>
 
 #include <list>
+#include <string>
 #include <vector>
 
 namespace masuwaku {
@@ -30,6 +31,19 @@ printfilecall cupsprintfile() {
         }
     }
     return reinterpret_cast<printfilecall>(call);
+}
+
+// The scheduler's words for the last refusal, where libcups says them.
+std::string cupserror() {
+    using errorcall = const char* (*)();
+    void* call = dlsym(RTLD_DEFAULT, "cupsLastErrorString");
+    if (call == nullptr) {
+        if (void* library = dlopen("libcups.so.2", RTLD_LAZY | RTLD_NOLOAD)) {
+            call = dlsym(library, "cupsLastErrorString");
+        }
+    }
+    const char* words = call != nullptr ? reinterpret_cast<errorcall>(call)() : nullptr;
+    return words != nullptr ? words : "the printing system refused the job";
 }
 
 // The options Qt's CUPS printing gives a job, as the print dialog left them on the printer.
@@ -97,13 +111,13 @@ printspool::~printspool() {
     }
 }
 
-bool printspool::finish(const textlayer& layer) {
+outcome<void> printspool::finish(const textlayer& layer) {
     if (file.isEmpty()) {
-        return true;
+        return {};
     }
     QFile written(file);
     if (!written.open(QIODevice::ReadOnly)) {
-        return false;
+        return failure{written.errorString().toStdString()};
     }
     QByteArray pdf = written.readAll();
     written.close();
@@ -111,10 +125,10 @@ bool printspool::finish(const textlayer& layer) {
     QSaveFile corrected(file);
     if (!corrected.open(QIODevice::WriteOnly) || corrected.write(pdf) != pdf.size() ||
         !corrected.commit()) {
-        return false;
+        return failure{corrected.errorString().toStdString()};
     }
     if (!spooled) {
-        return true;
+        return {};
     }
     // The scheduler knows a printer by its name without the instance.
     const QByteArray name = printer.printerName().section(QLatin1Char('/'), 0, 0).toLocal8Bit();
@@ -127,7 +141,10 @@ bool printspool::finish(const textlayer& layer) {
     const int job =
         cupsprintfile()(name.constData(), QFile::encodeName(file).constData(), title.constData(),
                         static_cast<int>(pairs.size()), pairs.empty() ? nullptr : pairs.data());
-    return job > 0;
+    if (job <= 0) {
+        return failure{cupserror()};
+    }
+    return {};
 }
 
 } // namespace masuwaku

@@ -4,6 +4,8 @@
 // its text is corrected as an exported PDF's is (textlayer), and is then handed to CUPS with the
 // options Qt would have given. A printer that writes a PDF file has that file corrected in place.
 
+#include "render/outcome.h"
+
 #include <QPrinter>
 #include <QTemporaryDir>
 
@@ -20,8 +22,8 @@ public:
     printspool& operator=(const printspool&) = delete;
 
     // After the painter has ended: corrects the PDF's text and, for a CUPS printer, hands the job
-    // over. False when the job could not be handed over.
-    bool finish(const textlayer& layer);
+    // over; a failure says why the job could not be handed over.
+    outcome<void> finish(const textlayer& layer);
 
 private:
     QPrinter& printer;

@@ -18,30 +18,15 @@
 #include <QPdfWriter>
 
 #include <algorithm>
-#include <cctype>
-#include <cerrno>
+#include <atomic>
 #include <cmath>
-#include <system_error>
+#include <exception>
+#include <thread>
 
 namespace masuwaku {
 
 std::optional<exportformat> exportformatfor(const QString& path) {
     return exportformatnamed(QFileInfo(path).suffix().toLower().toStdString());
-}
-
-std::optional<exportformat> exportformatfor(const std::filesystem::path& path) {
-    std::string ext = path.extension().string();
-    if (ext.empty()) {
-        return std::nullopt;
-    }
-    ext.erase(0, 1);
-    std::transform(ext.begin(), ext.end(), ext.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return exportformatnamed(ext);
-}
-
-std::string svgsheet(const sheetsettings& settings, double dpi) {
-    return svgpage(sheetpage{settings, {}, 0}, dpi);
 }
 
 std::string svgpage(const sheetpage& page, double dpi) {
@@ -76,12 +61,8 @@ bool choosesforms(const sheetset& set) {
 
 namespace {
 
-QPageLayout pagelayoutfor(const sheetsettings& settings) {
-    const paperinfo paper = makesheetgeometry(settings).paper();
-    return QPageLayout(pagesizefor(paper.papercode),
-                       paper.landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
-                       QMarginsF(0, 0, 0, 0));
-}
+// zlib's own default level.
+constexpr int pngquality = -1;
 
 // Every page in one document, so that each face is embedded once for all of them.
 outcome<std::string> pdfbytes(const sheetset& set, double dpi) {
@@ -97,23 +78,19 @@ outcome<std::string> pdfbytes(const sheetset& set, double dpi) {
         writer.setResolution(static_cast<int>(std::lround(dpi)));
         writer.setTitle(QStringLiteral("Masuwaku"));
         writer.setCreator(QStringLiteral("Masuwaku %1").arg(QStringLiteral(MASUWAKU_VERSION)));
-        writer.setPageLayout(pagelayoutfor(set.front().settings));
+        writer.setPageLayout(pagelayoutfor(makesheetgeometry(set.front().settings).paper()));
         QPainter painter;
         if (!painter.begin(&writer)) {
             return failure{"the PDF writer did not start"};
         }
         for (std::size_t i = 0; i < set.size(); ++i) {
             if (i > 0) {
-                writer.setPageLayout(pagelayoutfor(set[i].settings));
+                writer.setPageLayout(pagelayoutfor(makesheetgeometry(set[i].settings).paper()));
                 if (!writer.newPage()) {
                     return failure{"the PDF writer did not start page " + std::to_string(i + 1)};
                 }
             }
-            // A surface of its own for each page: a line is left out only as a repeat on the
-            // same page.
-            paintersurface surface(painter, writer.resolution(), &layer);
-            surface.setfontname(fontgothic);
-            drawpage(set[i], surface);
+            paintpage(painter, writer.resolution(), set[i], &layer);
         }
         if (!painter.end()) {
             return failure{"the PDF writer did not finish the page"};
@@ -124,84 +101,82 @@ outcome<std::string> pdfbytes(const sheetset& set, double dpi) {
 }
 
 outcome<std::string> pngbytes(const sheetpage& page, double dpi) {
-    const sheetsettings& settings = page.settings;
-    const paperinfo paper = makesheetgeometry(settings).paper();
+    const paperinfo paper = makesheetgeometry(page.settings).paper();
     const double scale = dpi / 25.4;
-    QImage image(static_cast<int>(std::lround(paper.widthmm * scale)),
-                 static_cast<int>(std::lround(paper.heightmm * scale)), QImage::Format_RGB32);
+    const QImage image = pageimage(page,
+                                   QSize(static_cast<int>(std::lround(paper.widthmm * scale)),
+                                         static_cast<int>(std::lround(paper.heightmm * scale))),
+                                   dpi);
     if (image.isNull()) {
         return failure{"there is not enough memory for the picture"};
-    }
-    image.setDotsPerMeterX(static_cast<int>(std::lround(dpi / 0.0254)));
-    image.setDotsPerMeterY(static_cast<int>(std::lround(dpi / 0.0254)));
-    image.fill(Qt::white);
-    {
-        QPainter painter(&image);
-        paintersurface surface(painter, dpi);
-        surface.setfontname(fontgothic);
-        drawpage(page, surface);
     }
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    if (!image.save(&buffer, "PNG")) {
+    if (!image.save(&buffer, "PNG", pngquality)) {
         return failure{"the PNG writer failed"};
     }
     return bytes.toStdString();
 }
 
+// One PNG a page. The pages are independent: each thread draws its own on a picture of its own,
+// taking the next page left until none is.
+outcome<std::vector<std::string>> pngfiles(const sheetset& set, double dpi) {
+    std::vector<std::string> files(set.size());
+    std::vector<std::string> problems(set.size());
+    std::atomic<std::size_t> next{0};
+    const auto work = [&] {
+        for (std::size_t i = next++; i < set.size(); i = next++) {
+            try {
+                outcome<std::string> png = pngbytes(set[i], dpi);
+                if (png) {
+                    files[i] = std::move(png).value();
+                } else {
+                    problems[i] = png.message();
+                }
+            } catch (const std::exception& error) {
+                problems[i] = error.what();
+            }
+        }
+    };
+    const std::size_t threads =
+        std::min<std::size_t>(set.size(), std::max(1U, std::thread::hardware_concurrency()));
+    std::vector<std::thread> helpers;
+    for (std::size_t t = 1; t < threads; ++t) {
+        helpers.emplace_back(work);
+    }
+    work();
+    for (std::thread& helper : helpers) {
+        helper.join();
+    }
+    for (const std::string& problem : problems) {
+        if (!problem.empty()) {
+            return failure{problem};
+        }
+    }
+    return files;
+}
+
 } // namespace
 
-outcome<std::string> sheetbytes(const sheetsettings& settings, exportformat format, double dpi) {
-    const sheetpage page{settings, {}, 0};
-    switch (format) {
-    case exportformat::svg:
-        return svgpage(page, dpi);
-    case exportformat::pdf:
-        return pdfbytes({page}, dpi);
-    case exportformat::png:
-        return pngbytes(page, dpi);
-    }
-    return failure{"unknown format"};
-}
-
-outcome<void> exportsheet(const sheetsettings& settings, const std::filesystem::path& path,
-                          exportformat format, double dpi, exportfault* fault) {
-    const outcome<std::string> bytes = sheetbytes(settings, format, dpi);
-    if (!bytes) {
-        return failure{bytes.message()};
-    }
-    const writeoutcome written = writeregularfile(path, *bytes);
-    if (!written.status) {
-        if (fault != nullptr) {
-            *fault = {path, written.status};
-        }
-        return failure{describe(written.status)};
-    }
-    return {};
-}
-
 outcome<std::vector<std::string>> setfiles(const sheetset& set, exportformat format, double dpi) {
-    std::vector<std::string> files;
-    if (format == exportformat::pdf) {
+    switch (format) {
+    case exportformat::pdf: {
         outcome<std::string> pdf = pdfbytes(set, dpi);
         if (!pdf) {
             return failure{pdf.message()};
         }
-        files.push_back(std::move(pdf).value());
-        return files;
+        return std::vector<std::string>{std::move(pdf).value()};
     }
+    case exportformat::png:
+        return pngfiles(set, dpi);
+    case exportformat::svg:
+        break;
+    }
+    std::vector<std::string> files;
     files.reserve(set.size());
     for (const sheetpage& page : set) {
-        if (format == exportformat::svg) {
-            files.push_back(svgpage(page, dpi));
-            continue;
-        }
-        outcome<std::string> png = pngbytes(page, dpi);
-        if (!png) {
-            return failure{png.message()};
-        }
-        files.push_back(std::move(png).value());
+        files.push_back(svgpage(page, dpi));
     }
     return files;
 }
@@ -220,33 +195,6 @@ std::vector<std::filesystem::path> setpaths(const std::filesystem::path& path, s
     return paths;
 }
 
-namespace {
-
-// What writeregularfile would refuse before it writes anything: no folder, or something other
-// than a regular file in the way. A refusal found here leaves every file of the set untouched.
-std::optional<filestatus> refusal(const std::filesystem::path& path) {
-    std::error_code error;
-    const std::filesystem::path folder =
-        path.parent_path().empty() ? std::filesystem::path(".") : path.parent_path();
-    if (!std::filesystem::is_directory(folder, error)) {
-        return filestatus{fileproblem::system, ENOENT};
-    }
-    const std::filesystem::file_status there = std::filesystem::symlink_status(path, error);
-    if (there.type() == std::filesystem::file_type::not_found) {
-        return std::nullopt;
-    }
-    const std::filesystem::file_status target = std::filesystem::status(path, error);
-    if (target.type() == std::filesystem::file_type::not_found) {
-        return filestatus{fileproblem::danglinglink};
-    }
-    if (target.type() != std::filesystem::file_type::regular) {
-        return filestatus{fileproblem::notregular};
-    }
-    return std::nullopt;
-}
-
-} // namespace
-
 outcome<void> exportset(const sheetset& set, const std::filesystem::path& path, exportformat format,
                         double dpi, exportfault* fault) {
     const auto cannot = [fault](const std::filesystem::path& file, const filestatus& status) {
@@ -261,16 +209,21 @@ outcome<void> exportset(const sheetset& set, const std::filesystem::path& path, 
     }
     const std::vector<std::filesystem::path> paths = setpaths(path, files->size());
     for (const std::filesystem::path& file : paths) {
-        if (const std::optional<filestatus> why = refusal(file)) {
-            return cannot(file, *why);
+        if (const filestatus why = writablepath(file); !why) {
+            return cannot(file, why);
         }
     }
+    // Every file is on the disk before it is renamed into its place; their names, all in one
+    // folder, need that folder synced once.
     for (std::size_t i = 0; i < paths.size(); ++i) {
-        const writeoutcome written = writeregularfile(paths[i], (*files)[i]);
+        const writeoutcome written =
+            writeregularfile(paths[i], (*files)[i], std::nullopt, foldersync::later);
         if (!written.status) {
+            syncfolder(paths.front());
             return cannot(paths[i], written.status);
         }
     }
+    syncfolder(paths.front());
     return {};
 }
 

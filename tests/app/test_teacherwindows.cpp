@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
@@ -239,7 +240,8 @@ TEST_F(teacherwindows, savingonthewayoutendswithoutasecondquestion) {
 }
 
 // Every file the windows cannot read or write is said in Japanese, with what to do: a Word file,
-// a file too large, one that is no text, a folder that is not there; the body stays as it was.
+// a file too large, one that is no text, a folder that is not there; the body stays as it was. A
+// print that cannot be written says so too.
 TEST_F(teacherwindows, filemessagessaywhattodo) {
     QTemporaryDir dir;
     const auto file = [&dir](const char* name, const QByteArray& bytes) {
@@ -306,6 +308,19 @@ TEST_F(teacherwindows, filemessagessaywhattodo) {
     EXPECT_TRUE(w.answers.asked[0].text.endsWith(
         QStringLiteral("\nフォルダがありません。別の名前か別のフォルダに書き出して下さい。")))
         << w.answers.asked[0].text.toStdString();
+
+    // The print command of the main window says why its job stopped, under its own title.
+    w.answers.asked.clear();
+    const QString unwritten = dir.filePath(QStringLiteral("nofolder/printed.pdf"));
+    w.window->output().dialog = [](QPrinter&, QWidget*) { return true; };
+    w.window->output().printer().setOutputFormat(QPrinter::PdfFormat);
+    w.window->output().printer().setOutputFileName(unwritten);
+    w.window->printcommand();
+    ASSERT_EQ(w.answers.asked.size(), 1u);
+    EXPECT_EQ(w.answers.asked[0].title, QStringLiteral("印刷"));
+    EXPECT_EQ(w.answers.asked[0].text,
+              QStringLiteral("印刷できませんでした。\n「%1」に印刷を始められませんでした。")
+                  .arg(unwritten));
 }
 
 // Qt's own dialogs speak Japanese too: the print dialog's page-range message, the file dialog.

@@ -7,6 +7,7 @@
 #include "output/printjob.h"
 
 #include "pdfsummary.h"
+#include "printresults.h"
 #include "privatecups.h"
 
 #include <QApplication>
@@ -99,8 +100,8 @@ TEST_F(cupsprint, eachpaper) {
             p.setPageOrientation(c.chosen);
             return true;
         };
-        job.readsettings = [&c] { return c.settings; };
-        ASSERT_EQ(printsheet(job, printer), printoutcome::printed);
+        ASSERT_EQ(said(printsheets(job, printer, sheetset{sheetpage{c.settings, {}, 0}})),
+                  "printed");
 
         const pdfsummary pdf = printed();
         ASSERT_TRUE(pdf.read) << "no PDF came out\n" << cups->errorlog().toStdString();
@@ -121,8 +122,9 @@ TEST_F(cupsprint, printedatsize) {
     QPrinter printer(QPrinter::HighResolution);
     printjob job;
     job.dialog = [](QPrinter&, QWidget*) { return true; };
-    job.readsettings = [] { return layoutsettings(layoutkind::fixed); };
-    ASSERT_EQ(printsheet(job, printer), printoutcome::printed);
+    ASSERT_EQ(said(printsheets(job, printer,
+                               sheetset{sheetpage{layoutsettings(layoutkind::fixed), {}, 0}})),
+              "printed");
     const pdfsummary pdf = printed();
     std::vector<wordbox> numbers;
     for (const wordbox& box : pdf.words) {
@@ -137,7 +139,7 @@ TEST_F(cupsprint, printedatsize) {
 }
 
 // Qt keeps the default printer when it does not know a name: a job naming an unknown printer
-// fails before the dialog and prints nothing there.
+// fails before the dialog, says which, and prints nothing there.
 TEST_F(cupsprint, unknownprinterprintsnothing) {
     QPrinter printer(QPrinter::HighResolution);
     ASSERT_EQ(printer.printerName(), queue);
@@ -148,10 +150,11 @@ TEST_F(cupsprint, unknownprinterprintsnothing) {
         ++dialogs;
         return true;
     };
-    job.readsettings = [] { return layoutsettings(layoutkind::fixed); };
     job.setstatus = [&statuses](const QString& text) { statuses.push_back(text); };
     job.printername = QStringLiteral("masuwaku-no-such-printer");
-    EXPECT_EQ(printsheet(job, printer), printoutcome::failed);
+    EXPECT_EQ(said(printsheets(job, printer,
+                               sheetset{sheetpage{layoutsettings(layoutkind::fixed), {}, 0}})),
+              "failed: プリンタ「masuwaku-no-such-printer」が見つかりません。");
     EXPECT_EQ(dialogs, 0);
     EXPECT_TRUE(statuses.empty());
     EXPECT_TRUE(cups->waitidle());
@@ -178,12 +181,12 @@ TEST_F(cupsprint, printerssetupwhiletheprogramruns) {
         dialogs.push_back(p.printerName());
         return true;
     };
-    EXPECT_EQ(commands.print(), printoutcome::noprinter);
+    EXPECT_EQ(said(commands.print()), "noprinter");
     EXPECT_EQ(warned, std::vector<QString>{noprintertext()});
     EXPECT_TRUE(dialogs.empty());
 
     ASSERT_TRUE(cups->addqueue(queue, outputpath(), true).ok);
-    ASSERT_EQ(commands.print(), printoutcome::printed);
+    ASSERT_EQ(said(commands.print()), "printed");
     EXPECT_EQ(warned.size(), 1u);
     EXPECT_EQ(dialogs, std::vector<QString>{queue});
     const pdfsummary pdf = printed();
@@ -258,15 +261,14 @@ TEST_F(cupsprint, everyjoblikethefirst) {
             QFile::remove(outputpath());
             commands.readdocument = [&request] { return request; };
             if (preview) {
-                printjob job;
-                job.dialog = accept;
-                job.readsettings = settings;
                 const sheetset all = makesheetset(c.settings, request).pages;
-                previewwindow shown(all, {}, all, job, commands.printer());
+                previewwindow shown(all, QString(), [&commands, &all](QWidget* parent) {
+                    return commands.printsheets(all, parent);
+                });
                 shown.findChild<QPushButton*>(QStringLiteral("Command3"))->click();
-                EXPECT_EQ(shown.lastprint(), printoutcome::printed);
+                EXPECT_EQ(said(shown.lastprint()), "printed");
             } else {
-                EXPECT_EQ(commands.print(), printoutcome::printed);
+                EXPECT_EQ(said(commands.print()), "printed");
             }
             EXPECT_TRUE(cups->waitidle()) << cups->errorlog().toStdString();
             return pagepictures(outputpath());

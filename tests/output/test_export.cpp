@@ -25,6 +25,12 @@ using namespace masuwaku::testing;
 
 namespace {
 
+// One sheet is a set of one.
+outcome<void> exportsheet(const sheetsettings& settings, const std::filesystem::path& path,
+                          exportformat format, double dpi) {
+    return exportset(sheetset{sheetpage{settings, {}, 0}}, path, format, dpi);
+}
+
 QString runtool(const QString& tool, const QStringList& args) {
     QProcess p;
     p.start(tool, args);

@@ -1,10 +1,12 @@
 // The preview windows: which opens for which layout, their controls, the canvas at the
 // printed size drawn once, scrolling to the page's ends, Esc, and printing from them.
 
+#include "output/outputcommands.h"
 #include "output/previewwindow.h"
 #include "output/sheetexport.h"
 
 #include "pdfsummary.h"
+#include "printresults.h"
 
 #include <QApplication>
 #include <QFile>
@@ -108,18 +110,19 @@ protected:
 
     QString output() const { return dir.filePath(QStringLiteral("sheet.pdf")); }
 
-    printjob job(const sheetsettings& settings, bool accept = true) {
-        printjob j;
-        j.dialog = [this, accept](QPrinter&, QWidget* parent) {
-            dialogparents.push_back(parent);
-            return accept;
+    // The window's print command: the sheet of the settings on the fixture's printer, with a
+    // dialog that answers in place of the user.
+    printcommand job(const sheetsettings& settings, bool accept = true) {
+        return [this, settings, accept](QWidget* parent) {
+            printjob j;
+            j.dialog = [this, accept](QPrinter&, QWidget* over) {
+                dialogparents.push_back(over);
+                return accept;
+            };
+            j.setstatus = [this](const QString& text) { statuses.push_back(text); };
+            j.parent = parent;
+            return printsheets(j, printer, sheetset{sheetpage{settings, {}, 0}});
         };
-        j.readsettings = [this, settings] {
-            ++reads;
-            return settings;
-        };
-        j.setstatus = [this](const QString& text) { statuses.push_back(text); };
-        return j;
     }
 
     QTemporaryDir dir;
@@ -136,7 +139,7 @@ TEST_F(previewtest, windowsforlayouts) {
     for (const windowcase& c : windows) {
         SCOPED_TRACE(c.name);
         const sheetsettings settings = layoutsettings(c.layout);
-        previewwindow window(settings, job(settings), printer);
+        previewwindow window(settings, job(settings));
         EXPECT_EQ(window.objectName(), QString::fromLatin1(c.name));
         EXPECT_EQ(window.windowTitle(), QString::fromUtf8(c.caption));
         EXPECT_TRUE(window.isModal());
@@ -189,7 +192,7 @@ TEST_F(previewtest, scrollingreachesthewholepage) {
     for (const windowcase& c : windows) {
         SCOPED_TRACE(c.name);
         const sheetsettings settings = layoutsettings(c.layout);
-        previewwindow window(settings, job(settings), printer);
+        previewwindow window(settings, job(settings));
         auto* viewport = window.findChild<QWidget*>(QStringLiteral("Picture2"));
         auto* canvas = window.findChild<QWidget*>(QStringLiteral("Picture1"));
         auto* vbar = window.findChild<QScrollBar*>(QStringLiteral("VScroll1"));
@@ -252,7 +255,7 @@ TEST_F(previewtest, enlargedandfittedtothewindow) {
     for (const windowcase& c : windows) {
         SCOPED_TRACE(c.name);
         const sheetsettings settings = layoutsettings(c.layout);
-        previewwindow window(settings, job(settings), printer);
+        previewwindow window(settings, job(settings));
         window.show();
         QApplication::processEvents();
         auto* viewport = window.findChild<QWidget*>(QStringLiteral("Picture2"));
@@ -306,7 +309,7 @@ TEST_F(previewtest, enlargedandfittedtothewindow) {
 
 TEST_F(previewtest, wheelscrollsthepagebyonestepanotch) {
     const sheetsettings settings = layoutsettings(layoutkind::fixed);
-    previewwindow window(settings, job(settings), printer);
+    previewwindow window(settings, job(settings));
     auto* canvas = window.findChild<QWidget*>(QStringLiteral("Picture1"));
     auto* vbar = window.findChild<QScrollBar*>(QStringLiteral("VScroll1"));
     auto* hbar = window.findChild<QScrollBar*>(QStringLiteral("HScroll1"));
@@ -339,7 +342,7 @@ TEST_F(previewtest, drawnonceattheprintedsize) {
     for (const windowcase& c : windows) {
         SCOPED_TRACE(c.name);
         const sheetsettings settings = layoutsettings(c.layout);
-        previewwindow window(settings, job(settings), printer);
+        previewwindow window(settings, job(settings));
         auto* canvas = window.findChild<previewcanvas*>(QStringLiteral("Picture1"));
         const QImage drawn = canvas->image();
         ASSERT_FALSE(drawn.isNull());
@@ -348,7 +351,8 @@ TEST_F(previewtest, drawnonceattheprintedsize) {
         // The PNG export of the same sheet at the screen's resolution, pixel for pixel.
         const QString png = dir.filePath(QStringLiteral("sheet.png"));
         const outcome<void> written =
-            exportsheet(settings, filesystempath(png), exportformat::png, window.dpi());
+            exportset(sheetset{sheetpage{settings, {}, 0}}, filesystempath(png), exportformat::png,
+                      window.dpi());
         ASSERT_TRUE(written) << written.message();
         const QImage file = QImage(png).convertToFormat(QImage::Format_RGB32);
         const QRect common = QRect(QPoint(0, 0), drawn.size()).intersected(file.rect());
@@ -358,14 +362,13 @@ TEST_F(previewtest, drawnonceattheprintedsize) {
         window.findChild<QScrollBar*>(QStringLiteral("VScroll1"))->setValue(2000);
         window.repaint();
         EXPECT_EQ(canvas->image().cacheKey(), drawn.cacheKey());
-        EXPECT_EQ(reads, 0); // the window draws from the settings it was opened with
     }
 }
 
 TEST_F(previewtest, blankwhennorenderermatches) {
     sheetsettings none = layoutsettings(layoutkind::fixed);
     none.fixedformat = 0;
-    previewwindow window(none, job(none), printer);
+    previewwindow window(none, job(none));
     EXPECT_EQ(window.objectName(), QStringLiteral("preb4"));
     EXPECT_TRUE(allwhite(window.findChild<previewcanvas*>(QStringLiteral("Picture1"))->image()));
 }
@@ -373,14 +376,14 @@ TEST_F(previewtest, blankwhennorenderermatches) {
 TEST_F(previewtest, escapeandbackclose) {
     const sheetsettings settings = layoutsettings(layoutkind::a4portrait);
     {
-        previewwindow window(settings, job(settings), printer);
+        previewwindow window(settings, job(settings));
         window.show();
         pressescape(window);
         EXPECT_FALSE(window.isVisible());
         EXPECT_EQ(window.result(), QDialog::Rejected);
     }
     {
-        previewwindow window(settings, job(settings), printer);
+        previewwindow window(settings, job(settings));
         window.show();
         window.findChild<QPushButton*>(QStringLiteral("Command1"))->click();
         EXPECT_FALSE(window.isVisible());
@@ -395,36 +398,37 @@ TEST_F(previewtest, printclosesonlyafterthedocumentended) {
     const sheetsettings settings = layoutsettings(layoutkind::b5portrait);
     {
         SCOPED_TRACE("printed");
-        previewwindow window(settings, job(settings), printer);
+        previewwindow window(settings, job(settings));
         window.show();
         window.findChild<QPushButton*>(QStringLiteral("Command3"))->click();
         EXPECT_FALSE(window.isVisible());
         EXPECT_EQ(window.result(), QDialog::Accepted);
-        EXPECT_EQ(window.lastprint(), printoutcome::printed);
+        EXPECT_EQ(said(window.lastprint()), "printed");
         EXPECT_EQ(dialogparents, std::vector<QWidget*>{&window});
         EXPECT_EQ(statuses, (std::vector<QString>{preparingtext(13), statusblank()}));
-        EXPECT_EQ(reads, 1);
         EXPECT_EQ(summarisepdf(output()).pages, 1);
     }
     {
         SCOPED_TRACE("cancelled");
         statuses.clear();
-        previewwindow window(settings, job(settings, false), printer);
+        previewwindow window(settings, job(settings, false));
         window.show();
         window.findChild<QPushButton*>(QStringLiteral("Command3"))->click();
         EXPECT_TRUE(window.isVisible());
-        EXPECT_EQ(window.lastprint(), printoutcome::cancelled);
+        EXPECT_EQ(said(window.lastprint()), "cancelled");
         EXPECT_TRUE(statuses.empty());
     }
     {
         SCOPED_TRACE("failed");
         statuses.clear();
-        printer.setOutputFileName(dir.filePath(QStringLiteral("missing/sheet.pdf")));
-        previewwindow window(settings, job(settings), printer);
+        const QString missing = dir.filePath(QStringLiteral("missing/sheet.pdf"));
+        printer.setOutputFileName(missing);
+        previewwindow window(settings, job(settings));
         window.show();
         window.findChild<QPushButton*>(QStringLiteral("Command3"))->click();
         EXPECT_TRUE(window.isVisible());
-        EXPECT_EQ(window.lastprint(), printoutcome::failed);
+        EXPECT_EQ(said(window.lastprint()),
+                  "failed: 「" + missing.toStdString() + "」に印刷を始められませんでした。");
         EXPECT_EQ(statuses, std::vector<QString>{preparingtext(13)});
     }
 }
@@ -447,7 +451,14 @@ TEST_F(previewtest, previewcommandopensthewindowofthelayout) {
                 pressescape(*modal);
             }
         });
-        openpreview(job(layoutsettings(c.layout)), printer, &main);
+        outputcommands commands(
+            &main,
+            [this, &c] {
+                ++reads;
+                return layoutsettings(c.layout);
+            },
+            [](const QString&) {});
+        commands.preview();
         EXPECT_EQ(opened, QString::fromLatin1(c.name));
         EXPECT_EQ(parent, &main);
         EXPECT_EQ(reads, 1);

@@ -7,6 +7,7 @@
 #include "output/printjob.h"
 
 #include "pdfsummary.h"
+#include "printresults.h"
 #include "privatecups.h"
 
 #include <QAbstractPrintDialog>
@@ -59,9 +60,11 @@ protected:
 
     QString output() const { return dir.filePath(QStringLiteral("sheet.pdf")); }
 
-    // A job whose dialog answers with the given copies and orientation.
+    // A job for one sheet of the settings whose dialog answers with the given copies and
+    // orientation.
     printjob job(const sheetsettings& settings, int copies = 1,
                  QPageLayout::Orientation chosen = QPageLayout::Portrait, bool accept = true) {
+        sheet = settings;
         printjob j;
         j.dialog = [this, copies, chosen, accept](QPrinter& p, QWidget*) {
             events.push_back("dialog");
@@ -70,10 +73,6 @@ protected:
             p.setPageOrientation(chosen);
             return accept;
         };
-        j.readsettings = [this, settings] {
-            events.push_back("readsettings");
-            return settings;
-        };
         j.setstatus = [this](const QString& text) {
             events.push_back("status");
             statuses.push_back(text);
@@ -81,8 +80,14 @@ protected:
         return j;
     }
 
+    // The job's sheet, a set of one.
+    std::string print(const printjob& j, QPrinter& p) const {
+        return said(printsheets(j, p, sheetset{sheetpage{sheet, {}, 0}}));
+    }
+
     QTemporaryDir dir;
     QPrinter printer{QPrinter::HighResolution};
+    sheetsettings sheet;
     std::vector<std::string> events;
     std::vector<QString> statuses;
     QPageLayout shown; // the printer's page as the dialog opened
@@ -112,7 +117,7 @@ TEST(printstatus, texts) {
 
 // The paper follows the layout, and the dialog opens on it: B4 landscape, A4 and B5 portrait,
 // whatever the last job left. B4 is printed landscape whatever the dialog said; the portrait
-// layouts keep the dialog's orientation. The settings are read once, before the dialog.
+// layouts keep the dialog's orientation.
 TEST_F(printjobtest, paperandorientation) {
     struct papercase {
         layoutkind layout;
@@ -144,13 +149,12 @@ TEST_F(printjobtest, paperandorientation) {
         const bool b4 = c.paper == QPageSize::JisB4;
         printer.setPageSize(QPageSize(QPageSize::Letter));
         printer.setPageOrientation(b4 ? QPageLayout::Portrait : QPageLayout::Landscape);
-        ASSERT_EQ(printsheet(job(layoutsettings(c.layout), 1, c.chosen), printer),
-                  printoutcome::printed);
+        ASSERT_EQ(print(job(layoutsettings(c.layout), 1, c.chosen), printer), "printed");
         EXPECT_EQ(shown.pageSize().id(), c.paper);
         EXPECT_EQ(shown.orientation(), b4 ? QPageLayout::Landscape : QPageLayout::Portrait);
         EXPECT_EQ(printer.pageLayout().pageSize().id(), c.paper);
         EXPECT_EQ(printer.pageLayout().orientation(), c.printed);
-        EXPECT_EQ(events, (std::vector<std::string>{"readsettings", "dialog", "status", "status"}));
+        EXPECT_EQ(events, (std::vector<std::string>{"dialog", "status", "status"}));
         EXPECT_EQ(statuses, (std::vector<QString>{QString::fromUtf8(c.status), statusblank()}));
 
         const pdfsummary pdf = summarisepdf(output());
@@ -172,7 +176,7 @@ TEST_F(printjobtest, originisthecorneroftheprintablearea) {
             return p.setPageMargins(QMarginsF(margin, margin, margin, margin),
                                     QPageLayout::Millimeter);
         };
-        ASSERT_EQ(printsheet(j, printer), printoutcome::printed);
+        ASSERT_EQ(print(j, printer), "printed");
         const pdfsummary pdf = summarisepdf(output());
         std::vector<double> lefts;
         for (const wordbox& box : pdf.words) {
@@ -188,8 +192,7 @@ TEST_F(printjobtest, originisthecorneroftheprintablearea) {
 // Copies are the driver's: the job draws its one sheet once and leaves the count on the
 // printer for the driver.
 TEST_F(printjobtest, copiesgotothedriver) {
-    ASSERT_EQ(printsheet(job(layoutsettings(layoutkind::fixed), 3), printer),
-              printoutcome::printed);
+    ASSERT_EQ(print(job(layoutsettings(layoutkind::fixed), 3), printer), "printed");
     EXPECT_EQ(printer.copyCount(), 3);
     EXPECT_EQ(summarisepdf(output()).pages, 1);
 }
@@ -198,11 +201,11 @@ TEST_F(printjobtest, copiesgotothedriver) {
 TEST_F(printjobtest, cancelprintsnothing) {
     printer.setPageSize(QPageSize(QPageSize::A4));
     printer.setPageOrientation(QPageLayout::Portrait);
-    EXPECT_EQ(printsheet(job(layoutsettings(layoutkind::fixed), 1, QPageLayout::Portrait, false),
-                         printer),
-              printoutcome::cancelled);
+    EXPECT_EQ(
+        print(job(layoutsettings(layoutkind::fixed), 1, QPageLayout::Portrait, false), printer),
+        "cancelled");
     EXPECT_EQ(shown.pageSize().id(), QPageSize::JisB4);
-    EXPECT_EQ(events, (std::vector<std::string>{"readsettings", "dialog"}));
+    EXPECT_EQ(events, (std::vector<std::string>{"dialog"}));
     EXPECT_TRUE(statuses.empty());
     EXPECT_FALSE(QFile::exists(output()));
     EXPECT_EQ(printer.pageLayout().pageSize().id(), QPageSize::A4);
@@ -213,8 +216,7 @@ TEST_F(printjobtest, cancelprintsnothing) {
 TEST_F(printjobtest, anotherpaperhasnopreparingtext) {
     letterprinter letter;
     topdf(letter);
-    ASSERT_EQ(printsheet(job(layoutsettings(layoutkind::a4portrait)), letter),
-              printoutcome::printed);
+    ASSERT_EQ(print(job(layoutsettings(layoutkind::a4portrait)), letter), "printed");
     EXPECT_EQ(statuses, std::vector<QString>{statusblank()});
     const pdfsummary pdf = summarisepdf(output());
     EXPECT_EQ(pdf.pages, 1);
@@ -225,20 +227,21 @@ TEST_F(printjobtest, anotherpaperhasnopreparingtext) {
 TEST_F(printjobtest, norendererstillendsthedocument) {
     sheetsettings none = layoutsettings(layoutkind::fixed);
     none.fixedformat = 0;
-    ASSERT_EQ(printsheet(job(none), printer), printoutcome::printed);
+    ASSERT_EQ(print(job(none), printer), "printed");
     EXPECT_EQ(statuses.back(), statusblank());
     const pdfsummary pdf = summarisepdf(output());
     EXPECT_EQ(pdf.pages, 1);
     EXPECT_TRUE(pdf.text.trimmed().isEmpty()) << pdf.text.toStdString();
 }
 
-// A failure ends the job silently; the status panel keeps what it showed at that moment.
-TEST_F(printjobtest, failuresleavethestatusasitwas) {
+// A failure ends the job with its reason; the status panel keeps what it showed at that moment.
+TEST_F(printjobtest, failuressaywhyandleavethestatusasitwas) {
     {
         SCOPED_TRACE("the document cannot be written");
-        printer.setOutputFileName(dir.filePath(QStringLiteral("missing/sheet.pdf")));
-        EXPECT_EQ(printsheet(job(layoutsettings(layoutkind::b5portrait)), printer),
-                  printoutcome::failed);
+        const QString missing = dir.filePath(QStringLiteral("missing/sheet.pdf"));
+        printer.setOutputFileName(missing);
+        EXPECT_EQ(print(job(layoutsettings(layoutkind::b5portrait)), printer),
+                  "failed: 「" + missing.toStdString() + "」に印刷を始められませんでした。");
         EXPECT_EQ(statuses, std::vector<QString>{preparingtext(13)});
     }
     {
@@ -249,20 +252,71 @@ TEST_F(printjobtest, failuresleavethestatusasitwas) {
         topdf(printer);
         printjob named = job(layoutsettings(layoutkind::fixed));
         named.printername = QStringLiteral("masuwaku-no-such-printer");
-        EXPECT_EQ(printsheet(named, printer), printoutcome::failed);
+        EXPECT_EQ(print(named, printer),
+                  "failed: プリンタ「masuwaku-no-such-printer」が見つかりません。");
         EXPECT_TRUE(events.empty());
         EXPECT_FALSE(QFile::exists(output()));
     }
     {
-        SCOPED_TRACE("an error while the settings are read");
+        SCOPED_TRACE("an error inside the job");
         statuses.clear();
         topdf(printer);
         printjob throwing = job(layoutsettings(layoutkind::fixed));
-        throwing.readsettings = []() -> sheetsettings { throw std::runtime_error("no settings"); };
-        EXPECT_EQ(printsheet(throwing, printer), printoutcome::failed);
-        EXPECT_TRUE(statuses.empty());
+        throwing.setstatus = [](const QString&) { throw std::runtime_error("no status bar"); };
+        EXPECT_EQ(print(throwing, printer),
+                  "failed: 印刷が途中で止まりました。\n（no status bar）");
         EXPECT_FALSE(QFile::exists(output()));
     }
+}
+
+// A print that fails says why over the window that asked: the main window's command, and the
+// preview's 印刷, which is the same command; the preview stays open.
+TEST(failedprint, thereasonisshownwhereverprintingstarts) {
+    QTemporaryDir dir;
+    const QString missing = dir.filePath(QStringLiteral("missing/sheet.pdf"));
+    const QString reason =
+        QStringLiteral("印刷できませんでした。\n「%1」に印刷を始められませんでした。").arg(missing);
+    QWidget window;
+    outputcommands commands(
+        &window, [] { return layoutsettings(layoutkind::a4portrait); }, [](const QString&) {});
+    commands.dialog = [](QPrinter&, QWidget*) { return true; };
+    commands.printer().setOutputFormat(QPrinter::PdfFormat);
+    commands.printer().setOutputFileName(missing);
+    std::vector<std::pair<QWidget*, QString>> warned;
+    commands.printwarn = [&warned](QWidget* parent, const QString& text) {
+        warned.emplace_back(parent, text);
+    };
+    {
+        SCOPED_TRACE("the main window");
+        EXPECT_EQ(said(commands.print()), "failed: " + reason.section('\n', 1).toStdString());
+        ASSERT_EQ(warned.size(), 1u);
+        EXPECT_EQ(warned.front().first, &window);
+        EXPECT_EQ(warned.front().second, reason);
+    }
+    {
+        SCOPED_TRACE("the preview");
+        warned.clear();
+        QWidget* preview = nullptr;
+        bool open = false;
+        std::string outcome;
+        QTimer::singleShot(0, [&] {
+            if (auto* shown = qobject_cast<previewwindow*>(QApplication::activeModalWidget())) {
+                preview = shown;
+                shown->findChild<QPushButton*>(QStringLiteral("Command3"))->click();
+                open = shown->isVisible();
+                outcome = said(shown->lastprint());
+                shown->reject();
+            }
+        });
+        commands.preview();
+        ASSERT_NE(preview, nullptr);
+        EXPECT_TRUE(open);
+        EXPECT_EQ(outcome, "failed: " + reason.section('\n', 1).toStdString());
+        ASSERT_EQ(warned.size(), 1u);
+        EXPECT_EQ(warned.front().first, preview);
+        EXPECT_EQ(warned.front().second, reason);
+    }
+    EXPECT_FALSE(QFile::exists(missing));
 }
 
 // Without any printer, 印刷 in the main window and in a preview says so over its window and
@@ -294,7 +348,7 @@ TEST(noprinter, printsaysso) {
                 box->accept();
             }
         });
-        EXPECT_EQ(commands.print(), printoutcome::noprinter);
+        EXPECT_EQ(said(commands.print()), "noprinter");
         EXPECT_EQ(title, QStringLiteral("印刷"));
         EXPECT_EQ(text,
                   QStringLiteral("プリンタがありません。プリンタを設定してから印刷して下さい。"));
@@ -309,13 +363,13 @@ TEST(noprinter, printsaysso) {
         SCOPED_TRACE("the preview window");
         QWidget* preview = nullptr;
         bool open = false;
-        printoutcome outcome = printoutcome::printed;
+        std::string outcome;
         QTimer::singleShot(0, [&] {
             if (auto* shown = qobject_cast<previewwindow*>(QApplication::activeModalWidget())) {
                 preview = shown;
                 shown->findChild<QPushButton*>(QStringLiteral("Command3"))->click();
                 open = shown->isVisible();
-                outcome = shown->lastprint();
+                outcome = said(shown->lastprint());
                 shown->reject();
             }
         });
@@ -323,7 +377,7 @@ TEST(noprinter, printsaysso) {
         ASSERT_NE(preview, nullptr);
         EXPECT_EQ(warned, std::vector<QWidget*>{preview});
         EXPECT_TRUE(open);
-        EXPECT_EQ(outcome, printoutcome::noprinter);
+        EXPECT_EQ(outcome, "noprinter");
     }
     EXPECT_EQ(dialogs, 0);
     EXPECT_TRUE(statuses.empty());
@@ -332,7 +386,7 @@ TEST(noprinter, printsaysso) {
         warned.clear();
         commands.printer().setOutputFormat(QPrinter::PdfFormat);
         commands.printer().setOutputFileName(dir.filePath(QStringLiteral("sheet.pdf")));
-        EXPECT_EQ(commands.print(), printoutcome::printed);
+        EXPECT_EQ(said(commands.print()), "printed");
         EXPECT_TRUE(warned.empty());
         EXPECT_EQ(dialogs, 1);
         EXPECT_EQ(summarisepdf(dir.filePath(QStringLiteral("sheet.pdf"))).pages, 1);
