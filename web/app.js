@@ -298,16 +298,32 @@
         sheets.dataset.stale = String(stale.size);
     }
 
-    // The sheets out of view, one at a time, leaving room for the next key press between them.
+    // The sheets out of view, after the ones in view: several from each run of the core (one
+    // typesetting of the text), put in a few at a time, leaving room for the next key press
+    // between them. A key press in the meantime starts over from the new text.
+    let aftersheets = null; // {request, sheets, last}: the run that draws them, up to sheet last
     function catchupsoon() {
         clearTimeout(catchup);
         if (!stale.size) {
+            aftersheets = null;
             markstale();
             return;
         }
         catchup = setTimeout(() => {
-            const next = Math.min(...stale);
-            drawrange(lastrequest, next, next);
+            const request = lastrequest;
+            const first = Math.min(...stale);
+            if (!aftersheets || aftersheets.request !== request || first > aftersheets.last) {
+                const last = Math.min(Math.max(...stale), first + 7);
+                const made = core.run(Object.assign({}, request, {draw: (first + 1) + '-' + (last + 1)}));
+                if (made.sheets.length !== sheets.children.length) return;
+                aftersheets = {request, sheets: made.sheets, last};
+            }
+            const paper = paperof(request.layout);
+            for (let n = 0; n < 4 && stale.size && Math.min(...stale) <= aftersheets.last; ++n) {
+                const next = Math.min(...stale);
+                putsheet(next, aftersheets.sheets[next], paper);
+                stale.delete(next);
+            }
             markstale();
             catchupsoon();
         }, 40);
