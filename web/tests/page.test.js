@@ -219,13 +219,14 @@ test('the page in headless Chromium', async (t) => {
                 const native = [nativepdf(common, body), nativepdf(common)].map((b) => picture(b, dpi));
                 const page = await open(b, site.base, queryof(common) + '&body=' + encodeURIComponent(body));
                 watch(page);
-                // The pair's cell: the bracket turns about a point of the cell's middle column,
-                // 0.3 em below the cell's centre.
-                const [cx, cy, em] = await page.$eval('#sheets text[data-glyph="2"]', (t) => [
-                    ...t.getAttribute('transform').match(/rotate\(90 ([\d.]+) ([\d.]+)\)/).slice(1).map(Number),
-                    Number(t.getAttribute('font-size'))]);
+                // The pair's cell is the one under い's, whose text stands in the middle of its
+                // cell with the baseline 0.38 em below the cell's centre.
+                const [x, y, em] = await page.$$eval('#sheets text[data-line]', (ts) => {
+                    const t = ts.find((e) => e.textContent === 'い');
+                    return ['x', 'y', 'font-size'].map((a) => Number(t.getAttribute(a)));
+                });
                 const side = em / 0.75;
-                const cell = [cx - side / 2, cy - 0.3 * em - side / 2, side];
+                const cell = [x - side / 2, y - 0.38 * em + side / 2, side];
                 const printed = picture(await page.pdf({preferCSSPageSize: true, printBackground: true}), dpi);
                 await page.$eval('#body', (e) => {
                     e.value = '';
