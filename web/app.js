@@ -24,6 +24,10 @@
     let numberedbyhand = false;
     const drawn = []; // the SVG text of each sheet shown, to redraw only what changed
 
+    // The boxes of 書き方の決まり, in the order the program offers them; each starts at its first
+    // value.
+    const ruleboxes = () => Array.from(document.querySelectorAll('#rules select'));
+
     function layoutkinds() {
         const layout = chosen('layout');
         const fixed = layout === 'fixed';
@@ -71,10 +75,14 @@
             o.school = $('school').value;
         }
         o.heading = $('heading').value;
+        o.class = $('class').value;
         o.name = $('name').value;
         o.body = $('body').value;
         if (numberedbyhand) o.numbered = $('numbered').checked;
         o.number = $('number').value;
+        // The school's choices that differ from the start, each as --rule takes it.
+        o.rule = ruleboxes().filter((box) => box.selectedIndex > 0)
+            .map((box) => box.dataset.rule + '=' + box.value);
         return o;
     }
 
@@ -88,6 +96,10 @@
         for (const [key, value] of Object.entries(o)) {
             if (key === 'numbered') {
                 if (!value) q.set('no-number', '');
+                continue;
+            }
+            if (Array.isArray(value)) {
+                for (const each of value) q.append(key, each);
                 continue;
             }
             if (value !== '' && startvalues[key] !== value) q.set(key, value);
@@ -104,7 +116,7 @@
     // The last settings of the sheet are kept in the browser for the next visit; the pupil's
     // texts never are.
     const storekey = 'masuwaku-settings';
-    const pupiltexts = ['heading', 'name', 'body'];
+    const pupiltexts = ['heading', 'class', 'name', 'body'];
 
     function storesettings() {
         const q = new URLSearchParams(location.search);
@@ -148,8 +160,14 @@
                 $('bodymark').checked = m.includes('body');
             }
         }
-        for (const key of ['title', 'school', 'heading', 'name', 'body']) {
+        for (const key of ['title', 'school', 'heading', 'class', 'name', 'body']) {
             if (q.has(key)) $(key).value = q.get(key); // as text, never as markup
+        }
+        for (const keyvalue of q.getAll('rule')) {
+            const at = keyvalue.indexOf('=');
+            const box = ruleboxes().find((b) => b.dataset.rule === keyvalue.slice(0, at));
+            const value = keyvalue.slice(at + 1);
+            if (at > 0 && box && Array.from(box.options).some((o) => o.value === value)) box.value = value;
         }
         if (q.has('no-number')) {
             numberedbyhand = true;
@@ -280,16 +298,32 @@
         sheets.dataset.stale = String(stale.size);
     }
 
-    // The sheets out of view, one at a time, leaving room for the next key press between them.
+    // The sheets out of view, after the ones in view: several from each run of the core (one
+    // typesetting of the text), put in a few at a time, leaving room for the next key press
+    // between them. A key press in the meantime starts over from the new text.
+    let aftersheets = null; // {request, sheets, last}: the run that draws them, up to sheet last
     function catchupsoon() {
         clearTimeout(catchup);
         if (!stale.size) {
+            aftersheets = null;
             markstale();
             return;
         }
         catchup = setTimeout(() => {
-            const next = Math.min(...stale);
-            drawrange(lastrequest, next, next);
+            const request = lastrequest;
+            const first = Math.min(...stale);
+            if (!aftersheets || aftersheets.request !== request || first > aftersheets.last) {
+                const last = Math.min(Math.max(...stale), first + 7);
+                const made = core.run(Object.assign({}, request, {draw: (first + 1) + '-' + (last + 1)}));
+                if (made.sheets.length !== sheets.children.length) return;
+                aftersheets = {request, sheets: made.sheets, last};
+            }
+            const paper = paperof(request.layout);
+            for (let n = 0; n < 4 && stale.size && Math.min(...stale) <= aftersheets.last; ++n) {
+                const next = Math.min(...stale);
+                putsheet(next, aftersheets.sheets[next], paper);
+                stale.delete(next);
+            }
             markstale();
             catchupsoon();
         }, 40);
@@ -383,7 +417,7 @@
         if (e.target.name === 'layout') layoutchanged();
         if (e.target.id === 'title' || e.target.id === 'school') keepcells();
         if (e.target.id === 'numbered') numberedbyhand = true;
-        if (e.target.id === 'rosterfile') return;
+        if (e.target.id === 'rosterfile' || e.target.closest('fieldset.list')) return;
         later();
     });
     form.addEventListener('change', (e) => {
@@ -399,14 +433,146 @@
         if (stale.size) catchupsoon();
     }, {passive: true});
 
+    // The title and school-name lists of the centre column: opened from a CSV file, picked
+    // from, added to, kept in the browser between visits and saved back in the same format.
+    // Each section's records are lists of its fields, one cell each.
+    const liststore = 'masuwaku-lists';
+    const lists = {};
+    const listsections = () => Array.from(document.querySelectorAll('fieldset.list'));
+
+    function keeplists() {
+        try {
+            localStorage.setItem(liststore, JSON.stringify(lists));
+        } catch (e) {
+            // No storage here: the lists last as long as the page.
+        }
+    }
+
+    function recordsof(kept, fields) {
+        if (!Array.isArray(kept)) return [];
+        return kept.filter(Array.isArray).slice(0, masuwakulists.maxrecords).map((r) =>
+            Array.from({length: fields}, (_, i) => (typeof r[i] === 'string' ? r[i] : '')));
+    }
+
+    function loadlists() {
+        let kept = {};
+        try {
+            kept = JSON.parse(localStorage.getItem(liststore) || '{}') || {};
+        } catch (e) {
+            kept = {};
+        }
+        for (const section of listsections()) {
+            lists[section.id] = recordsof(kept[section.id], Number(section.dataset.fields));
+            showlist(section, 0);
+        }
+    }
+
+    // A record as its box shows it: the fields one after the other, an empty cell before a
+    // written one as a blank.
+    function recordtext(record) {
+        let end = record.length;
+        while (end > 0 && record[end - 1] === '') --end;
+        return record.slice(0, end).map((f) => (f === '' ? '\u3000' : f)).join('');
+    }
+
+    // The picker: 新規 first, then every record as text (never markup).
+    function showlist(section, selected) {
+        const pick = section.querySelector('select');
+        const options = [new Option('（新規）', '0')];
+        lists[section.id].forEach((r, i) => options.push(new Option((i + 1) + '　' + recordtext(r), String(i + 1))));
+        pick.replaceChildren(...options);
+        pick.value = String(selected);
+    }
+
+    function tell(section, text) {
+        section.querySelector('.listnote').textContent = text;
+    }
+
+    function pickrecord(section) {
+        const n = Number(section.querySelector('select').value);
+        if (n < 1) return;
+        $(section.dataset.box).value = recordtext(lists[section.id][n - 1]);
+        keepcells();
+        later();
+    }
+
+    // The box's characters into the record picked, or after the last one for 新規.
+    function storerecord(section) {
+        const records = lists[section.id];
+        const fields = Number(section.dataset.fields);
+        const pick = section.querySelector('select');
+        const n = Number(pick.value);
+        const text = $(section.dataset.box).value;
+        if (n >= 1 && recordtext(records[n - 1]) === text) return; // as it was read
+        const cells = Array.from(text);
+        const record = Array.from({length: fields}, (_, i) => cells[i] || '');
+        if (n >= 1) {
+            records[n - 1] = record;
+            showlist(section, n);
+        } else if (records.length < masuwakulists.maxrecords) {
+            records.push(record);
+            showlist(section, records.length);
+        } else {
+            tell(section, '一覧は100件までです。');
+            return;
+        }
+        tell(section, records.length + '件');
+        keeplists();
+    }
+
+    async function openlist(section, file) {
+        const fields = Number(section.dataset.fields);
+        const read = masuwakulists.read(new Uint8Array(await file.arrayBuffer()), fields);
+        lists[section.id] = read.records;
+        keeplists();
+        showlist(section, 0);
+        tell(section, masuwakulists.notice(file.name, read) || file.name + '（' + read.records.length + '件）');
+    }
+
+    // The list as its file, handed to the browser to save.
+    function savelist(section) {
+        const made = masuwakulists.write(lists[section.id], Number(section.dataset.fields));
+        if (made.bad) {
+            tell(section, '「' + made.bad + '」はShift_JISで保存できません。');
+            return;
+        }
+        const url = URL.createObjectURL(new Blob([made.bytes], {type: 'text/csv'}));
+        const link = document.createElement('a');
+        link.href = url;
+        link.download = section.dataset.file;
+        link.hidden = true;
+        document.body.appendChild(link);
+        link.click();
+        link.remove();
+        setTimeout(() => URL.revokeObjectURL(url), 1000);
+    }
+
+    for (const section of listsections()) {
+        section.querySelector('select').addEventListener('change', () => pickrecord(section));
+        section.querySelector('button[id$="store"]').addEventListener('click', () => storerecord(section));
+        section.querySelector('button[id$="save"]').addEventListener('click', () => savelist(section));
+        section.querySelector('input[type="file"]').addEventListener('change', (e) => {
+            if (e.target.files.length) openlist(section, e.target.files[0]);
+            e.target.value = '';
+        });
+    }
+
     $('forget').addEventListener('click', () => {
         try {
             localStorage.removeItem(storekey);
+            localStorage.removeItem(liststore);
         } catch (e) {
             // Nothing was kept.
         }
-        $('forgotten').textContent = '記憶した設定を消しました。';
+        for (const section of listsections()) {
+            lists[section.id] = [];
+            showlist(section, 0);
+            tell(section, '');
+        }
+        $('forgotten').textContent = '記憶した設定と一覧を消しました。';
     });
+
+    loadlists();
 
     readaddress(location.search || storedsettings());
     redraw();

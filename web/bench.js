@@ -14,7 +14,7 @@ const median = (xs) => xs.slice().sort((a, b) => a - b)[Math.floor(xs.length / 2
 
 (async () => {
     const page = ['index.html', 'style.css'].reduce((a, f) => a + gz(f), 0);
-    const js = ['app.js', 'mwcore.js'].reduce((a, f) => a + gz(f), 0);
+    const js = ['app.js', 'mwcore.js', 'lists.js'].reduce((a, f) => a + gz(f), 0);
     console.log(`page (HTML, CSS) gzipped      ${kb(page)}`);
     console.log(`JS gzipped                    ${kb(js)}`);
     console.log(`WebAssembly gzipped           ${kb(gz('core.wasm'))} (${kb(fs.statSync(path.join(site, 'core.wasm')).size)} raw); as corewasm.js ${kb(gz('corewasm.js'))}`);

@@ -3,9 +3,9 @@
 // back and decides nothing about cells, lines or pages itself.
 //
 // A request is a run of UTF-8 strings, each after its length in four bytes (least significant
-// first), key then value, with the keys of the
-// command line's options (layout, format, cell, bind, style, width, color, shift, marks, title,
-// school, heading, name, number) and of the writing tab (body, roster, classset, numbered). A key
+// first), key then value, with the keys of the command line's options (layout, format, cell,
+// bind, style, width, color, shift, marks, title, school, heading, class, name, number, and rule
+// as KEY=VALUE, one a line) and of the writing tab (body, roster, classset, numbered). A key
 // left out keeps its start value. draw, "F-L", writes the SVG of sheets F to L (from 1) alone and
 // leaves the others empty, so that a page redraws the sheets in view first. The answers are read
 // back by index with mw_result.
@@ -14,6 +14,7 @@
 #include "render/documentservice.h"
 #include "render/exportformat.h"
 #include "render/optionwords.h"
+#include "render/schoolrules.h"
 #include "render/sheetgeometry.h"
 #include "render/sheetset.h"
 #include "render/svgsurface.h"
@@ -179,6 +180,7 @@ sheetsettings settingsof(const request& r) {
 writingstate writingof(const request& r, std::string& rosterproblem) {
     writingstate w;
     setheading(w, r.text("heading"));
+    setclassname(w, r.text("class"));
     setname(w, r.text("name"));
     setbody(w, r.text("body"));
     if (const std::string roster = r.text("roster"); !roster.empty()) {
@@ -188,6 +190,16 @@ writingstate writingof(const request& r, std::string& rosterproblem) {
         } else {
             rosterproblem = names.message();
         }
+    }
+    // 書き方の決まり: KEY=VALUE as --rule takes it, one a line.
+    const std::string rules = r.text("rule");
+    for (std::size_t at = 0; at < rules.size();) {
+        const std::size_t end = std::min(rules.find('\n', at), rules.size());
+        if (parserule(std::string_view(rules).substr(at, end - at), w.rules).error !=
+            ruleerror::none) {
+            r.refuse("rule");
+        }
+        at = end + 1;
     }
     w.classset = r.text("classset") == "1";
     w.firstnumber = r.number("number", 1, firstnumberrange);

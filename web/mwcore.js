@@ -26,13 +26,16 @@
             return decoder.decode(new Uint8Array(x.memory.buffer, at, length));
         }
 
-        // fields: an object of strings (numbers and booleans are written as the core reads them).
+        // fields: an object of strings (numbers, booleans and lists are written as the core
+        // reads them).
         function run(fields) {
             const parts = [];
             let size = 0;
             for (const [key, value] of Object.entries(fields)) {
                 if (value === undefined || value === null) continue;
-                const written = typeof value === 'boolean' ? (value ? '1' : '0') : String(value);
+                // A list (the school's choices) goes one item a line.
+                const written = typeof value === 'boolean' ? (value ? '1' : '0')
+                    : Array.isArray(value) ? value.join('\n') : String(value);
                 for (const s of [key, written]) {
                     const b = encoder.encode(s);
                     parts.push(b);

@@ -148,63 +148,62 @@ void svgsurface::drawgroup(const groupbox& given) {
         return;
     }
     closegroup();
+    // One <text> a run, each at its own place and centred by the advance the viewer's face
+    // gives it, as the painter centres it by its own. A full stop and its bracket are two runs:
+    // written as one text, a browser would set the bracket after the stop's advance, which it
+    // may trim.
     const glyphruns runs = placeglyphs(group);
-    const glyphrun& run = runs.runs[0];
-    const bool pair = runs.count == 2;
-    out += "<text data-line=\"";
-    out += std::to_string(group.line);
-    out += "\" data-cell=\"";
-    out += std::to_string(group.cell);
-    out += "\" x=\"";
-    // A full stop and its bracket are full width: the run starts half an em left of the stop's
-    // centre. Any other group is centred by the advance the viewer's face gives it, as the
-    // painter centres it by its own.
-    append(out, pair ? run.x - run.size / 2 : run.x, 7);
-    out += "\" y=\"";
-    append(out, run.baseline(), 7);
-    out += pair ? "\" text-anchor=\"start\"" : "\" text-anchor=\"middle\"";
-    out += " font-family=\"";
-    if (const std::string face = groupface ? groupface(group.text) : std::string(); !face.empty()) {
-        out += '\'';
-        appendescaped(out, face);
-        out += "', ";
+    std::string face;
+    if (groupface) {
+        face = groupface(group.text);
     }
-    out += '\'';
-    out += fontmincho;
-    out += "', ";
-    out += fallbackfamilies(fontmincho);
-    out += "\" font-size=\"";
-    append(out, run.size, 7);
-    out += "\" fill=\"";
-    out += hexcolor(0);
-    out += '"';
-    if (run.turned) {
-        out += " transform=\"rotate(90 ";
+    bool first = true;
+    for (const glyphrun& run : runs) {
+        out += "<text data-line=\"";
+        out += std::to_string(group.line);
+        out += "\" data-cell=\"";
+        out += std::to_string(group.cell);
+        out += '"';
+        if (!first) {
+            // The group goes on: a reader joins it to the text before.
+            out += " data-glyph=\"2\"";
+        }
+        first = false;
+        out += " x=\"";
         append(out, run.x, 7);
-        out += ' ';
-        append(out, run.y, 7);
-        out += ")\"";
+        out += "\" y=\"";
+        append(out, run.baseline(), 7);
+        out += "\" text-anchor=\"middle\" font-family=\"";
+        if (!face.empty()) {
+            out += '\'';
+            appendescaped(out, face);
+            out += "', ";
+        }
+        out += '\'';
+        out += fontmincho;
+        out += "', ";
+        out += fallbackfamilies(fontmincho);
+        out += "\" font-size=\"";
+        append(out, run.size, 7);
+        out += "\" fill=\"";
+        out += hexcolor(0);
+        out += '"';
+        if (run.turned) {
+            out += " transform=\"rotate(90 ";
+            append(out, run.x, 7);
+            out += ' ';
+            append(out, run.y, 7);
+            out += ")\"";
+        }
+        if (run.width > 0) {
+            out += " textLength=\"";
+            append(out, run.width, 7);
+            out += "\" lengthAdjust=\"spacingAndGlyphs\"";
+        }
+        out += " xml:space=\"preserve\">";
+        appendescaped(out, run.text);
+        out += "</text>\n";
     }
-    if (run.width > 0) {
-        out += " textLength=\"";
-        append(out, run.width, 7);
-        out += "\" lengthAdjust=\"spacingAndGlyphs\"";
-    }
-    if (pair) {
-        // The bracket turns about its own origin, which is moved from the end of the stop to
-        // where the turned em box lands on the bracket's centre.
-        const glyphrun& turned = runs.runs[1];
-        const double dx = turned.x - turned.size * (0.5 - emdescent) - (run.x + run.size / 2);
-        const double dy = turned.y - turned.size / 2 - run.baseline();
-        out += " dx=\"0 ";
-        append(out, dx, 7);
-        out += "\" dy=\"0 ";
-        append(out, dy, 7);
-        out += "\" rotate=\"0 90\"";
-    }
-    out += " xml:space=\"preserve\">";
-    appendescaped(out, group.text);
-    out += "</text>\n";
 }
 
 void svgsurface::drawruby(const rubybox& ruby) {

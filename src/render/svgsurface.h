@@ -1,6 +1,7 @@
 #pragma once
 // Writes a sheet as SVG in millimetres: lines as <line>, texts as <text> at their baseline, and
-// every cell group as a <text> that names its line and cell.
+// every cell group as a <text> that names its line and cell (a group of two runs, 。」, as two,
+// the second marked data-glyph="2").
 
 #include "drawsurface.h"
 #include "repeatfilter.h"

@@ -86,6 +86,8 @@ struct svggroup {
     double x = 0;
     double y = 0;
     QString transform;
+    QString secondtransform; // the turn of a second run (the bracket of 。」)
+    int runs = 1;
 };
 
 std::vector<svggroup> svggroups(const std::string& svg, QString* error) {
@@ -97,6 +99,18 @@ std::vector<svggroup> svggroups(const std::string& svg, QString* error) {
         }
         const QXmlStreamAttributes a = xml.attributes();
         if (!a.hasAttribute(QStringLiteral("data-line"))) {
+            continue;
+        }
+        // A group's later runs carry its line and cell too, and go on from the text before.
+        if (a.hasAttribute(QStringLiteral("data-glyph"))) {
+            if (out.empty() || out.back().line != a.value(QStringLiteral("data-line")).toInt() ||
+                out.back().cell != a.value(QStringLiteral("data-cell")).toInt()) {
+                *error = QStringLiteral("a run apart from its group");
+                return out;
+            }
+            ++out.back().runs;
+            out.back().secondtransform = a.value(QStringLiteral("transform")).toString();
+            out.back().text += xml.readElementText().toStdString();
             continue;
         }
         svggroup g;
@@ -141,7 +155,8 @@ QString drawntext(const QString& pdf, int page = 0) {
 } // namespace
 
 // Every group placed in a cell is one <text> naming its line and cell, holding exactly its
-// characters, in layout order; a cell with a hanging mark has two. An upright group's x and y
+// characters, in layout order (。」 as two texts, the second marked as going on); a cell with a
+// hanging mark has two groups. An upright group's x and y
 // stand in its cell; a turned one turns about a point of its cell.
 TEST(composition, svgmatchesthelayout) {
     for (const sheetsettings& s : {sheetsettings{}, format240(), withside(layoutkind::landscape, 8),
@@ -151,6 +166,7 @@ TEST(composition, svgmatchesthelayout) {
         const sheetset set = setfor(s);
         ASSERT_GE(set.size(), 2u);
         int hung = 0;
+        int pairs = 0;
         for (const sheetpage& page : set) {
             QString error;
             const std::vector<svggroup> found = svggroups(svgpage(page, 600), &error);
@@ -165,15 +181,24 @@ TEST(composition, svgmatchesthelayout) {
                 EXPECT_EQ(e.text, g.text);
                 const cellsquare square = *makesheetgeometry(s).cell(g.line, g.cell);
                 EXPECT_TRUE(inside(e.x, e.y, square)) << g.text << " at " << e.x << ", " << e.y;
-                if (g.form == groupform::rotated) {
+                const auto turnsinside = [&](const QString& transform) {
                     const QRegularExpressionMatch turn =
                         QRegularExpression(QStringLiteral("^rotate\\(90 ([\\d.]+) ([\\d.]+)\\)$"))
-                            .match(e.transform);
-                    ASSERT_TRUE(turn.hasMatch()) << e.transform.toStdString();
+                            .match(transform);
+                    ASSERT_TRUE(turn.hasMatch()) << g.text << ": " << transform.toStdString();
                     EXPECT_TRUE(
                         inside(turn.captured(1).toDouble(), turn.captured(2).toDouble(), square));
+                };
+                if (g.form == groupform::rotated) {
+                    turnsinside(e.transform);
                 } else {
                     EXPECT_TRUE(e.transform.isEmpty()) << g.text;
+                }
+                // A full stop and its bracket are two texts, the bracket turned in the cell.
+                EXPECT_EQ(e.runs, g.form == groupform::closingpair ? 2 : 1) << g.text;
+                if (g.form == groupform::closingpair) {
+                    turnsinside(e.secondtransform);
+                    ++pairs;
                 }
                 ++percell[std::pair(g.line, g.cell)];
                 hung += g.hanging;
@@ -191,6 +216,7 @@ TEST(composition, svgmatchesthelayout) {
             }
         }
         EXPECT_GE(hung, 1);
+        EXPECT_GE(pairs, 1);
     }
 }
 

@@ -368,12 +368,18 @@ TEST(horizontalsheet, svghasnorotation) {
         const std::string text = svg.finish();
         const bool rows = direction == writingdirection::horizontal;
         EXPECT_EQ(text.find("rotate") == std::string::npos, rows);
-        // Each group's element names its place; the heading's first stands in row 1, cell 4.
-        std::size_t elements = 0;
-        for (std::size_t at = text.find("data-line="); at != std::string::npos;
-             at = text.find("data-line=", at + 1)) {
-            ++elements;
-        }
+        // Each group's element names its place (a group's later runs, 。」 on a column, go on
+        // from it); the heading's first stands in row 1, cell 4.
+        const auto occurrences = [&text](std::string_view what) {
+            std::size_t n = 0;
+            for (std::size_t at = text.find(what); at != std::string::npos;
+                 at = text.find(what, at + 1)) {
+                ++n;
+            }
+            return n;
+        };
+        const std::size_t elements = occurrences("data-line=") - occurrences("data-glyph=");
+        EXPECT_EQ(occurrences("data-glyph=") > 0, !rows);
         EXPECT_EQ(elements, made.pages[0].groups.size());
         EXPECT_NE(text.find(R"(<text data-line="1" data-cell="4")"), std::string::npos);
         if (rows) {

@@ -29,6 +29,9 @@ const cases = [
     {name: 'a composition on the 400 sheet', options: {heading: '春の公園', name: '三年二組 山田 花子', body}},
     {name: 'a composition over several A4 sheets', options: {layout: 'a4', cell: '15', heading: '日記', name: '山田', body: long, number: '7'}},
     {name: 'a long composition on the 240 sheet, numbers off', options: {format: '240', body: long, numbered: false}},
+    {name: 'a class, and every school\'s choice away from its start', options: {heading: '春の公園', class: '三年二組', name: '山田',
+        body: '「ほんとう！」と言った。2024年の3月12日ー。\nぁ', rule: ['heading-cell=centre', 'bang-space=no', 'line-top=avoid', 'digits=single']}},
+    {name: 'a name on the first line when there is no heading', options: {class: '三年二組', name: '山田', body, rule: ['title-line=use', 'heading-cell=3']}},
     {name: 'a body that looks like markup', options: {body: '<script>alert(1)</script>\n"><img src=x onerror=alert(1)>&amp;'}},
 ];
 
@@ -41,6 +44,8 @@ function argsfor(options, file) {
             args.push('--text', textfile);
         } else if (key === 'numbered') {
             if (!value) args.push('--no-number');
+        } else if (Array.isArray(value)) {
+            for (const each of value) args.push('--' + key, each);
         } else {
             args.push('--' + key, value);
         }
@@ -116,7 +121,8 @@ test('the WebAssembly core', async (t) => {
         for (const [options, key] of [
             [{layout: 'a3'}, 'layout'], [{format: '300'}, 'format'], [{layout: 'a4', cell: '41'}, 'cell'],
             [{style: 'dotted', width: '2'}, 'width'], [{color: 'pink'}, 'color'], [{shift: '21'}, 'shift'],
-            [{number: '1000'}, 'number'], [{layout: 'b5', bind: 'top'}, 'bind']]) {
+            [{number: '1000'}, 'number'], [{layout: 'b5', bind: 'top'}, 'bind'],
+            [{rule: ['digits=single', 'digits=three']}, 'rule'], [{rule: ['margin=1']}, 'rule'], [{rule: ['digits']}, 'rule']]) {
             const made = core.run(options);
             assert.equal(made.problem, 'badvalue', JSON.stringify(options));
             assert.equal(made.key, key);

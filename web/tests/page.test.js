@@ -7,7 +7,7 @@ const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
 const test = require('node:test');
-const {program, serve, browser, open} = require('./support.js');
+const {top, program, serve, browser, open} = require('./support.js');
 
 // Page sizes of a PDF in points, from poppler's pdfinfo.
 function pdfpages(bytes) {
@@ -63,6 +63,93 @@ function rules(bytes) {
     }
 }
 
+// A PDF's first page at a resolution, in colour: {w, h, at(x, y) → [r, g, b]}.
+function picture(bytes, dpi) {
+    const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'masuwaku-pdf-'));
+    try {
+        fs.writeFileSync(path.join(dir, 'p.pdf'), bytes);
+        execFileSync('pdftoppm', ['-r', String(dpi), '-f', '1', '-l', '1', path.join(dir, 'p.pdf'), path.join(dir, 'p')]);
+        const ppm = fs.readFileSync(path.join(dir, fs.readdirSync(dir).find((f) => f.endsWith('.ppm'))));
+        const head = ppm.toString('latin1', 0, 40).match(/^P6\s+(\d+)\s+(\d+)\s+255\s/);
+        const [w, h] = [Number(head[1]), Number(head[2])];
+        const pixels = ppm.subarray(head[0].length);
+        return {w, h, at: (x, y) => pixels.subarray((y * w + x) * 3, (y * w + x) * 3 + 3)};
+    } finally {
+        fs.rmSync(dir, {recursive: true, force: true});
+    }
+}
+
+// The black ink of a picture inside a square (in mm) that is not in a blank one: its bounding box
+// and centre in mm, and how many pixels.
+function ink(written, blank, dpi, [left, top, side]) {
+    const px = dpi / 25.4;
+    const black = (p) => p[0] < 120 && p[1] < 120 && p[2] < 120;
+    let n = 0;
+    let sx = 0;
+    let sy = 0;
+    const box = [Infinity, Infinity, -Infinity, -Infinity];
+    for (let y = Math.round(top * px); y < Math.round((top + side) * px); ++y) {
+        for (let x = Math.round(left * px); x < Math.round((left + side) * px); ++x) {
+            if (!black(written.at(x, y)) || black(blank.at(x, y))) continue;
+            ++n;
+            sx += x;
+            sy += y;
+            box[0] = Math.min(box[0], x);
+            box[1] = Math.min(box[1], y);
+            box[2] = Math.max(box[2], x + 1);
+            box[3] = Math.max(box[3], y + 1);
+        }
+    }
+    return {n, centre: [sx / n / px, sy / n / px], box: box.map((v) => v / px)};
+}
+
+// The dark pixels of a PDF's first page in grey.
+function darkpixels(bytes, dpi) {
+    const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'masuwaku-pdf-'));
+    try {
+        fs.writeFileSync(path.join(dir, 'p.pdf'), bytes);
+        execFileSync('pdftoppm', ['-r', String(dpi), '-gray', '-f', '1', '-l', '1', path.join(dir, 'p.pdf'), path.join(dir, 'p')]);
+        const pgm = fs.readFileSync(path.join(dir, fs.readdirSync(dir).find((f) => f.endsWith('.pgm'))));
+        const head = pgm.toString('latin1', 0, 40).match(/^P5\s+(\d+)\s+(\d+)\s+255\s/);
+        let n = 0;
+        for (let i = head[0].length; i < pgm.length; ++i) n += pgm[i] < 160 ? 1 : 0;
+        return n;
+    } finally {
+        fs.rmSync(dir, {recursive: true, force: true});
+    }
+}
+
+// The program's own PDF of the first sheet for these options, with a body file when given.
+function nativepdf(options, body) {
+    const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'masuwaku-native-'));
+    try {
+        const args = ['--export', path.join(dir, 'n.pdf'), ...options];
+        if (body !== undefined) {
+            fs.writeFileSync(path.join(dir, 'b.txt'), body);
+            args.push('--text', path.join(dir, 'b.txt'));
+        }
+        execFileSync(program, args);
+        const made = fs.readdirSync(dir).find((f) => f.endsWith('.pdf'));
+        return fs.readFileSync(path.join(dir, made));
+    } finally {
+        fs.rmSync(dir, {recursive: true, force: true});
+    }
+}
+
+// The options of the command line as the page's address has them.
+function queryof(options) {
+    const query = [];
+    for (let i = 0; i < options.length; i += 2) {
+        if (options[i] === '--no-number') {
+            query.push('no-number');
+            --i;
+            continue;
+        }
+        query.push(options[i].slice(2) + '=' + encodeURIComponent(options[i + 1]));
+    }
+    return query.join('&');
+}
+
 const mm = (pt) => (pt * 25.4) / 72;
 // Chromium sets a page in whole CSS pixels (1/96 inch): 257 mm comes out 257.22 mm.
 const near = (a, b) => Math.abs(a - b) <= 25.4 / 96;
@@ -73,7 +160,8 @@ test('the page in headless Chromium', async (t) => {
     const outside = [];
     const watch = (page) => page.on('request', (r) => {
         const url = r.url();
-        if (!url.startsWith(site.base) && !url.startsWith('data:')) outside.push(url);
+        const own = 'blob:' + new URL(site.base).origin + '/';
+        if (!url.startsWith(site.base) && !url.startsWith('data:') && !url.startsWith(own)) outside.push(url);
     });
     try {
         await t.test('prints one page a sheet at the paper of the layout, without margins', async () => {
@@ -120,6 +208,56 @@ test('the page in headless Chromium', async (t) => {
                     assert.equal(ours.length, theirs.length, `${options.join(' ')}: ${what} ${ours} / ${theirs}`);
                     ours.forEach((at, i) => assert.ok(Math.abs(at - theirs[i]) <= 1, `${options.join(' ')}: ${what} ${at} / ${theirs[i]}`));
                 }
+            }
+        });
+
+        await t.test('prints 。」 where the program prints it, within 0.2 mm', async () => {
+            const dpi = 600;
+            for (const options of [['--layout', 'a4', '--cell', '12'], ['--format', '240'], ['--layout', 'b5', '--cell', '20']]) {
+                const common = [...options, '--style', 'solid', '--color', 'red', '--no-number'];
+                const body = 'はい。」';
+                const native = [nativepdf(common, body), nativepdf(common)].map((b) => picture(b, dpi));
+                const page = await open(b, site.base, queryof(common) + '&body=' + encodeURIComponent(body));
+                watch(page);
+                // The pair's cell is the one under い's, whose text stands in the middle of its
+                // cell with the baseline 0.38 em below the cell's centre.
+                const [x, y, em] = await page.$$eval('#sheets text[data-line]', (ts) => {
+                    const t = ts.find((e) => e.textContent === 'い');
+                    return ['x', 'y', 'font-size'].map((a) => Number(t.getAttribute(a)));
+                });
+                const side = em / 0.75;
+                const cell = [x - side / 2, y - 0.38 * em + side / 2, side];
+                const printed = picture(await page.pdf({preferCSSPageSize: true, printBackground: true}), dpi);
+                await page.$eval('#body', (e) => {
+                    e.value = '';
+                    e.dispatchEvent(new Event('input', {bubbles: true}));
+                });
+                await page.waitForFunction(() => document.querySelectorAll('#sheets text[data-line]').length === 0);
+                const blank = picture(await page.pdf({preferCSSPageSize: true, printBackground: true}), dpi);
+                await page.close();
+                const ours = ink(printed, blank, dpi, cell);
+                const theirs = ink(native[0], native[1], dpi, cell);
+                const what = `${options.join(' ')}: ${JSON.stringify(ours)} / ${JSON.stringify(theirs)}`;
+                assert.ok(theirs.n > 50 && ours.n > 0.7 * theirs.n && ours.n < 1.3 * theirs.n, what);
+                for (const [a, b] of [...ours.box.map((v, i) => [v, theirs.box[i]]), ...ours.centre.map((v, i) => [v, theirs.centre[i]])]) {
+                    assert.ok(Math.abs(a - b) <= 0.2, what);
+                }
+            }
+        });
+
+        await t.test('prints dotted rules as dots, as the program does', async () => {
+            // A rule whose dash array was dropped would print solid, with about three times the
+            // ink; one whose dots were lost, with much less. At the 600 dpi the pens are counted
+            // at (Chromium writes each dot as a filled sliver one pen wide, which a coarser
+            // raster thins).
+            for (const options of [[], ['--format', '100', '--color', 'blue'], ['--layout', 'a4', '--cell', '5'],
+                ['--layout', 'b5', '--cell', '7', '--bind', 'right']]) {
+                const theirs = darkpixels(nativepdf(options), 600);
+                const page = await open(b, site.base, queryof(options));
+                watch(page);
+                const ours = darkpixels(await page.pdf({preferCSSPageSize: true}), 600);
+                await page.close();
+                assert.ok(Math.abs(ours - theirs) <= 0.05 * theirs, `${options.join(' ')}: ${ours} / ${theirs}`);
             }
         });
 
@@ -170,6 +308,81 @@ test('the page in headless Chromium', async (t) => {
                     Array.from(svg.querySelectorAll('text[data-line="2"]'), (t) => t.textContent).join('')));
                 assert.deepEqual(names, ['山田', '鈴木']);
                 await page.close();
+            } finally {
+                fs.rmSync(dir, {recursive: true, force: true});
+            }
+        });
+
+        await t.test('puts 組 and the school\'s choices in the form, the address and the sheets', async () => {
+            const page = await open(b, site.base, 'class=' + encodeURIComponent('三年二組') + '&name=' + encodeURIComponent('山田') +
+                '&body=12&rule=' + encodeURIComponent('digits=single') + '&rule=' + encodeURIComponent('heading-cell=centre') +
+                '&rule=' + encodeURIComponent('margin=1'));
+            watch(page);
+            assert.deepEqual(await page.evaluate(() => ['class', 'rule-digits', 'rule-heading-cell', 'rule-bang-space']
+                .map((id) => document.getElementById(id).value)), ['三年二組', 'single', 'centre', 'yes']);
+            const cells = () => page.$$eval('#sheets text[data-line]', (ts) => ts.map((x) => x.textContent));
+            assert.deepEqual(await cells(), ['三', '年', '二', '組', '山', '田', '1', '2']);
+            // The address keeps what differs from the start, under the command line's names.
+            assert.deepEqual(new URL(page.url()).searchParams.getAll('rule'), ['heading-cell=centre', 'digits=single']);
+            await page.select('#rule-digits', 'pair');
+            await page.waitForFunction(() => !location.search.includes('digits'));
+            assert.deepEqual(await cells(), ['三', '年', '二', '組', '山', '田', '12']);
+            await page.select('#rule-bang-space', 'no');
+            await page.waitForFunction(() => location.search.includes('rule=bang-space%3Dno'));
+            // The choices are kept for the next visit; 組 is the pupil's and is not.
+            const kept = new URLSearchParams(await page.evaluate(() => localStorage.getItem('masuwaku-settings')));
+            assert.deepEqual(kept.getAll('rule'), ['heading-cell=centre', 'bang-space=no']);
+            assert.equal(kept.has('class'), false);
+            await page.close();
+        });
+
+        await t.test('keeps the title and school-name lists: Shift_JIS in, picked, edited, saved back, cleared', async () => {
+            const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'masuwaku-lists-'));
+            const three = path.join(top, 'tests', 'fixtures', 'lists', 'three.csv');
+            try {
+                const visits = await b.createBrowserContext({downloadBehavior: {policy: 'allow', downloadPath: dir}});
+                let page = await open(b, site.base, '', visits);
+                watch(page);
+                await (await page.$('#loweropen')).uploadFile(three);
+                await page.waitForFunction(() => document.querySelectorAll('#lowerpick option').length === 4);
+                assert.equal(await page.$eval('#lowernote', (e) => e.textContent), 'three.csv（3件）');
+                // A record picked goes into the box and onto the sheet's lower section.
+                await page.select('#lowerpick', '2');
+                await page.waitForFunction(() => document.getElementById('school').value === '東小学校' &&
+                    Array.from(document.querySelectorAll('#sheets text'), (t) => t.textContent).includes('東'));
+                await page.select('#lowerpick', '3');
+                assert.equal(await page.$eval('#school', (e) => e.value), '\u3000北中学校');
+                // Edited in place, and one more after the last.
+                const type = (text) => page.$eval('#school', (e, t) => {
+                    e.value = t;
+                    e.dispatchEvent(new Event('input', {bubbles: true}));
+                }, text);
+                await type('\u3000南中学校');
+                await page.click('#lowerstore');
+                await page.select('#lowerpick', '0');
+                await type('西小');
+                await page.click('#lowerstore');
+                assert.equal(await page.$eval('#lowerpick', (e) => e.value), '4');
+                await page.click('#lowersave');
+                const saved = path.join(dir, 'koumei.csv');
+                for (let i = 0; i < 100 && !fs.existsSync(saved); ++i) await new Promise((r) => setTimeout(r, 100));
+                const expected = Buffer.concat([
+                    Buffer.from(fs.readFileSync(three).toString('hex').replace('966b', '93ec'), 'hex'),
+                    Buffer.from('"\x90\xbc","\x8f\xac","","","","","",""\r\n', 'latin1')]);
+                assert.deepEqual(fs.readFileSync(saved), expected);
+                await page.close();
+
+                // The next visit finds the lists; the button clears them with the settings.
+                page = await open(b, site.base, '', visits);
+                const options = () => page.$$eval('#lowerpick option', (o) => o.map((x) => x.textContent));
+                assert.deepEqual(await options(), ['（新規）', '1　中央小学校', '2　東小学校', '3　\u3000南中学校', '4　西小']);
+                await page.click('#forget');
+                assert.deepEqual(await options(), ['（新規）']);
+                assert.equal(await page.evaluate(() => localStorage.getItem('masuwaku-lists')), null);
+                await page.close();
+                page = await open(b, site.base, '', visits);
+                assert.deepEqual(await options(), ['（新規）']);
+                await visits.close();
             } finally {
                 fs.rmSync(dir, {recursive: true, force: true});
             }

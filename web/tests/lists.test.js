@@ -1,0 +1,96 @@
+// The title and school-name list files as the page reads and writes them: the records the
+// desktop program reads from the same files, its bytes when it writes them, and code page 932
+// character for character as the desktop's converter has it.
+'use strict';
+const assert = require('node:assert/strict');
+const {execFileSync} = require('node:child_process');
+const fs = require('node:fs');
+const path = require('node:path');
+const test = require('node:test');
+const {top} = require('./support.js');
+const lists = require('../lists.js');
+
+const fixture = (name) => new Uint8Array(fs.readFileSync(path.join(top, 'tests', 'fixtures', 'lists', name)));
+const sjis = (hex) => Buffer.from(hex.replace(/ /g, ''), 'hex');
+
+test('reads every kind of list file as the program does', () => {
+    const e = ['', '', ''];
+    for (const [file, fields, stop, records] of [
+        ['three.csv', 8, 'end', [['中', '央', '小', '学', '校', ...e], ['東', '小', '学', '校', '', ...e], ['　', '北', '中', '学', '校', ...e]]],
+        ['handmade.csv', 8, 'end', [['中', '央', '小', '学', '校', ...e], ['東', '小', '学', '校', '', ...e], ['西', '小', '学', '校', '', ...e]]],
+        ['quotes.csv', 8, 'end', [['a"b', 'x,y', '1\r\n2', ' ', '"', 'abcd', '', 'e"f']]],
+        ['unterminated.csv', 8, 'partial', [['北', '小学校\r\n', '', '', '', '', '', '']]],
+        ['badbytes.csv', 8, 'badtext', [['中', '央', '', '', '', '', '', ''], ['南', '小', '', '', '', '', '', '']]],
+        ['trailingcomma.csv', 8, 'end', [['a', 'b', 'c', 'd', 'e', 'f', 'g', 'h']]],
+        ['singlebyte.csv', 8, 'end', [['ｱ', '\\', '~', '①', '髙', '～', 'Ａ', '8']]],
+        ['tenfields.csv', 10, 'end', [['一', '二', '三', '四', '五', '六', '七', '八', '九', '十']]],
+        ['empty.csv', 8, 'end', []],
+    ]) {
+        const read = lists.read(fixture(file), fields);
+        assert.equal(read.stop, stop, file);
+        assert.deepEqual(read.records, records, file);
+    }
+});
+
+test('tells what a save would lose after a part of the file was left behind', () => {
+    const many = new TextEncoder().encode('"a","","","","","","",""\r\n'.repeat(101));
+    const toomany = lists.read(many, 8);
+    assert.equal(toomany.records.length, 100);
+    assert.match(lists.notice('koumei.csv', toomany), /^koumei.csvには100件を超えるデータがあります。/);
+    assert.equal(lists.notice('koumei.csv', lists.read(fixture('badbytes.csv'), 8)),
+        'koumei.csvの2件目に読めない文字があります（ファイルはShift_JISで保存して下さい）。' +
+        'その手前までを読み込みました。保存すると、それより後のデータはなくなります。');
+    assert.equal(lists.notice('koumei.csv', lists.read(fixture('three.csv'), 8)), '');
+    // Japanese saved as UTF-8 is not taken for Shift_JIS.
+    assert.equal(lists.read(new TextEncoder().encode('"中","央","","","","","",""\r\n'), 8).stop, 'badtext');
+});
+
+test('writes the bytes the program writes', () => {
+    for (const [name, fields, records, bytes] of [
+        ['no record', 8, [], Buffer.alloc(0)],
+        ['a school name', 8, [['中', '央', '小', '学', '校']],
+            Buffer.concat([Buffer.from('"'), sjis('9286'), Buffer.from('","'), sjis('899b'), Buffer.from('","'), sjis('8fac'),
+                Buffer.from('","'), sjis('8a77'), Buffer.from('","'), sjis('8d5a'), Buffer.from('","","",""\r\n')])],
+        ['quotes and separators', 3, [['a"b', 'x,y', '1\r\n2']], Buffer.from('"a""b","x,y","1\r\n2"\r\n')],
+        // ¥ and ‾ as their full-width forms; 〜 and − as Windows stores them.
+        ['the characters of two forms', 4, [['¥', '‾', '〜', '−']], Buffer.from('"\x81\x8f","\x81\x50","\x81\x60","\x81\x7c"\r\n', 'latin1')],
+    ]) {
+        const made = lists.write(records, fields);
+        assert.equal(made.bad, undefined, name);
+        assert.deepEqual(Buffer.from(made.bytes), bytes, name);
+    }
+    for (const file of ['three.csv', 'tenfields.csv', 'longfield.csv']) {
+        const fields = file === 'tenfields.csv' ? 10 : 8;
+        assert.deepEqual(lists.write(lists.read(fixture(file), fields).records, fields).bytes, fixture(file), file);
+    }
+});
+
+test('refuses a character that code page 932 cannot hold, naming it', () => {
+    for (const text of ['𠮷', '😀', 'é']) {
+        assert.deepEqual(lists.write([['中'], ['小', 'あ' + text]], 8), {bad: text});
+    }
+});
+
+test('encodes every character of code page 932 as iconv does', () => {
+    const decoder = new TextDecoder('shift_jis');
+    const chars = new Set();
+    for (let lead = 0x81; lead <= 0xfc; ++lead) {
+        if (lead >= 0xa0 && lead < 0xe0) continue;
+        for (let trail = 0x40; trail <= 0xfc; ++trail) {
+            const ch = decoder.decode(Uint8Array.of(lead, trail));
+            if (ch.length === 1 && ch !== '\ufffd') chars.add(ch);
+        }
+    }
+    for (let c = 0xff61; c <= 0xff9f; ++c) chars.add(String.fromCharCode(c));
+    const all = Array.from(chars);
+    assert.ok(all.length > 9000);
+    // One record of a field a character (no byte of a two-byte character is a quote or a comma):
+    // the fields line up with iconv's lines.
+    const ours = Buffer.from(lists.write([all], all.length).bytes).toString('latin1').slice(0, -2).split(',');
+    const theirs = execFileSync('iconv', ['-f', 'UTF-8', '-t', 'CP932'], {input: all.join('\n')}).toString('latin1').split('\n');
+    all.forEach((ch, i) => {
+        if (ours[i] !== '"' + theirs[i] + '"') {
+            assert.fail(`${ch} U+${ch.codePointAt(0).toString(16)}: ${Buffer.from(ours[i], 'latin1').toString('hex')} / ${Buffer.from(theirs[i], 'latin1').toString('hex')}`);
+        }
+    });
+});
