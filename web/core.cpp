@@ -18,6 +18,7 @@
 #include "render/utf8.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstdint>
 #include <cstdlib>
@@ -76,8 +77,14 @@ constexpr named<layoutkind> layouts[] = {{"fixed", layoutkind::fixed},
                                          {"b5", layoutkind::b5portrait}};
 constexpr named<int> bindings[] = {{"standard", 0}, {"left", 1}, {"right", 2}};
 constexpr named<penstyle> styles[] = {{"dotted", penstyle::dotted}, {"solid", penstyle::solid}};
-constexpr named<int> colours[] = {{"black", 0}, {"grey", 1}, {"blue", 2},    {"green", 3},
-                                  {"cyan", 4},  {"red", 5},  {"magenta", 6}, {"yellow", 7}};
+// The rule colours' words, from the one table of them.
+constexpr auto colours = [] {
+    std::array<named<std::int16_t>, rulecolours.size()> out{};
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        out[i] = {rulecolours[i].word, rulecolours[i].palette};
+    }
+    return out;
+}();
 constexpr named<int> markchoices[] = {
     {"none", 0}, {"title", 1}, {"body", 2}, {"title,body", 3}, {"body,title", 3}};
 
@@ -117,8 +124,8 @@ public:
         }
         return *value;
     }
-    template <typename T, std::size_t n>
-    T choice(const std::string& key, T fallback, const named<T> (&choices)[n]) const {
+    template <typename T, typename list>
+    T choice(const std::string& key, T fallback, const list& choices) const {
         if (!has(key)) {
             return fallback;
         }
@@ -181,7 +188,7 @@ sheetsettings settingsof(const request& r) {
     if (s.linestyle == penstyle::dotted && s.linewidth != 1) {
         r.refuse("width");
     }
-    s.linecolor = rulecolours[static_cast<std::size_t>(r.choice("color", 0, colours))];
+    s.linecolor = r.choice("color", std::int16_t{0}, colours);
     if (b4) {
         s.shift = static_cast<std::int16_t>(r.number("shift", 0, -20, 20));
         const int marks = r.choice("marks", 0, markchoices);

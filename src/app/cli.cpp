@@ -341,12 +341,9 @@ commandline parse(const std::vector<std::string>& args) {
         }
     }
     if (has("--color")) {
-        // The names in the order of the panel's colour options.
-        static constexpr const char* names[] = {"black", "grey", "blue",    "green",
-                                                "cyan",  "red",  "magenta", "yellow"};
         std::vector<std::pair<std::string, std::int16_t>> colours;
-        for (std::size_t i = 0; i < rulecolours.size(); ++i) {
-            colours.emplace_back(names[i], rulecolours[i]);
+        for (const rulecolour& c : rulecolours) {
+            colours.emplace_back(c.word, c.palette);
         }
         s.linecolor = choice<std::int16_t>("--color", given["--color"], colours);
     }

@@ -96,7 +96,7 @@ void centretext(sheetsettings& s) {
 
 // The pen, colour and extras of the i-th sheet of a run, turning over every choice.
 void vary(sheetsettings& s, int i) {
-    s.linecolor = rulecolours[static_cast<std::size_t>(i % 8)];
+    s.linecolor = rulecolours[static_cast<std::size_t>(i % 8)].palette;
     if (i % 3 == 0) {
         s.linestyle = penstyle::dotted;
         s.linewidth = 1;
