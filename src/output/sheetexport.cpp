@@ -40,10 +40,6 @@ std::optional<exportformat> exportformatfor(const std::filesystem::path& path) {
     return exportformatnamed(ext);
 }
 
-std::string svgsheet(const sheetsettings& settings, double dpi) {
-    return svgpage(sheetpage{settings, {}, 0}, dpi);
-}
-
 std::string svgpage(const sheetpage& page, double dpi) {
     const paperinfo paper = makesheetgeometry(page.settings).paper();
     svgsurface surface(paper.widthmm, paper.heightmm, dpi);

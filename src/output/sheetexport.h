@@ -22,9 +22,6 @@ namespace masuwaku {
 std::optional<exportformat> exportformatfor(const QString& path);
 std::optional<exportformat> exportformatfor(const std::filesystem::path& path);
 
-// The SVG document of a sheet, pen widths counted at dpi.
-std::string svgsheet(const sheetsettings& settings, double dpi);
-
 // The bytes of the file: a PDF page, a PNG picture or an SVG document.
 outcome<std::string> sheetbytes(const sheetsettings& settings, exportformat format, double dpi);
 

@@ -324,7 +324,8 @@ TEST(exportfaults, everysvgisxmlwhatevertheoptions) {
         }
         ++written;
         std::string why;
-        ASSERT_TRUE(wellformed(svgsheet(parsed.value().settings, 600), &why)) << why;
+        ASSERT_TRUE(wellformed(svgpage(sheetpage{parsed.value().settings, {}, 0}, 600), &why))
+            << why;
     }
     EXPECT_GT(refused, 100);
     EXPECT_GT(written, 100);
