@@ -224,12 +224,7 @@ TEST_F(writingtab, aclasssetpreviewsthefirstpupilandprintsasonejob) {
     const QStringList names{QStringLiteral("山田花子"), QStringLiteral("川口一"),
                             QStringLiteral("林大地")};
     for (int page = 1; page <= pdf.pages; ++page) {
-        const QString text =
-            popplertool(QStringLiteral("pdftotext"),
-                        {QStringLiteral("-raw"), QStringLiteral("-f"), QString::number(page),
-                         QStringLiteral("-l"), QString::number(page), printedpath(),
-                         QStringLiteral("-")})
-                .remove(QRegularExpression(QStringLiteral("\\s")));
+        const QString text = pagetext(printedpath(), page);
         for (qsizetype n = 0; n < names.size(); ++n) {
             EXPECT_EQ(text.contains(names[n]), page == 2 * n + 1)
                 << "page " << page << ": " << text.toStdString();

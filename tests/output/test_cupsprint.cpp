@@ -369,12 +369,7 @@ TEST_F(cupsprint, classsetisonejob) {
     for (int page = 1; page <= pdf.pages; ++page) {
         // The text in drawing order, white space left out: 山, not the radical ⼭ that shares
         // its glyph.
-        const QString text =
-            popplertool(QStringLiteral("pdftotext"),
-                        {QStringLiteral("-raw"), QStringLiteral("-f"), QString::number(page),
-                         QStringLiteral("-l"), QString::number(page), printedpath(),
-                         QStringLiteral("-")})
-                .remove(QRegularExpression(QStringLiteral("\\s")));
+        const QString text = pagetext(printedpath(), page);
         const int inset = (page - 1) % 6;
         SCOPED_TRACE("page " + std::to_string(page) + ": " + text.toStdString());
         EXPECT_EQ(text.contains(QStringLiteral("春の公園")), inset % 2 == 0);
