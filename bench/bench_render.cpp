@@ -4,6 +4,7 @@
 #include "render/sheetset.h"
 #include "render/svgsurface.h"
 #include "render/typeset.h"
+#include "render/utf8.h"
 
 #include <benchmark/benchmark.h>
 
@@ -110,11 +111,7 @@ std::string prose(std::size_t characters) {
     for (std::size_t i = 0; count < characters; ++i) {
         const std::string_view s = sentences[i % sentences.size()];
         for (std::size_t at = 0; at < s.size() && count < characters; ++count) {
-            std::size_t length = 1;
-            while (at + length < s.size() &&
-                   (static_cast<unsigned char>(s[at + length]) & 0xC0) == 0x80) {
-                ++length;
-            }
+            const std::size_t length = decodeutf8(s.substr(at)).length;
             text.append(s.substr(at, length));
             at += length;
         }

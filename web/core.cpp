@@ -21,6 +21,7 @@
 #include "render/utf8.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstdint>
 #include <cstdlib>
@@ -163,7 +164,7 @@ sheetsettings settingsof(const request& r) {
     if (s.linestyle == penstyle::dotted && s.linewidth != 1) {
         r.refuse("width");
     }
-    s.linecolor = r.choice("color", rulecolours[0], colourwords);
+    s.linecolor = r.choice("color", rulecolours[0].palette, colourwords);
     if (b4) {
         s.shift = static_cast<std::int16_t>(r.number("shift", 0, shiftrange));
         const int marks = r.choice("marks", 0, markwords);

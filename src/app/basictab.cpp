@@ -232,15 +232,15 @@ QWidget* settingspanel::ruleframes() {
     auto* palette = new QGridLayout(colourframe);
     for (std::size_t i = 0; i < rulecolours.size(); ++i) {
         QRadioButton* option = makeoption(QStringLiteral("Option%1").arg(16 + static_cast<int>(i)),
-                                          QString::fromUtf8(colourcaptions[i]), colourgroup);
+                                          QString::fromUtf8(rulecolours[i].caption), colourgroup);
         // Each caption in the colour it stands for.
-        const rgb colour = palettecolor(rulecolours[i]);
+        const rgb colour = palettecolor(rulecolours[i].palette);
         QPalette own = option->palette();
         own.setColor(QPalette::WindowText, QColor(colour.r, colour.g, colour.b));
         own.setColor(QPalette::ButtonText, QColor(colour.r, colour.g, colour.b));
         option->setPalette(own);
         // Read aloud by its colour: the caption is a letter.
-        option->setAccessibleName(QString::fromUtf8(colournames[i]));
+        option->setAccessibleName(QString::fromUtf8(rulecolours[i].name));
         const int place = static_cast<int>(colours.size());
         palette->addWidget(option, place / 4, place % 4);
         colours.append(option);

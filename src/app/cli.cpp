@@ -629,17 +629,14 @@ std::string printable(std::string_view text) {
             text.remove_prefix(1);
             continue;
         }
-        const std::size_t len = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-        const std::string_view one = text.substr(0, std::min(len, text.size()));
-        bool dropped = false;
-        const std::string kept = drawabletext(one, &dropped);
-        if (dropped || kept != one) {
+        const utf8point one = decodeutf8(text);
+        if (one.length == 0 || !drawablecodepoint(one.cp)) {
             hex(lead); // not UTF-8, or a C1 control: the first byte alone, then go on
             text.remove_prefix(1);
             continue;
         }
-        out += one;
-        text.remove_prefix(one.size());
+        out += text.substr(0, one.length);
+        text.remove_prefix(one.length);
     }
     return out;
 }

@@ -7,8 +7,6 @@
 #include "panel/documentfile.h"
 
 #include <QDir>
-#include <QFileDialog>
-#include <QFileInfo>
 
 #include <utility>
 
@@ -52,25 +50,18 @@ QString problemtext(const documentread& read, const QString& path) {
 } // namespace
 
 QString askopendocument(QWidget* parent, const QString& title, const QString& start) {
-    return QFileDialog::getOpenFileName(parent, title, start, documentfilter);
+    return askopenpath(parent, title, start, documentfilter);
 }
 
 QString asksavedocument(QWidget* parent, const QString& title, const QString& start) {
-    QString path = QFileDialog::getSaveFileName(parent, title, start, documentfilter);
-    if (!path.isEmpty() && QFileInfo(path).suffix().isEmpty()) {
-        path += QStringLiteral(".json");
-    }
-    return path;
+    return asksavepath(parent, title, start, documentfilter, QStringLiteral("json"));
 }
 
-documentfiles::documentfiles(settingspanel& panel, writingfiles& files,
-                             std::function<QMessageBox::StandardButton(const messagerequest&)> ask,
+documentfiles::documentfiles(settingspanel& panel, writingfiles& files, messageasker ask,
                              QObject* parent)
-    : QObject(parent), panel(panel), files(files), ask(std::move(ask)) {}
-
-void documentfiles::tell(const QString& text) {
-    ask({text, QStringLiteral("文書"), QMessageBox::Warning, QMessageBox::Ok});
-}
+    : filecommands(&panel, QStringLiteral("文書"), std::move(ask), askopendocument, asksavedocument,
+                   parent),
+      panel(panel), files(files) {}
 
 QString documentfiles::start() const {
     return lastfile.isEmpty() ? QDir(exportfolder()).filePath(QStringLiteral("作文.json"))
@@ -81,8 +72,7 @@ bool documentfiles::open() {
     if (!files.mayleave()) {
         return false;
     }
-    const QString path =
-        openfile ? openfile(&panel, QStringLiteral("文書を開く"), start()) : QString();
+    const QString path = chosen(openfile, QStringLiteral("文書を開く"), start());
     if (path.isEmpty()) {
         return false;
     }
@@ -98,14 +88,13 @@ bool documentfiles::open() {
 }
 
 bool documentfiles::save() {
-    const QString path =
-        savefile ? savefile(&panel, QStringLiteral("文書を保存"), start()) : QString();
+    const QString path = chosen(savefile, QStringLiteral("文書を保存"), start());
     if (path.isEmpty()) {
         return false;
     }
     if (const outcome<void> saved = savedocument(filesystempath(path), panel.state()); !saved) {
-        tell(QStringLiteral("文書を保存できませんでした。\n%1\n%2")
-                 .arg(QDir::toNativeSeparators(path), QString::fromStdString(saved.message())));
+        failed(QStringLiteral("文書を保存できませんでした。"), path,
+               QString::fromStdString(saved.message()));
         return false;
     }
     // The body is kept in the document: leaving is no loss any more.

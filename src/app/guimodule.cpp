@@ -5,9 +5,13 @@
 #include "output/printjob.h"
 #include "output/qtsetup.h"
 
-extern "C" __attribute__((visibility("default"))) int
-masuwaku_windows(int argc, char** argv, const std::filesystem::path* listfolder) {
-    return masuwaku::runwindows(argc, argv, *listfolder);
+extern "C" __attribute__((visibility("default"))) const char* masuwaku_guibuild() {
+    return masuwaku::guibuild;
+}
+
+extern "C" __attribute__((visibility("default"))) int masuwaku_windows(int argc, char** argv,
+                                                                       const char* listfolder) {
+    return masuwaku::runwindows(argc, argv, std::filesystem::path(listfolder));
 }
 
 extern "C" __attribute__((visibility("default"))) int masuwaku_print(int argc, char** argv,

@@ -19,11 +19,20 @@ struct printcall {
 
 inline constexpr const char* guimodulename = "masuwaku-gui.so";
 
+// The build a module is of: the program's version and the shape of what crosses into it (raise
+// the number when printcall or an entry point's arguments change). The program loads only a
+// module that says the same as it; both take the sheets' types from the one shared render library.
+#define MASUWAKU_GUI_INTERFACE "2"
+inline constexpr const char* guibuild = MASUWAKU_VERSION "/" MASUWAKU_GUI_INTERFACE;
+
 } // namespace masuwaku
 
 extern "C" {
-// The windows, from the splash to the end; returns the exit status.
-int masuwaku_windows(int argc, char** argv, const std::filesystem::path* listfolder);
+// The build the module is of: masuwaku::guibuild as it was compiled into the module.
+const char* masuwaku_guibuild();
+// The windows, from the splash to the end; listfolder is the lists' folder as bytes. Returns the
+// exit status.
+int masuwaku_windows(int argc, char** argv, const char* listfolder);
 // Prints the sheets as one job without a dialog; returns the exit status, with call->error set.
 int masuwaku_print(int argc, char** argv, masuwaku::printcall* call);
 }

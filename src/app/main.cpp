@@ -74,6 +74,16 @@ void* loadgui(std::string* why) {
 template <typename entry> entry guientry(const char* name) {
     std::string why;
     void* gui = loadgui(&why);
+    // A module of another build may hand over sheets of another shape: it is not called.
+    if (gui != nullptr) {
+        const auto build = reinterpret_cast<const char* (*)()>(::dlsym(gui, "masuwaku_guibuild"));
+        const std::string theirs = build == nullptr ? "none" : build();
+        if (theirs != masuwaku::guibuild) {
+            why = std::string(masuwaku::guimodulename) + " is of build " + theirs +
+                  ", the program of build " + masuwaku::guibuild;
+            gui = nullptr;
+        }
+    }
     if (gui == nullptr) {
         std::cerr << "masuwaku: cannot load the windows and printing: " << masuwaku::printable(why)
                   << "\n";
@@ -99,9 +109,8 @@ int printsheets(int argc, char** argv, const masuwaku::commandline& cmd,
 }
 
 int runwindows(int argc, char** argv, const std::filesystem::path& listfolder) {
-    const auto windows =
-        guientry<int (*)(int, char**, const std::filesystem::path*)>("masuwaku_windows");
-    return windows == nullptr ? 1 : windows(argc, argv, &listfolder);
+    const auto windows = guientry<int (*)(int, char**, const char*)>("masuwaku_windows");
+    return windows == nullptr ? 1 : windows(argc, argv, listfolder.c_str());
 }
 
 // The centre-column sections the options take from the lists, as the editor would show them.

@@ -96,11 +96,6 @@ private:
     int boxside = 0;
 };
 
-// The captions of the rule colours (in the order of rulecolours), and what a screen reader says
-// for them: "■G" stands for both grey and green.
-inline constexpr const char* colourcaptions[] = {"■B", "■G", "■C", "■G", "■LB", "■R", "■M", "■Y"};
-inline constexpr const char* colournames[] = {"黒", "灰色", "青", "緑", "水色", "赤", "赤紫", "黄"};
-
 // Controls carrying their given names.
 QRadioButton* makeoption(const QString& name, const QString& caption, QButtonGroup* group);
 QLabel* makelabel(const QString& name, const QString& text);

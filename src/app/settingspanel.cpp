@@ -125,7 +125,7 @@ void settingspanel::bind() {
         }
     });
     for (qsizetype i = 0; i < colours.size(); ++i) {
-        const std::int16_t index = rulecolours[static_cast<std::size_t>(i)];
+        const std::int16_t index = rulecolours[static_cast<std::size_t>(i)].palette;
         connect(colours[i], &QRadioButton::toggled, this, [this, index](bool on) {
             if (on) {
                 act([index](panelstate& s) { s.linecolor = index; });
@@ -186,7 +186,7 @@ void settingspanel::refresh() {
     select(*directiongroup, {verticalwriting, horizontalwriting},
            s.directions && s.direction == writingdirection::horizontal ? 1 : 0);
     select(*stylegroup, {dottedrules, solidrules}, s.linestyle == penstyle::dotted ? 0 : 1);
-    select(*colourgroup, colours, choiceindex(rulecolours, s.linecolor));
+    select(*colourgroup, colours, rulecolourindex(s.linecolor));
     select(*marksgroup, {nomarks, withmarks}, s.marks ? 1 : 0);
     titlemarkcheck->setChecked(s.titlemark);
     bodymarkcheck->setChecked(s.bodymark);

@@ -9,7 +9,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QPushButton>
 
@@ -29,29 +28,21 @@ QString shown(const std::string& path) {
 } // namespace
 
 QString askopentext(QWidget* parent, const QString& title, const QString& start) {
-    return QFileDialog::getOpenFileName(parent, title, start, textfilter);
+    return askopenpath(parent, title, start, textfilter);
 }
 
 QString asksavetext(QWidget* parent, const QString& title, const QString& start) {
-    QString path = QFileDialog::getSaveFileName(parent, title, start, textfilter);
-    if (!path.isEmpty() && QFileInfo(path).suffix().isEmpty()) {
-        path += QStringLiteral(".txt");
-    }
-    return path;
+    return asksavepath(parent, title, start, textfilter, QStringLiteral("txt"));
 }
 
-writingfiles::writingfiles(settingspanel& panel,
-                           std::function<QMessageBox::StandardButton(const messagerequest&)> ask,
-                           QObject* parent)
-    : QObject(parent), panel(panel), ask(std::move(ask)) {
+writingfiles::writingfiles(settingspanel& panel, messageasker ask, QObject* parent)
+    : filecommands(&panel, QStringLiteral("本文"), std::move(ask), askopentext, asksavetext,
+                   parent),
+      panel(panel) {
     const writingcontrols& controls = panel.writingsection();
     connect(controls.open, &QPushButton::clicked, this, &writingfiles::open);
     connect(controls.save, &QPushButton::clicked, this, &writingfiles::save);
     connect(controls.roster, &QPushButton::clicked, this, &writingfiles::roster);
-}
-
-void writingfiles::tell(const QString& text) {
-    ask({text, QStringLiteral("本文"), QMessageBox::Warning, QMessageBox::Ok});
 }
 
 QString writingfiles::startfolder() const {
@@ -66,16 +57,15 @@ bool writingfiles::open() {
     if (!mayleave()) {
         return false;
     }
-    const QString path =
-        openfile ? openfile(&panel, QStringLiteral("本文を開く"), startfolder()) : QString();
+    const QString path = chosen(openfile, QStringLiteral("本文を開く"), startfolder());
     if (path.isEmpty()) {
         return false;
     }
     const std::filesystem::path file = filesystempath(path);
     textread text = readtext(file);
     if (!text.ok()) {
-        tell(QStringLiteral("本文のファイルを読めませんでした。\n%1\n%2")
-                 .arg(QDir::toNativeSeparators(path), QString::fromStdString(japanesecause(text))));
+        failed(QStringLiteral("本文のファイルを読めませんでした。"), path,
+               QString::fromStdString(japanesecause(text)));
         return false;
     }
     bodyfromfile(panel.state().writing, std::move(text.decoded.text), file.string(),
@@ -88,8 +78,7 @@ bool writingfiles::save() {
     const std::string& current = panel.state().writing.bodyfile;
     QString start =
         current.empty() ? QDir(startfolder()).filePath(QStringLiteral("本文.txt")) : shown(current);
-    const QString path =
-        savefile ? savefile(&panel, QStringLiteral("本文を保存"), start) : QString();
+    const QString path = chosen(savefile, QStringLiteral("本文を保存"), start);
     if (path.isEmpty()) {
         return false;
     }
@@ -100,11 +89,10 @@ bool writingfiles::save() {
     std::optional<std::string> bytes = encodetext(panel.state().writing.body, format, &unstorable);
     if (!bytes) {
         const QMessageBox::StandardButton answer =
-            ask({QStringLiteral("「%1」は%2で保存できません。UTF-8で保存しますか？")
-                     .arg(QString::fromStdString(unstorable),
-                          QString::fromStdString(encodingname(format.encoding))),
-                 QStringLiteral("本文"), QMessageBox::Question,
-                 QMessageBox::Yes | QMessageBox::Cancel});
+            asked(QStringLiteral("「%1」は%2で保存できません。UTF-8で保存しますか？")
+                      .arg(QString::fromStdString(unstorable),
+                           QString::fromStdString(encodingname(format.encoding))),
+                  QMessageBox::Question, QMessageBox::Yes | QMessageBox::Cancel);
         if (answer != QMessageBox::Yes) {
             return false;
         }
@@ -116,10 +104,9 @@ bool writingfiles::save() {
     }
     const writeoutcome written = writeregularfile(file, *bytes);
     if (!written.status) {
-        tell(QStringLiteral("本文を保存できませんでした。\n%1\n%2")
-                 .arg(QDir::toNativeSeparators(path),
-                      QString::fromStdString(describejapanese(written.status)) +
-                          QStringLiteral("別の名前か別のフォルダに保存して下さい。")));
+        failed(QStringLiteral("本文を保存できませんでした。"), path,
+               QString::fromStdString(describejapanese(written.status)) +
+                   QStringLiteral("別の名前か別のフォルダに保存して下さい。"));
         return false;
     }
     bodysaved(panel.state().writing, file.string(), format);
@@ -128,15 +115,14 @@ bool writingfiles::save() {
 }
 
 bool writingfiles::roster() {
-    const QString path =
-        openfile ? openfile(&panel, QStringLiteral("名簿を開く"), startfolder()) : QString();
+    const QString path = chosen(openfile, QStringLiteral("名簿を開く"), startfolder());
     if (path.isEmpty()) {
         return false;
     }
     const textread text = readtext(filesystempath(path));
     if (!text.ok()) {
-        tell(QStringLiteral("名簿のファイルを読めませんでした。\n%1\n%2")
-                 .arg(QDir::toNativeSeparators(path), QString::fromStdString(japanesecause(text))));
+        failed(QStringLiteral("名簿のファイルを読めませんでした。"), path,
+               QString::fromStdString(japanesecause(text)));
         return false;
     }
     writingstate& writing = panel.state().writing;
@@ -161,8 +147,8 @@ bool writingfiles::mayleave(bool* saved) {
         return true;
     }
     const QMessageBox::StandardButton answer =
-        ask({QStringLiteral("本文が保存されていません。保存しますか？"), QStringLiteral("本文"),
-             QMessageBox::Question, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel});
+        asked(QStringLiteral("本文が保存されていません。保存しますか？"), QMessageBox::Question,
+              QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
     if (answer == QMessageBox::Yes) {
         const bool done = save();
         if (saved != nullptr) {

@@ -3,30 +3,21 @@
 // a class set chosen, and the question about an unsaved body before it is replaced or the program
 // ends. The file dialogs and the message box are seams a test answers.
 
-#include "asker.h"
+#include "filecommands.h"
 
-#include <QObject>
 #include <QString>
-
-#include <functional>
 
 namespace masuwaku {
 
 class settingspanel;
 
-// A file dialog: the chosen path, or empty when cancelled.
-using filedialog =
-    std::function<QString(QWidget* parent, const QString& title, const QString& start)>;
-
 QString askopentext(QWidget* parent, const QString& title, const QString& start);
 QString asksavetext(QWidget* parent, const QString& title, const QString& start);
 
-class writingfiles : public QObject {
+class writingfiles : public filecommands {
 public:
     // ask answers the message boxes, as the main window's seam does.
-    writingfiles(settingspanel& panel,
-                 std::function<QMessageBox::StandardButton(const messagerequest&)> ask,
-                 QObject* parent = nullptr);
+    writingfiles(settingspanel& panel, messageasker ask, QObject* parent = nullptr);
 
     bool open();   // 開く...: a body from a file in any encoding readtext reads
     bool save();   // 保存...: the body to a file, as the file it came from was written
@@ -37,15 +28,10 @@ public:
     // saved, when given, tells whether the body was saved on the way.
     bool mayleave(bool* saved = nullptr);
 
-    filedialog openfile = askopentext;
-    filedialog savefile = asksavetext;
-
 private:
-    void tell(const QString& text);
     QString startfolder() const;
 
     settingspanel& panel;
-    std::function<QMessageBox::StandardButton(const messagerequest&)> ask;
 };
 
 } // namespace masuwaku

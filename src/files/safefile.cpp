@@ -407,9 +407,9 @@ std::string describejapanese(const filestatus& status) {
 }
 
 std::uint64_t contenthash(std::string_view bytes) {
-    std::uint64_t h = 1469598103934665603ULL;
+    std::uint64_t h = 0xcbf29ce484222325ULL;
     for (const char c : bytes) {
-        h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ULL;
+        h = (h ^ static_cast<unsigned char>(c)) * 0x100000001b3ULL;
     }
     return h;
 }

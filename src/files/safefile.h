@@ -47,6 +47,7 @@ struct filestamp {
     bool operator==(const filestamp&) const = default;
 };
 
+// FNV-1a, 64 bits: the one hash of a file's bytes in the program.
 std::uint64_t contenthash(std::string_view bytes);
 
 struct filecontent {

@@ -27,8 +27,6 @@ const std::array<std::pair<const char*, layoutkind>, 4> layoutnames{{
 }};
 const std::array<const char*, 3> bindnames{"standard", "left", "right"};
 const std::array<const char*, 2> directionnames{"vertical", "horizontal"};
-const std::array<const char*, 8> colournames{"black", "grey", "blue",    "green",
-                                             "cyan",  "red",  "magenta", "yellow"};
 
 struct badvalue {
     std::string member;
@@ -153,7 +151,11 @@ void readsheet(const fields& f, panelstate& state) {
         throw badvalue{"sheet.width"};
     }
     setlinewidth(state, width);
-    state.linecolor = rulecolours[f.choice("sheet", "color", colournames)];
+    std::array<const char*, rulecolours.size()> colours{};
+    for (std::size_t i = 0; i < colours.size(); ++i) {
+        colours[i] = rulecolours[i].word;
+    }
+    state.linecolor = rulecolours[f.choice("sheet", "color", colours)].palette;
     if (b4) {
         setshift(state, f.number("sheet", "shift", -20, 20));
         applymarks(state, f.flag("sheet", "marks"));
@@ -213,8 +215,9 @@ std::string documenttext(const panelstate& state) {
               jsonvalue::of(directionnames[state.direction == writingdirection::horizontal]));
     sheet.add("style", jsonvalue::of(state.linestyle == penstyle::solid ? "solid" : "dotted"));
     sheet.add("width", jsonvalue::of(state.linewidth));
-    const int colour = choiceindex(rulecolours, state.linecolor);
-    sheet.add("color", jsonvalue::of(colournames[static_cast<std::size_t>(std::max(colour, 0))]));
+    const int colour = rulecolourindex(state.linecolor);
+    sheet.add("color",
+              jsonvalue::of(rulecolours[static_cast<std::size_t>(std::max(colour, 0))].word));
     sheet.add("shift", jsonvalue::of(static_cast<int>(s.shift)));
     sheet.add("marks", jsonvalue::of(state.marks));
     sheet.add("titlemark", jsonvalue::of(state.titlemark));

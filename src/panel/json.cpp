@@ -1,5 +1,7 @@
 #include "json.h"
 
+#include "render/utf8.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -195,57 +197,14 @@ private:
         return code;
     }
 
-    static void append(std::string& out, char32_t cp) {
-        if (cp < 0x80) {
-            out += static_cast<char>(cp);
-        } else if (cp < 0x800) {
-            out += static_cast<char>(0xC0 | (cp >> 6));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        } else if (cp < 0x10000) {
-            out += static_cast<char>(0xE0 | (cp >> 12));
-            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (cp >> 18));
-            out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        }
-    }
-
-    // One UTF-8 character copied as it stands, checked byte by byte.
+    // One UTF-8 character copied as it stands.
     void utf8(std::string& out) {
-        const auto lead = static_cast<unsigned char>(text[at]);
-        std::size_t length = 0;
-        char32_t low = 0;
-        if (lead >= 0xC2 && lead <= 0xDF) {
-            length = 2;
-            low = 0x80;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            length = 3;
-            low = 0x800;
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            length = 4;
-            low = 0x10000;
-        } else {
+        const utf8point point = decodeutf8(text.substr(at));
+        if (point.length == 0) {
             fail("UTF-8 text");
         }
-        if (at + length > text.size()) {
-            fail("UTF-8 text");
-        }
-        char32_t cp = lead & (0xFF >> (length + 1));
-        for (std::size_t i = 1; i < length; ++i) {
-            const auto next = static_cast<unsigned char>(text[at + i]);
-            if ((next & 0xC0) != 0x80) {
-                fail("UTF-8 text");
-            }
-            cp = (cp << 6) | (next & 0x3F);
-        }
-        if (cp < low || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-            fail("UTF-8 text");
-        }
-        out.append(text.substr(at, length));
-        at += length;
+        out.append(text.substr(at, point.length));
+        at += point.length;
     }
 
     std::string string() {
@@ -312,7 +271,7 @@ private:
                     }
                     cp = 0x10000 + ((cp - 0xD800) << 10) + (second - 0xDC00);
                 }
-                append(out, cp);
+                appendutf8(out, cp);
                 break;
             }
             default:

@@ -12,46 +12,10 @@ struct decoded {
     bool valid = false;
 };
 
-decoded decodelong(std::string_view s, std::size_t i) {
+// One code point at i (i < s.size()); a byte that starts no valid sequence is U+FFFD alone.
+inline decoded decodeat(std::string_view s, std::size_t i) {
     const utf8point point = decodeutf8(s.substr(i));
     return point.length == 0 ? decoded{} : decoded{point.cp, point.length, true};
-}
-
-// One code point at i (i < s.size()); a byte that starts no valid sequence is U+FFFD alone.
-// Inline for ASCII and for the three-byte sequences of kana and kanji, which are most of a
-// composition.
-inline decoded decodeat(std::string_view s, std::size_t i) {
-    const auto lead = static_cast<unsigned char>(s[i]);
-    if (lead < 0x80) {
-        return {lead, 1, true};
-    }
-    if (lead > 0xE0 && lead < 0xF0 && lead != 0xED && s.size() - i >= 3) {
-        const auto b1 = static_cast<unsigned char>(s[i + 1]);
-        const auto b2 = static_cast<unsigned char>(s[i + 2]);
-        if ((b1 & 0xC0) == 0x80 && (b2 & 0xC0) == 0x80) {
-            return {static_cast<char32_t>((lead & 0x0F) << 12 | (b1 & 0x3F) << 6 | (b2 & 0x3F)), 3,
-                    true};
-        }
-    }
-    return decodelong(s, i);
-}
-
-void appendutf8(std::string& out, char32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | cp >> 6);
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | cp >> 12);
-        out += static_cast<char>(0x80 | (cp >> 6 & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | cp >> 18);
-        out += static_cast<char>(0x80 | (cp >> 12 & 0x3F));
-        out += static_cast<char>(0x80 | (cp >> 6 & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
 }
 
 // Code points that take no cell and draw nothing.
@@ -307,7 +271,7 @@ std::string cleantext(std::string_view text) {
             d = decodeat(text, i);
             const bool special = d.cp == 0x00AD || (d.cp >= 0x200B && d.cp <= 0x2069) ||
                                  d.cp == 0xFEFF || (d.cp >= 0xFF61 && d.cp <= 0xFF9F);
-            if (d.valid && d.cp > 0x9F && d.cp != 0xFFFE && d.cp != 0xFFFF && !special) {
+            if (d.valid && drawablecodepoint(d.cp) && !special) {
                 i += d.length;
                 continue;
             }

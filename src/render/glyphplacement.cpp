@@ -1,5 +1,7 @@
 #include "glyphplacement.h"
 
+#include "utf8.h"
+
 namespace masuwaku {
 
 namespace {
@@ -52,9 +54,9 @@ std::size_t firstcharacterlength(std::string_view text) {
     if (text.empty()) {
         return 0;
     }
-    const auto lead = static_cast<unsigned char>(text[0]);
-    const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-    return length < text.size() ? length : text.size();
+    // A group's text is clean: a byte that starts no character does not come here.
+    const std::size_t length = decodeutf8(text).length;
+    return length == 0 ? 1 : length;
 }
 
 } // namespace

@@ -46,9 +46,11 @@ inline constexpr optionword<penstyle> stylewords[] = {{"dotted", penstyle::dotte
                                                       {"solid", penstyle::solid}};
 // In the order of the panel's colour options.
 inline constexpr optionword<std::int16_t> colourwords[] = {
-    {"black", rulecolours[0]},   {"grey", rulecolours[1]},  {"blue", rulecolours[2]},
-    {"green", rulecolours[3]},   {"cyan", rulecolours[4]},  {"red", rulecolours[5]},
-    {"magenta", rulecolours[6]}, {"yellow", rulecolours[7]}};
+    {rulecolours[0].word, rulecolours[0].palette}, {rulecolours[1].word, rulecolours[1].palette},
+    {rulecolours[2].word, rulecolours[2].palette}, {rulecolours[3].word, rulecolours[3].palette},
+    {rulecolours[4].word, rulecolours[4].palette}, {rulecolours[5].word, rulecolours[5].palette},
+    {rulecolours[6].word, rulecolours[6].palette}, {rulecolours[7].word, rulecolours[7].palette}};
+static_assert(std::size(colourwords) == rulecolours.size());
 inline constexpr optionword<writingdirection> directionwords[] = {
     {"vertical", writingdirection::vertical}, {"horizontal", writingdirection::horizontal}};
 // The stars: bit 1 where the title begins, bit 2 where the body begins.

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 #include <cstring>
+#include <functional>
+#include <string_view>
 #include <unordered_set>
 
 namespace masuwaku {
@@ -34,14 +36,10 @@ private:
         bool operator==(const key& o) const { return std::memcmp(this, &o, sizeof(key)) == 0; }
     };
     struct keyhash {
+        // The key's bytes, which operator== compares: the standard library's string hash.
         std::size_t operator()(const key& k) const {
-            std::uint64_t h = 1469598103934665603ULL;
-            unsigned char bytes[sizeof(key)];
-            std::memcpy(bytes, &k, sizeof bytes);
-            for (unsigned char b : bytes) {
-                h = (h ^ b) * 1099511628211ULL;
-            }
-            return static_cast<std::size_t>(h);
+            return std::hash<std::string_view>{}(
+                std::string_view(reinterpret_cast<const char*>(&k), sizeof(key)));
         }
     };
     std::unordered_set<key, keyhash> seen;

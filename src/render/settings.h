@@ -26,15 +26,41 @@ template <std::size_t n> std::array<std::string, n> blankcells() {
 // The choices of the panel's option groups and the command line, in the panel's order.
 inline constexpr std::array<std::int16_t, 4> fixedformats{400, 240, 182, 100};
 inline constexpr std::array<std::int16_t, 3> bindingoffsets{0, 8, -8}; // 標準, 左綴じ, 右綴じ
-// The eight rule colours, as indices into the palette: black, grey, blue, green, cyan, red,
-// magenta, yellow.
-inline constexpr std::array<std::int16_t, 8> rulecolours{0, 8, 9, 10, 11, 12, 13, 14};
+// The eight rule colours, in the panel's order: the palette index, the word the command line and
+// the document file use, the panel's caption ("■G" stands for both grey and green) and what a
+// screen reader says for it.
+struct rulecolour {
+    std::int16_t palette;
+    const char* word;
+    const char* caption;
+    const char* name;
+};
+inline constexpr std::array<rulecolour, 8> rulecolours{{
+    {0, "black", "■B", "黒"},
+    {8, "grey", "■G", "灰色"},
+    {9, "blue", "■C", "青"},
+    {10, "green", "■G", "緑"},
+    {11, "cyan", "■LB", "水色"},
+    {12, "red", "■R", "赤"},
+    {13, "magenta", "■M", "赤紫"},
+    {14, "yellow", "■Y", "黄"},
+}};
 
 // Where a value stands among the choices; -1 when it is none of them.
 template <std::size_t n>
 constexpr int choiceindex(const std::array<std::int16_t, n>& choices, std::int16_t value) {
     for (std::size_t i = 0; i < n; ++i) {
         if (choices[i] == value) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+// Where a palette index stands among the rule colours; -1 when it is none of them.
+constexpr int rulecolourindex(std::int16_t palette) {
+    for (std::size_t i = 0; i < rulecolours.size(); ++i) {
+        if (rulecolours[i].palette == palette) {
             return static_cast<int>(i);
         }
     }

@@ -1,6 +1,7 @@
 #include "sheetset.h"
 
 #include "sheetgeometry.h"
+#include "utf8.h"
 
 #include <algorithm>
 #include <optional>
@@ -23,21 +24,10 @@ long long leastsheets(std::string_view body, gridshape shape) {
     bool afterjoiner = false;
     bool reading = false; // between 《 and 》, which take no cell when they are a reading
     for (std::size_t i = 0; i < body.size();) {
-        const auto lead = static_cast<unsigned char>(body[i]);
-        char32_t cp = lead;
-        std::size_t length = 1;
-        if (lead >= 0xF0 && i + 3 < body.size()) {
-            length = 4;
-            cp = 0x10000; // beyond every range counted
-        } else if (lead >= 0xE0 && i + 2 < body.size()) {
-            length = 3;
-            cp = static_cast<char32_t>((lead & 0x0F) << 12 |
-                                       (static_cast<unsigned char>(body[i + 1]) & 0x3F) << 6 |
-                                       (static_cast<unsigned char>(body[i + 2]) & 0x3F));
-        } else if (lead >= 0xC0) {
-            length = 2;
-            cp = 0x80;
-        }
+        // A byte that starts no character counts for nothing.
+        const utf8point point = decodeutf8(body.substr(i));
+        const char32_t cp = point.length == 0 ? 0xFFFD : point.cp;
+        const std::size_t length = point.length == 0 ? 1 : point.length;
         const bool opens = (cp > 0x20 && cp < 0x7F) ||
                            (cp >= 0x3001 && cp <= 0x9FFF && cp != 0x3099 && cp != 0x309A) ||
                            (cp >= 0xF900 && cp <= 0xFAFF) || (cp >= 0xFF01 && cp <= 0xFF5E);

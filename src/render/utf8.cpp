@@ -2,7 +2,7 @@
 
 namespace masuwaku {
 
-utf8point decodeutf8(std::string_view text) {
+utf8point decodeutf8long(std::string_view text) {
     if (text.empty()) {
         return {};
     }
@@ -42,14 +42,22 @@ utf8point decodeutf8(std::string_view text) {
     return {cp, len};
 }
 
-bool drawablecodepoint(char32_t cp) {
-    if (cp < 0x20 || (cp >= 0x7F && cp <= 0x9F)) {
-        return false;
+void appendutf8(std::string& out, char32_t cp) {
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | cp >> 6);
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | cp >> 12);
+        out += static_cast<char>(0x80 | (cp >> 6 & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | cp >> 18);
+        out += static_cast<char>(0x80 | (cp >> 12 & 0x3F));
+        out += static_cast<char>(0x80 | (cp >> 6 & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
     }
-    if (cp >= 0xD800 && cp <= 0xDFFF) {
-        return false;
-    }
-    return cp != 0xFFFE && cp != 0xFFFF && cp <= 0x10FFFF;
 }
 
 std::string drawabletext(std::string_view text, bool* dropped) {

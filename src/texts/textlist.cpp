@@ -276,10 +276,6 @@ encodedlist encodelist(const textlist& list) {
     return out;
 }
 
-std::optional<std::string> writelist(const textlist& list) {
-    return encodelist(list).bytes;
-}
-
 liststatus loadlist(textlist& list) {
     list.reccount = 0;
     list.stop = readstop::end;

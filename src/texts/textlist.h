@@ -86,8 +86,6 @@ struct encodedlist {
     std::string badcharacter;
 };
 encodedlist encodelist(const textlist& list);
-// The bytes alone; nothing when a field holds a character that code page 932 cannot hold.
-std::optional<std::string> writelist(const textlist& list);
 
 // What the user should be told after a read that left part of the file behind, since a save
 // would drop that part; empty when the whole file was read.

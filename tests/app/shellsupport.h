@@ -8,11 +8,15 @@
 #include "app/singlecopy.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QSettings>
 #include <QTemporaryDir>
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <memory>
+#include <stdexcept>
 #include <vector>
 
 namespace masuwaku::testing {
@@ -57,6 +61,33 @@ struct loadedwindow {
     }
 
     bool loaded = false;
+};
+
+// The text so many times over, for a box filled to its limit or past it.
+inline QString repeated(const QString& text, int times) {
+    QString out;
+    for (int i = 0; i < times; ++i) {
+        out += text;
+    }
+    return out;
+}
+
+// Tests of the main window as loaded at start-up, its controls found by their given names.
+class mainwindowtest : public ::testing::Test {
+protected:
+    template <typename control = QWidget> control* get(const char* name) {
+        auto* found = w.window->findChild<control*>(QString::fromLatin1(name));
+        if (found == nullptr) {
+            ADD_FAILURE() << "no control " << name;
+            throw std::runtime_error("missing control");
+        }
+        return found;
+    }
+
+    // The warning under the writing tab's body.
+    QString warning() { return get<QLabel>("Label25")->text(); }
+
+    loadedwindow w;
 };
 
 } // namespace masuwaku::testing

@@ -1,6 +1,7 @@
 // The command line: options, their errors, and the exported file.
 
 #include "app/cli.h"
+#include "app/guimodule.h"
 #include "panel/documentfile.h"
 
 #include "sjis.h"
@@ -427,6 +428,24 @@ TEST(clicomposition, pagenumbers) {
         }
         EXPECT_EQ(firsts, c.firsts) << args.back();
     }
+}
+
+// The windows and printing are called only in a module of the program's own build: one of
+// another build, beside the program where it looks first, is named and left alone.
+TEST(cli, amoduleofanotherbuildisnotcalled) {
+    tempdir dir;
+    const fs::path exe = dir.path / "masuwaku";
+    fs::copy_file(MASUWAKU_EXE, exe);
+    fs::copy_file(OTHER_GUI, dir.path / "masuwaku-gui.so");
+    const fs::path errfile = dir.path / "print.err";
+    const int raw = std::system((exe.string() + " --print 2>" + errfile.string()).c_str());
+    std::ifstream in(errfile);
+    std::stringstream err;
+    err << in.rdbuf();
+    EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 1);
+    EXPECT_EQ(err.str(), std::string("masuwaku: cannot load the windows and printing: "
+                                     "masuwaku-gui.so is of build 0.9/1, the program of build ") +
+                             guibuild + "\n");
 }
 
 // The program itself: what --count says; one SVG or PNG a sheet; text files in UTF-8 with or

@@ -26,8 +26,6 @@
 #include <string>
 #include <vector>
 
-#include <iconv.h>
-
 void PrintTo(const QString& text, std::ostream* out) {
     *out << '"' << text.toStdString() << '"';
 }

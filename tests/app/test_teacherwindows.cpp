@@ -38,15 +38,7 @@ using namespace masuwaku::testing;
 
 namespace {
 
-QString repeated(const QString& text, int times) {
-    QString out;
-    for (int i = 0; i < times; ++i) {
-        out += text;
-    }
-    return out;
-}
-
-class teacherwindows : public ::testing::Test {
+class teacherwindows : public mainwindowtest {
 protected:
     void SetUp() override {
         ASSERT_TRUE(w.loaded);
@@ -55,20 +47,8 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(w.window.get()));
     }
 
-    template <typename control = QWidget> control* get(const char* name) {
-        auto* found = w.window->findChild<control*>(QString::fromLatin1(name));
-        if (found == nullptr) {
-            ADD_FAILURE() << "no control " << name;
-            throw std::runtime_error("missing control");
-        }
-        return found;
-    }
-
     void writingtab() { get<QToolButton>("Command10")->click(); }
-    QString warning() { return get<QLabel>("Label25")->text(); }
     writingstate& writing() { return w.window->panel()->state().writing; }
-
-    loadedwindow w;
 };
 
 // Alt and the letter of each caption puts the keyboard in its box or presses its button; Alt+T

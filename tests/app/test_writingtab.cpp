@@ -51,37 +51,13 @@ using namespace masuwaku::testing;
 
 namespace {
 
-privatecups* cups = nullptr;
-const QString queue = QStringLiteral("masuwakupdf");
-
-QString printedpath() {
-    return cups->folder() + QStringLiteral("/printed.pdf");
-}
-
-QString repeated(const QString& text, int times) {
-    QString out;
-    for (int i = 0; i < times; ++i) {
-        out += text;
-    }
-    return out;
-}
-
-class writingtab : public ::testing::Test {
+class writingtab : public mainwindowtest {
 protected:
     void SetUp() override {
         ASSERT_TRUE(w.loaded);
         w.window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(w.window.get()));
         w.window->findChild<QToolButton*>(QStringLiteral("Command10"))->click();
-    }
-
-    template <typename control = QWidget> control* get(const char* name) {
-        auto* found = w.window->findChild<control*>(QString::fromLatin1(name));
-        if (found == nullptr) {
-            ADD_FAILURE() << "no control " << name;
-            throw std::runtime_error("missing control");
-        }
-        return found;
     }
 
     // Key by key, as a person types (QTest::keyClicks only knows ASCII keys).
@@ -96,7 +72,6 @@ protected:
     }
 
     QString count() { return get<QLabel>("Label24")->text(); }
-    QString warning() { return get<QLabel>("Label25")->text(); }
     void choose(const char* option) { get<QRadioButton>(option)->click(); }
     QTextEdit* body() { return get<QTextEdit>("Text23"); }
 
@@ -108,8 +83,6 @@ protected:
             }
         });
     }
-
-    loadedwindow w;
 };
 
 // Every key typed counts again; the number box ticks itself once there is text.
@@ -252,12 +225,7 @@ TEST_F(writingtab, aclasssetpreviewsthefirstpupilandprintsasonejob) {
     const QStringList names{QStringLiteral("山田花子"), QStringLiteral("川口一"),
                             QStringLiteral("林大地")};
     for (int page = 1; page <= pdf.pages; ++page) {
-        const QString text =
-            popplertool(QStringLiteral("pdftotext"),
-                        {QStringLiteral("-raw"), QStringLiteral("-f"), QString::number(page),
-                         QStringLiteral("-l"), QString::number(page), printedpath(),
-                         QStringLiteral("-")})
-                .remove(QRegularExpression(QStringLiteral("\\s")));
+        const QString text = pagetext(printedpath(), page);
         for (qsizetype n = 0; n < names.size(); ++n) {
             EXPECT_EQ(text.contains(names[n]), page == 2 * n + 1)
                 << "page " << page << ": " << text.toStdString();
@@ -755,30 +723,6 @@ TEST_F(writingtab, thedirectionisremembered) {
 }
 
 } // namespace
-
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    ::testing::InitGoogleTest(&argc, argv);
-    // The scheduler first: nothing may ask for printers before CUPS_SERVER points at it.
-    auto scheduler = std::make_unique<privatecups>();
-    cups = scheduler.get();
-    cups->useinprocess();
-    QApplication app(argc, argv);
-    installfontsubstitutes();
-    if (cups->start()) {
-        const commandresult made = cups->addqueue(queue, printedpath(), true);
-        if (!made.ok) {
-            std::cerr << "cannot add the queue: " << made.output.toStdString() << "\n";
-            return 1;
-        }
-    }
-    const int result = RUN_ALL_TESTS();
-    scheduler.reset();
-    return result;
-}
-
 // ルビ...: reached by Tab and named; the words selected in the body or a field get their
 // reading as markup in place, the count stays what stands in cells, a cancel or an empty
 // selection changes nothing, and wrong markup is said under the count and stops the print.

@@ -32,27 +32,19 @@ using namespace masuwaku::testing;
 
 namespace {
 
-privatecups* cups = nullptr;
-
-const QString queue = QStringLiteral("masuwakupdf");
-
-QString outputpath() {
-    return cups->folder() + QStringLiteral("/printed.pdf");
-}
-
 class cupsprint : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!cups->isrunning()) {
             GTEST_SKIP() << "cupsd could not be started: " << cups->why().toStdString();
         }
-        QFile::remove(outputpath());
+        QFile::remove(printedpath());
     }
 
     // Waits for the queue to empty and reads what it wrote.
     pdfsummary printed() {
         EXPECT_TRUE(cups->waitidle()) << cups->errorlog().toStdString();
-        return summarisepdf(outputpath());
+        return summarisepdf(printedpath());
     }
 };
 
@@ -91,7 +83,7 @@ TEST_F(cupsprint, eachpaper) {
     };
     for (const papercase& c : cases) {
         SCOPED_TRACE(c.name);
-        QFile::remove(outputpath());
+        QFile::remove(printedpath());
         QPrinter printer(QPrinter::HighResolution);
         ASSERT_EQ(printer.printerName(), queue);
         printjob job;
@@ -158,7 +150,7 @@ TEST_F(cupsprint, unknownprinterprintsnothing) {
     EXPECT_EQ(dialogs, 0);
     EXPECT_TRUE(statuses.empty());
     EXPECT_TRUE(cups->waitidle());
-    EXPECT_FALSE(QFile::exists(outputpath()));
+    EXPECT_FALSE(QFile::exists(printedpath()));
 }
 
 // A scheduler without a queue: 印刷 says so and opens no dialog. Once the user has set up a
@@ -167,7 +159,7 @@ TEST_F(cupsprint, printerssetupwhiletheprogramruns) {
     struct putback {
         ~putback() {
             if (!printernames().contains(queue)) {
-                cups->addqueue(queue, outputpath(), true);
+                cups->addqueue(queue, printedpath(), true);
             }
         }
     } guard;
@@ -185,7 +177,7 @@ TEST_F(cupsprint, printerssetupwhiletheprogramruns) {
     EXPECT_EQ(warned, std::vector<QString>{noprintertext()});
     EXPECT_TRUE(dialogs.empty());
 
-    ASSERT_TRUE(cups->addqueue(queue, outputpath(), true).ok);
+    ASSERT_TRUE(cups->addqueue(queue, printedpath(), true).ok);
     ASSERT_EQ(said(commands.print()), "printed");
     EXPECT_EQ(warned.size(), 1u);
     EXPECT_EQ(dialogs, std::vector<QString>{queue});
@@ -258,7 +250,7 @@ TEST_F(cupsprint, everyjoblikethefirst) {
         const auto settings = [&c] { return c.settings; };
         const auto printwith = [&](outputcommands& commands, const setrequest& request,
                                    bool preview) {
-            QFile::remove(outputpath());
+            QFile::remove(printedpath());
             commands.readdocument = [&request] { return request; };
             if (preview) {
                 const sheetset all = makesheetset(c.settings, request).pages;
@@ -271,7 +263,7 @@ TEST_F(cupsprint, everyjoblikethefirst) {
                 EXPECT_EQ(said(commands.print()), "printed");
             }
             EXPECT_TRUE(cups->waitidle()) << cups->errorlog().toStdString();
-            return pagepictures(outputpath());
+            return pagepictures(printedpath());
         };
         outputcommands fresh(&window, settings, {});
         fresh.dialog = accept;
@@ -327,7 +319,7 @@ TEST_F(cupsprint, commandline) {
     EXPECT_EQ(pdf.pages, 2);
     EXPECT_TRUE(pdf.paperis(210, 297)) << pdf.info.toStdString();
 
-    QFile::remove(outputpath());
+    QFile::remove(printedpath());
     r = runprogram({QStringLiteral("--print"), QStringLiteral("--printer"), queue,
                     QStringLiteral("--format"), QStringLiteral("240"), QStringLiteral("--title"),
                     QStringLiteral("作文")},
@@ -354,7 +346,7 @@ TEST_F(cupsprint, commandlinewithoutthatprinter) {
     EXPECT_EQ(r.status, 1);
     EXPECT_TRUE(r.err.contains(QStringLiteral("no printer"))) << r.err.toStdString();
     EXPECT_TRUE(cups->waitidle());
-    EXPECT_FALSE(QFile::exists(outputpath()));
+    EXPECT_FALSE(QFile::exists(printedpath()));
 }
 
 // A class set is one job: each pupil's sheets in the roster's order, the copies whole sets one
@@ -379,11 +371,7 @@ TEST_F(cupsprint, classsetisonejob) {
     for (int page = 1; page <= pdf.pages; ++page) {
         // The text in drawing order, white space left out: 山, not the radical ⼭ that shares
         // its glyph.
-        const QString text = popplertool(QStringLiteral("pdftotext"),
-                                         {QStringLiteral("-raw"), QStringLiteral("-f"),
-                                          QString::number(page), QStringLiteral("-l"),
-                                          QString::number(page), outputpath(), QStringLiteral("-")})
-                                 .remove(QRegularExpression(QStringLiteral("\\s")));
+        const QString text = pagetext(printedpath(), page);
         const int inset = (page - 1) % 6;
         SCOPED_TRACE("page " + std::to_string(page) + ": " + text.toStdString());
         EXPECT_EQ(text.contains(QStringLiteral("春の公園")), inset % 2 == 0);
@@ -407,7 +395,7 @@ TEST_F(cupsprint, printedtextasexported) {
     const pdfsummary pdf = printed();
     ASSERT_EQ(pdf.pages, 1) << pdf.info.toStdString();
     const QString text = popplertool(QStringLiteral("pdftotext"),
-                                     {QStringLiteral("-raw"), outputpath(), QStringLiteral("-")})
+                                     {QStringLiteral("-raw"), printedpath(), QStringLiteral("-")})
                              .remove(QRegularExpression(QStringLiteral("\\s")));
     for (const char* written : {"山田", "葛\U000E0100西𠮷田"}) {
         EXPECT_TRUE(text.contains(QString::fromUtf8(written)))
@@ -443,28 +431,5 @@ TEST_F(cupsprint, commandlinebadinput) {
         EXPECT_EQ(r.err.count(QLatin1Char('\n')), 1) << r.err.toStdString();
     }
     EXPECT_TRUE(cups->waitidle());
-    EXPECT_FALSE(QFile::exists(outputpath()));
-}
-
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    ::testing::InitGoogleTest(&argc, argv);
-    // The scheduler first: nothing may ask for printers before CUPS_SERVER points at it.
-    auto scheduler = std::make_unique<privatecups>();
-    cups = scheduler.get();
-    cups->useinprocess();
-    QApplication app(argc, argv);
-    installfontsubstitutes();
-    if (cups->start()) {
-        const commandresult made = cups->addqueue(queue, outputpath(), true);
-        if (!made.ok) {
-            std::cerr << "cannot add the queue: " << made.output.toStdString() << "\n";
-            return 1;
-        }
-    }
-    const int result = RUN_ALL_TESTS();
-    scheduler.reset();
-    return result;
+    EXPECT_FALSE(QFile::exists(printedpath()));
 }

@@ -6,6 +6,8 @@
 
 #include "output/sheetexport.h"
 
+#include "digest.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -17,21 +19,6 @@
 using namespace masuwaku;
 
 namespace {
-
-std::uint64_t fnv1a(const std::string& bytes) {
-    std::uint64_t h = 0xcbf29ce484222325ULL;
-    for (const char c : bytes) {
-        h ^= static_cast<unsigned char>(c);
-        h *= 0x100000001b3ULL;
-    }
-    return h;
-}
-
-std::string hex(std::uint64_t v) {
-    char buf[17];
-    std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(v));
-    return buf;
-}
 
 sheetsettings custom(layoutkind layout, std::int16_t side) {
     sheetsettings s;
@@ -87,7 +74,8 @@ TEST(sheetkindspdf, blanksheetsareasbefore) {
         ASSERT_EQ(files.value().size(), 1u) << c.name;
         const std::string& pdf = files.value().front();
         ASSERT_TRUE(std::regex_search(pdf, stamp)) << c.name << ": the stamp moved";
-        const std::string digest = hex(fnv1a(std::regex_replace(pdf, stamp, "/CreationDate ()")));
+        const std::string digest =
+            masuwaku::testing::digestof(std::regex_replace(pdf, stamp, "/CreationDate ()"));
         EXPECT_EQ(digest, c.digest) << c.name;
     }
 }

@@ -61,7 +61,7 @@ panelstate setup() {
     setcellside(state, 12);
     applylinestyle(state, penstyle::solid);
     setlinewidth(state, 3);
-    state.linecolor = rulecolours[2];
+    state.linecolor = rulecolours[2].palette;
     setshift(state, -4);
     applymarks(state, true);
     state.bodymark = false;

@@ -7,6 +7,8 @@
 #include "render/sheetset.h"
 #include "render/svgsurface.h"
 
+#include "digest.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -23,21 +25,6 @@ struct sheetcase {
     std::string name;
     sheetpage page;
 };
-
-std::uint64_t fnv1a(const std::string& bytes) {
-    std::uint64_t h = 0xcbf29ce484222325ULL;
-    for (const char c : bytes) {
-        h ^= static_cast<unsigned char>(c);
-        h *= 0x100000001b3ULL;
-    }
-    return h;
-}
-
-std::string hex(std::uint64_t v) {
-    char buf[17];
-    std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(v));
-    return buf;
-}
 
 std::string svgof(const sheetpage& page) {
     const paperinfo paper = makesheetgeometry(page.settings).paper();
@@ -96,7 +83,7 @@ void centretext(sheetsettings& s) {
 
 // The pen, colour and extras of the i-th sheet of a run, turning over every choice.
 void vary(sheetsettings& s, int i) {
-    s.linecolor = rulecolours[static_cast<std::size_t>(i % 8)];
+    s.linecolor = rulecolours[static_cast<std::size_t>(i % 8)].palette;
     if (i % 3 == 0) {
         s.linestyle = penstyle::dotted;
         s.linewidth = 1;
@@ -342,7 +329,7 @@ TEST(sheetkinds, everyblanksheetisasbefore) {
     std::string fresh;
     for (const sheetcase& c : all) {
         ASSERT_EQ(++seen[c.name], 1) << "two sheets named " << c.name;
-        const std::string digest = hex(fnv1a(svgof(c.page)));
+        const std::string digest = masuwaku::testing::digestof(svgof(c.page));
         const auto known = digests.find(c.name);
         if (known == digests.end() || known->second != digest) {
             ADD_FAILURE() << c.name << ": " << digest << " against "

@@ -59,6 +59,14 @@ inline QString popplertool(const QString& tool, const QStringList& arguments) {
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
+// The text of one page (counted from 1) in drawing order, white space left out.
+inline QString pagetext(const QString& path, int page) {
+    return popplertool(QStringLiteral("pdftotext"),
+                       {QStringLiteral("-raw"), QStringLiteral("-f"), QString::number(page),
+                        QStringLiteral("-l"), QString::number(page), path, QStringLiteral("-")})
+        .remove(QRegularExpression(QStringLiteral("\\s")));
+}
+
 inline pdfsummary summarisepdf(const QString& path) {
     pdfsummary pdf;
     pdf.info = popplertool(QStringLiteral("pdfinfo"), {path});

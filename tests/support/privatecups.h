@@ -304,4 +304,13 @@ private:
     bool running = false;
 };
 
+// In a test program whose main() is cupsmain.cpp: its scheduler, running unless it could not
+// start (its printing tests are then skipped, or the program fails where printing is required),
+// and the default queue, which writes each job to printedpath().
+extern privatecups* cups;
+inline const QString queue = QStringLiteral("masuwakupdf");
+inline QString printedpath() {
+    return cups->folder() + QStringLiteral("/printed.pdf");
+}
+
 } // namespace masuwaku::testing

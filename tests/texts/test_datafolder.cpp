@@ -139,7 +139,7 @@ TEST(starterlist, is_a_list_of_titles_in_the_exact_format) {
             EXPECT_EQ(chars->size(), f < length ? 1u : 0u) << "title " << r << " field " << f + 1;
         }
     }
-    EXPECT_EQ(writelist(titles), bytes);
+    EXPECT_EQ(encodelist(titles).bytes, bytes);
     EXPECT_EQ(starterlist("koumei.csv"), "");
 }
 

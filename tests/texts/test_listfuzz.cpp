@@ -216,7 +216,7 @@ void checkinput(const std::string& bytes, int fields, std::vector<int>& stops) {
         }
     }
     // Everything the reader produced is code page 932 text, so the writer takes all of it.
-    const auto written = writelist(list);
+    const auto written = encodelist(list).bytes;
     ASSERT_TRUE(written);
     textlist back = untouchedlist("fuzz.csv", fields);
     readlist(back, *written);
@@ -225,7 +225,7 @@ void checkinput(const std::string& bytes, int fields, std::vector<int>& stops) {
     for (int r = 1; r <= list.reccount; ++r) {
         ASSERT_EQ(back.record(r), list.record(r)) << "record " << r;
     }
-    EXPECT_EQ(writelist(back), written);
+    EXPECT_EQ(encodelist(back).bytes, written);
 }
 
 // Now and then the same input goes through the files, to hold loadlist and savelist to the
@@ -239,7 +239,7 @@ void checkfiles(const std::string& bytes, int fields, const std::filesystem::pat
     EXPECT_EQ(list.reccount, direct.reccount);
     EXPECT_EQ(list.records, direct.records);
     ASSERT_TRUE(savelist(list));
-    EXPECT_EQ(readbytes(list.file), writelist(list));
+    EXPECT_EQ(readbytes(list.file), encodelist(list).bytes);
 }
 
 std::string hexof(const std::string& bytes) {

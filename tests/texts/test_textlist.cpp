@@ -196,7 +196,7 @@ TEST(readnotice, tells_of_a_read_that_left_part_of_the_file_behind) {
 
 // --- writing --------------------------------------------------------------------------------
 
-TEST(writelist, writes_the_exact_bytes) {
+TEST(encodelist, writes_the_exact_bytes) {
     struct writecase {
         const char* name;
         int fields;
@@ -228,16 +228,16 @@ TEST(writelist, writes_the_exact_bytes) {
     };
     for (const writecase& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto bytes = writelist(listof(c.fields, c.records));
+        const auto bytes = encodelist(listof(c.fields, c.records)).bytes;
         ASSERT_TRUE(bytes);
         EXPECT_EQ(*bytes, c.bytes);
     }
 }
 
-TEST(writelist, refuses_a_character_that_code_page_932_cannot_hold) {
+TEST(encodelist, refuses_a_character_that_code_page_932_cannot_hold) {
     for (const char* text : {"𠮷", "😀", "é", "\xff"}) {
         SCOPED_TRACE(text);
-        EXPECT_FALSE(writelist(listof(8, {{"中"}, {"小", text}})));
+        EXPECT_FALSE(encodelist(listof(8, {{"中"}, {"小", text}})).bytes);
     }
 }
 
@@ -291,7 +291,7 @@ TEST(savelist, keeps_the_permissions_and_a_link_to_the_list) {
     list.file = dir.path / "koumei.csv";
     ASSERT_TRUE(savelist(list));
     EXPECT_TRUE(fs::is_symlink(list.file));
-    EXPECT_EQ(readbytes(real), *writelist(list));
+    EXPECT_EQ(readbytes(real), *encodelist(list).bytes);
     EXPECT_EQ(fs::status(real).permissions(), mode);
 }
 
@@ -358,7 +358,7 @@ TEST(savelist, a_failed_save_leaves_the_old_file_whole) {
     }
     // The same save goes through once the disk has room again.
     ASSERT_TRUE(savelist(list));
-    EXPECT_EQ(readbytes(file), *writelist(list));
+    EXPECT_EQ(readbytes(file), *encodelist(list).bytes);
 }
 
 TEST(savelist, fails_where_no_file_can_be_written) {
