@@ -41,6 +41,7 @@
         $('formatframe').disabled = !fixed;
         $('cellframe').disabled = fixed;
         $('bindframe').disabled = b4;
+        $('directionframe').disabled = b4;
         $('shiftframe').disabled = !b4;
         $('centre').disabled = !b4;
         $('marksframe').disabled = !b4;
@@ -65,6 +66,7 @@
         if (fixed) o.format = chosen('format');
         if (!fixed) o.cell = $('cell').value;
         if (!b4) o.bind = chosen('bind');
+        if (!b4) o.direction = chosen('direction');
         o.style = chosen('style');
         o.width = o.style === 'dotted' ? '1' : $('width').value;
         o.color = chosen('color');
@@ -89,7 +91,7 @@
     // The address holds what differs from the start state, so that a teacher can bookmark or
     // share a sheet.
     const startvalues = {layout: 'fixed', format: '400', cell: '10', bind: 'standard',
-        style: 'dotted', width: '1', color: 'black', shift: '0', marks: 'none', number: '1'};
+        direction: 'vertical', style: 'dotted', width: '1', color: 'black', shift: '0', marks: 'none', number: '1'};
 
     function writeaddress(o) {
         const q = new URLSearchParams();
@@ -144,7 +146,7 @@
             const v = Number(q.get(key));
             if (Number.isInteger(v) && v >= Number(box.min) && v <= Number(box.max)) box.value = String(v);
         };
-        for (const key of ['layout', 'format', 'bind', 'style', 'color']) {
+        for (const key of ['layout', 'format', 'bind', 'direction', 'style', 'color']) {
             if (q.has(key)) choose(key, q.get(key));
         }
         number('cell', 'cell');

@@ -158,6 +158,10 @@ sheetsettings settingsof(const request& r) {
     }
     if (!b4) {
         s.bindshift = r.choice("bind", bindingoffsets[0], bindwords);
+        s.direction = r.choice("direction", writingdirection::vertical, directionwords);
+    } else if (r.choice("direction", writingdirection::vertical, directionwords) !=
+               writingdirection::vertical) {
+        r.refuse("direction"); // the B4 sheets write in columns only
     }
     s.linestyle = r.choice("style", penstyle::dotted, stylewords);
     s.linewidth = static_cast<std::int16_t>(r.number("width", 1, linewidthrange));
@@ -244,11 +248,11 @@ answer run(std::string_view bytes) {
         out.problem = badvalue;
         out.key = made.problem.field == documentfield::sheets ? "sheets" : "number";
         break;
+    case problemcode::ruby:
+        out.problem = ruby;
+        break;
     default:
         out.problem = nogrid;
-        break;
-    case seterror::ruby:
-        out.problem = ruby;
         break;
     }
     out.limit = made.problem.limit;

@@ -32,6 +32,9 @@ const cases = [
     {name: 'a class, and every school\'s choice away from its start', options: {heading: '春の公園', class: '三年二組', name: '山田',
         body: '「ほんとう！」と言った。2024年の3月12日ー。\nぁ', rule: ['heading-cell=centre', 'bang-space=no', 'line-top=avoid', 'digits=single']}},
     {name: 'a name on the first line when there is no heading', options: {class: '三年二組', name: '山田', body, rule: ['title-line=use', 'heading-cell=3']}},
+    {name: 'a horizontal A4 composition with readings', options: {layout: 'a4', cell: '12', direction: 'horizontal',
+        heading: '｜夏《なつ》の海', name: '山田', body: '今日は｜晴天《せいてん》だった。2024年、rocketを見た。\n漢字《かんじ》'}},
+    {name: 'readings on the 400 sheet', options: {heading: '春《はる》の海', body: '気持《きもち》ちがいい。「はい。」'}},
     {name: 'a body that looks like markup', options: {body: '<script>alert(1)</script>\n"><img src=x onerror=alert(1)>&amp;'}},
 ];
 
@@ -122,6 +125,7 @@ test('the WebAssembly core', async (t) => {
             [{layout: 'a3'}, 'layout'], [{format: '300'}, 'format'], [{layout: 'a4', cell: '41'}, 'cell'],
             [{style: 'dotted', width: '2'}, 'width'], [{color: 'pink'}, 'color'], [{shift: '21'}, 'shift'],
             [{number: '1000'}, 'number'], [{layout: 'b5', bind: 'top'}, 'bind'],
+            [{direction: 'horizontal'}, 'direction'], [{layout: 'a4', direction: 'across'}, 'direction'],
             [{rule: ['digits=single', 'digits=three']}, 'rule'], [{rule: ['margin=1']}, 'rule'], [{rule: ['digits']}, 'rule']]) {
             const made = core.run(options);
             assert.equal(made.problem, 'badvalue', JSON.stringify(options));

@@ -336,6 +336,25 @@ test('the page in headless Chromium', async (t) => {
             await page.close();
         });
 
+        await t.test('writes in rows on A4 and B5 when 横書き is chosen, in columns on B4', async () => {
+            const page = await open(b, site.base, 'layout=a4&body=' + encodeURIComponent('｜晴天《せいてん》のラーメン。'));
+            watch(page);
+            const frameoff = () => page.$eval('#directionframe', (f) => f.disabled);
+            assert.equal(await frameoff(), false);
+            const turned = () => page.$$eval('#sheets text[transform*="rotate"]', (ts) => ts.length);
+            assert.ok(await turned() > 0, 'a column turns its long vowel mark');
+            await page.click('input[name="direction"][value="horizontal"]');
+            await page.waitForFunction(() => location.search.includes('direction=horizontal'));
+            await page.waitForFunction(() => document.querySelectorAll('#sheets text[transform*="rotate"]').length === 0);
+            // The reading stands above its two cells of the first row.
+            assert.deepEqual(await page.$$eval('#sheets text[data-ruby-line]', (ts) =>
+                [...new Set(ts.map((x) => x.dataset.rubyLine + ':' + x.dataset.rubyCells))]), ['1:2-3']);
+            await page.click('input[name="layout"][value="fixed"]');
+            await page.waitForFunction(() => !location.search.includes('direction'));
+            assert.equal(await frameoff(), true);
+            await page.close();
+        });
+
         await t.test('keeps the title and school-name lists: Shift_JIS in, picked, edited, saved back, cleared', async () => {
             const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'masuwaku-lists-'));
             const three = path.join(top, 'tests', 'fixtures', 'lists', 'three.csv');
