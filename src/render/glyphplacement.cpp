@@ -74,11 +74,16 @@ glyphruns placeglyphs(const groupbox& g) {
     if (g.horizontal) {
         // The faces' horizontal forms already stand as a row wants them: 、。，． and small kana
         // in the lower left of the em box, ー and the dashes along the row, brackets upright.
-        // Only two characters sharing a cell are narrowed into it.
+        // Two characters sharing a cell are narrowed into it. A stop and its closing bracket
+        // both keep to the left of their em boxes: the bracket's box starts half an em on, at a
+        // place of its own, so that no renderer sets it after the stop's trimmed advance.
         if (g.form == groupform::sidebyside) {
             run.width = pairwidth * em;
         } else if (g.form == groupform::closingpair) {
-            run.width = em;
+            const std::size_t mark = firstcharacterlength(text);
+            run.text = text.substr(0, mark);
+            out.runs[1] = {text.substr(mark), cx + 0.5 * em, cy, em, false, 0};
+            out.count = 2;
         }
         return out;
     }

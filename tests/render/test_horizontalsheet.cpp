@@ -302,7 +302,8 @@ TEST(horizontalsheet, placementsharedwithcolumns) {
 
 // Where the marks of a row stand in their cell: nothing turned, 、。 and small kana as the
 // faces' horizontal forms have them (the columns move them to the upper right), a hanging mark in
-// the lower right and its neighbour kept to the upper left, two characters narrowed into one.
+// the lower right and its neighbour kept to the upper left, two characters narrowed into one,
+// a stop and its bracket side by side.
 TEST(horizontalsheet, forms) {
     const double a = 10;
     const double centre = 5; // of the cell at the origin
@@ -321,7 +322,6 @@ TEST(horizontalsheet, forms) {
         {"。", groupform::corner, false, false, centre, centre, 0},
         {"ゃ", groupform::smallkana, false, false, centre, centre, 0},
         {"12", groupform::sidebyside, false, false, centre, centre, 0.9 * em},
-        {"。」", groupform::closingpair, false, false, centre, centre, em},
         {"、", groupform::corner, true, false, 7.5, 7.5, 0},
         {"た", groupform::upright, false, true, 4, 4, 0},
     };
@@ -349,6 +349,24 @@ TEST(horizontalsheet, forms) {
         EXPECT_EQ(column.turned || column.x != run.x || column.y != run.y,
                   moves || c.hanging || c.shared);
     }
+    // A stop and its closing bracket share the cell as two texts, each at its own place: the
+    // stop's em box on the cell, the bracket's half an em on; both keep to the left of their box.
+    groupbox pair;
+    pair.side = static_cast<float>(a);
+    pair.text = "。」";
+    pair.form = groupform::closingpair;
+    pair.horizontal = true;
+    const glyphruns runs = placeglyphs(pair);
+    ASSERT_EQ(runs.count, 2u);
+    EXPECT_EQ(runs.runs[0].text, "。");
+    EXPECT_EQ(runs.runs[1].text, "」");
+    EXPECT_NEAR(runs.runs[0].x, centre, 1e-6);
+    EXPECT_NEAR(runs.runs[1].x, centre + 0.5 * em, 1e-6);
+    for (const glyphrun& run : runs.runs) {
+        EXPECT_NEAR(run.y, centre, 1e-6);
+        EXPECT_FALSE(run.turned);
+        EXPECT_EQ(run.width, 0);
+    }
 }
 
 // A composition on a horizontal sheet through the SVG writer: every group with its line and
@@ -368,7 +386,7 @@ TEST(horizontalsheet, svghasnorotation) {
         const std::string text = svg.finish();
         const bool rows = direction == writingdirection::horizontal;
         EXPECT_EQ(text.find("rotate") == std::string::npos, rows);
-        // Each group's element names its place (a group's later runs, 。」 on a column, go on
+        // Each group's element names its place (a group's later runs, the bracket of 。」, go on
         // from it); the heading's first stands in row 1, cell 4.
         const auto occurrences = [&text](std::string_view what) {
             std::size_t n = 0;
@@ -379,7 +397,7 @@ TEST(horizontalsheet, svghasnorotation) {
             return n;
         };
         const std::size_t elements = occurrences("data-line=") - occurrences("data-glyph=");
-        EXPECT_EQ(occurrences("data-glyph=") > 0, !rows);
+        EXPECT_GT(occurrences("data-glyph="), 0u);
         EXPECT_EQ(elements, made.pages[0].groups.size());
         EXPECT_NE(text.find(R"(<text data-line="1" data-cell="4")"), std::string::npos);
         if (rows) {
