@@ -62,10 +62,6 @@ const QRawFont& facenamed(const QString& family) {
 
 } // namespace
 
-bool variationselector(char32_t cp) {
-    return (cp >= 0xFE00 && cp <= 0xFE0F) || (cp >= 0xE0100 && cp <= 0xE01EF);
-}
-
 std::optional<quint32> variantglyph(const QRawFont& face, char32_t base, char32_t selector) {
     const QByteArray cmap = face.fontTable("cmap");
     const qsizetype map = sequencemap(cmap);

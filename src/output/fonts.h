@@ -1,6 +1,8 @@
 #pragma once
 // The sheets and the windows name Windows faces; these map them to installed Japanese faces.
 
+#include "output/setfiles.h"
+
 #include <QFont>
 #include <QRawFont>
 #include <QStringList>
@@ -20,10 +22,6 @@ void installfontsubstitutes();
 
 // A font of the sheet; points are those of the device the font is drawn on.
 QFont sheetfont(std::string_view facename, double points, bool bold);
-
-// Whether a code point chooses the form of the character before it (U+FE00–FE0F, and the
-// ideographic selectors U+E0100–E01EF).
-bool variationselector(char32_t cp);
 
 // The glyph a face lists for a character written with a variation selector: its own variant,
 // or the character's usual glyph where the face names that the form. Nothing where the face does

@@ -5,8 +5,6 @@
 #include "pages.h"
 #include "paintersurface.h"
 #include "render/sheetgeometry.h"
-#include "render/svgsurface.h"
-#include "render/utf8.h"
 #include "textlayer.h"
 
 #include <QBuffer>
@@ -30,9 +28,7 @@ std::optional<exportformat> exportformatfor(const QString& path) {
 }
 
 std::string svgpage(const sheetpage& page, double dpi) {
-    const paperinfo paper = makesheetgeometry(page.settings).paper();
-    svgsurface surface(paper.widthmm, paper.heightmm, dpi);
-    surface.setgroupface([](std::string_view text) {
+    return svgpage(page, dpi, [](std::string_view text) {
         if (QGuiApplication::instance() == nullptr) {
             return std::string();
         }
@@ -40,23 +36,6 @@ std::string svgpage(const sheetpage& page, double dpi) {
             fontmincho, QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
         return variants ? variants->face.familyName().toStdString() : std::string();
     });
-    drawpage(page, surface);
-    return surface.finish();
-}
-
-bool choosesforms(const sheetset& set) {
-    for (const sheetpage& page : set) {
-        for (const placedgroup& group : page.groups) {
-            for (std::string_view text = group.text; !text.empty();) {
-                const utf8point point = decodeutf8(text);
-                if (variationselector(point.cp)) {
-                    return true;
-                }
-                text.remove_prefix(std::max<std::size_t>(point.length, 1));
-            }
-        }
-    }
-    return false;
 }
 
 namespace {
@@ -181,50 +160,13 @@ outcome<std::vector<std::string>> setfiles(const sheetset& set, exportformat for
     return files;
 }
 
-std::vector<std::filesystem::path> setpaths(const std::filesystem::path& path, std::size_t files) {
-    if (files == 1) {
-        return {path};
-    }
-    std::vector<std::filesystem::path> paths;
-    paths.reserve(files);
-    const std::string stem = path.stem().string();
-    const std::string extension = path.extension().string();
-    for (std::size_t k = 1; k <= files; ++k) {
-        paths.push_back(path.parent_path() / (stem + "-" + std::to_string(k) + extension));
-    }
-    return paths;
-}
-
 outcome<void> exportset(const sheetset& set, const std::filesystem::path& path, exportformat format,
                         double dpi, exportfault* fault) {
-    const auto cannot = [fault](const std::filesystem::path& file, const filestatus& status) {
-        if (fault != nullptr) {
-            *fault = {file, status};
-        }
-        return failure{"cannot write " + file.string() + ": " + describe(status)};
-    };
     const outcome<std::vector<std::string>> files = setfiles(set, format, dpi);
     if (!files) {
         return failure{"cannot write " + path.string() + ": " + files.message()};
     }
-    const std::vector<std::filesystem::path> paths = setpaths(path, files->size());
-    for (const std::filesystem::path& file : paths) {
-        if (const filestatus why = writablepath(file); !why) {
-            return cannot(file, why);
-        }
-    }
-    // Every file is on the disk before it is renamed into its place; their names, all in one
-    // folder, need that folder synced once.
-    for (std::size_t i = 0; i < paths.size(); ++i) {
-        const writeoutcome written =
-            writeregularfile(paths[i], (*files)[i], std::nullopt, foldersync::later);
-        if (!written.status) {
-            syncfolder(paths.front());
-            return cannot(paths[i], written.status);
-        }
-    }
-    syncfolder(paths.front());
-    return {};
+    return writesetfiles(*files, path, fault);
 }
 
 std::filesystem::path filesystempath(const QString& path) {

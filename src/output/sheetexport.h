@@ -4,6 +4,7 @@
 // is replaced only once the new one is completely written, and only if it is a regular file.
 
 #include "files/safefile.h"
+#include "output/setfiles.h"
 #include "render/exportformat.h"
 #include "render/outcome.h"
 #include "render/settings.h"
@@ -21,27 +22,14 @@ namespace masuwaku {
 // From the file name's extension, case-insensitively; nothing for any other extension.
 std::optional<exportformat> exportformatfor(const QString& path);
 
-// A file an export could not write, and why: for the windows to say it in their own words.
-struct exportfault {
-    std::filesystem::path file;
-    filestatus status;
-};
-
 // The SVG document of one page of a set. A group whose character is written with a variation
 // selector names the face that has that form first, when Qt's fonts are at hand (an application
 // object exists).
 std::string svgpage(const sheetpage& page, double dpi);
 
-// Whether a group of the set writes a character with a variation selector: its SVG needs Qt's
-// fonts to name the face.
-bool choosesforms(const sheetset& set);
-
 // The files a set is written to: one PDF with every page in order, or one SVG or PNG a page.
 // The pages of PNG files are drawn side by side on every core.
 outcome<std::vector<std::string>> setfiles(const sheetset& set, exportformat format, double dpi);
-
-// Where they go: the path itself for one file; otherwise out-1.svg, out-2.svg, ... beside it.
-std::vector<std::filesystem::path> setpaths(const std::filesystem::path& path, std::size_t files);
 
 // Writes every file of the set; one sheet is a set of one. All are made, and every path is
 // checked to take a file, before the first is written, and the folder's entries go to the disk

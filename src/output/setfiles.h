@@ -1,0 +1,48 @@
+#pragma once
+// The files of an exported set and their writing, without Qt: an SVG set whose characters need no
+// chosen glyph form is drawn and written here alone, so that such an export starts no Qt at all.
+
+#include "files/safefile.h"
+#include "render/outcome.h"
+#include "render/sheetset.h"
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace masuwaku {
+
+// A file an export could not write, and why: for the windows to say it in their own words.
+struct exportfault {
+    std::filesystem::path file;
+    filestatus status;
+};
+
+// The face that has the chosen form of a group's text; empty when none is known.
+using formface = std::function<std::string(std::string_view)>;
+
+// The SVG document of one page of a set; faces, when given, names the face of a group whose
+// character is written with a variation selector.
+std::string svgpage(const sheetpage& page, double dpi, const formface& faces);
+
+// Whether a code point chooses the form of the character before it (U+FE00–FE0F, and the
+// ideographic selectors U+E0100–E01EF).
+bool variationselector(char32_t cp);
+
+// Whether a group of the set writes a character with a variation selector: its SVG needs the
+// fonts to name the face.
+bool choosesforms(const sheetset& set);
+
+// Where a set's files go: the path itself for one file; otherwise out-1.svg, out-2.svg, ...
+// beside it.
+std::vector<std::filesystem::path> setpaths(const std::filesystem::path& path, std::size_t files);
+
+// Writes the files made for path. Every path is checked to take a file before the first is
+// written, and the folder's entries go to the disk once, after the last. The message of a failure
+// says "cannot write", the file and the cause; fault, when given, receives the file and its status.
+outcome<void> writesetfiles(const std::vector<std::string>& files,
+                            const std::filesystem::path& path, exportfault* fault = nullptr);
+
+} // namespace masuwaku
