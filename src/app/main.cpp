@@ -3,18 +3,12 @@
 
 #include "cli.h"
 #include "display.h"
+#include "drawmodule.h"
 #include "guimodule.h"
-#include "output/qtsetup.h"
-#include "output/sheetexport.h"
+#include "output/setfiles.h"
 #include "render/utf8.h"
-#include "texts/datafolder.h"
 #include "texts/recordpick.h"
 #include "texts/textfile.h"
-
-#include <QDir>
-#include <QFile>
-#include <QGuiApplication>
-#include <QString>
 
 #include <algorithm>
 #include <cstdio>
@@ -30,66 +24,87 @@
 
 namespace {
 
-int exportsheets(int& argc, char** argv, const masuwaku::commandline& cmd,
-                 const masuwaku::sheetset& sheets) {
-    using namespace masuwaku;
-    // PDF and PNG need Qt's fonts, and so an application object, but no display; an SVG needs
-    // them to name the face of a character's chosen form.
-    std::unique_ptr<QGuiApplication> app;
-    if (cmd.format != exportformat::svg || choosesforms(sheets)) {
-        app = headlessapplication(argc, argv);
-    }
-    // The path's bytes as given: a name that is not UTF-8 names the same file.
-    const outcome<void> written =
-        exportset(sheets, std::filesystem::path(cmd.exportpath), cmd.format, cmd.dpi);
-    if (!written) {
-        std::cerr << "masuwaku: " << printable(written.message()) << "\n";
-        return 1;
-    }
-    return 0;
-}
-
-// The module of the windows and printing: beside the program in a build tree, in the library
-// folder once installed.
-void* loadgui(std::string* why) {
+// The module of the windows and printing, or the one of drawing with Qt: beside the program in a
+// build tree, in the library folder once installed.
+void* loadmodule(const char* name, std::string* why) {
     std::error_code ec;
     const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
     const std::filesystem::path here = ec ? std::filesystem::path(".") : self.parent_path();
-    for (const std::filesystem::path& place :
-         {here / masuwaku::guimodulename, here / MASUWAKU_GUI_RELDIR / masuwaku::guimodulename}) {
+    for (const std::filesystem::path& place : {here / name, here / MASUWAKU_GUI_RELDIR / name}) {
         if (!std::filesystem::exists(place, ec)) {
             continue;
         }
-        if (void* gui = ::dlopen(place.c_str(), RTLD_NOW | RTLD_LOCAL)) {
-            return gui;
+        if (void* module = ::dlopen(place.c_str(), RTLD_NOW | RTLD_LOCAL)) {
+            return module;
         }
         *why = ::dlerror();
         return nullptr;
     }
-    *why = std::string("there is no ") + masuwaku::guimodulename + " beside the program or in " +
+    *why = std::string("there is no ") + name + " beside the program or in " +
            (here / MASUWAKU_GUI_RELDIR).lexically_normal().string();
     return nullptr;
 }
 
-template <typename entry> entry guientry(const char* name) {
+// what: the module's work in the message that says it cannot be loaded.
+template <typename entry>
+entry moduleentry(const char* module, const char* what, const char* name) {
     std::string why;
-    void* gui = loadgui(&why);
+    void* loaded = loadmodule(module, &why);
     // A module of another build may hand over sheets of another shape: it is not called.
-    if (gui != nullptr) {
-        const auto build = reinterpret_cast<const char* (*)()>(::dlsym(gui, "masuwaku_guibuild"));
+    if (loaded != nullptr) {
+        const auto build =
+            reinterpret_cast<const char* (*)()>(::dlsym(loaded, "masuwaku_guibuild"));
         const std::string theirs = build == nullptr ? "none" : build();
         if (theirs != masuwaku::guibuild) {
-            why = std::string(masuwaku::guimodulename) + " is of build " + theirs +
-                  ", the program of build " + masuwaku::guibuild;
-            gui = nullptr;
+            why = std::string(module) + " is of build " + theirs + ", the program of build " +
+                  masuwaku::guibuild;
+            loaded = nullptr;
         }
     }
-    if (gui == nullptr) {
-        std::cerr << "masuwaku: cannot load the windows and printing: " << masuwaku::printable(why)
-                  << "\n";
+    if (loaded == nullptr) {
+        std::cerr << "masuwaku: cannot load " << what << ": " << masuwaku::printable(why) << "\n";
         return nullptr;
     }
-    return reinterpret_cast<entry>(::dlsym(gui, name));
+    return reinterpret_cast<entry>(::dlsym(loaded, name));
+}
+
+template <typename entry> entry guientry(const char* name) {
+    return moduleentry<entry>(masuwaku::guimodulename, "the windows and printing", name);
+}
+
+template <typename entry> entry drawentry(const char* name) {
+    return moduleentry<entry>(masuwaku::drawmodulename, "the drawing", name);
+}
+
+int exportsheets(int argc, char** argv, const masuwaku::commandline& cmd,
+                 const masuwaku::sheetset& sheets) {
+    using namespace masuwaku;
+    // The path's bytes as given: a name that is not UTF-8 names the same file.
+    const std::filesystem::path path(cmd.exportpath);
+    // An SVG names no face unless a character has a chosen form: it is drawn and written without
+    // Qt. Anything else is drawn by Qt's painter, in its module.
+    if (cmd.format == exportformat::svg && !choosesforms(sheets)) {
+        std::vector<std::string> files;
+        files.reserve(sheets.size());
+        for (const sheetpage& page : sheets) {
+            files.push_back(svgpage(page, cmd.dpi, {}));
+        }
+        if (const outcome<void> written = writesetfiles(files, path); !written) {
+            std::cerr << "masuwaku: " << printable(written.message()) << "\n";
+            return 1;
+        }
+        return 0;
+    }
+    const auto draw = drawentry<int (*)(int, char**, exportcall*)>("masuwaku_export");
+    if (draw == nullptr) {
+        return 1;
+    }
+    exportcall call{sheets, path, cmd.format, cmd.dpi, {}};
+    const int status = draw(argc, argv, &call);
+    if (status != 0) {
+        std::cerr << "masuwaku: " << printable(call.error) << "\n";
+    }
+    return status;
 }
 
 // Scripted printing: the sheets of the options as one job, without the dialog.
@@ -231,13 +246,19 @@ int main(int argc, char** argv) {
     // sheet that needs no list leaves the folders alone, and so does a run without a display.
     std::filesystem::path listfolder;
     if (windows || !cmd.datadir.empty() || cmd.schoolrecord != 0 || cmd.titlerecord != 0) {
-        const outcome<datafolder> chosen = choosedatafolder(
-            cmd.datadir.empty() ? std::nullopt : std::optional<std::filesystem::path>(cmd.datadir));
-        if (!chosen) {
-            std::cerr << "masuwaku: " << printable(chosen.message()) << "\n";
+        const auto choose = drawentry<int (*)(datafoldercall*)>("masuwaku_listfolder");
+        if (choose == nullptr) {
+            return 1;
+        }
+        datafoldercall call{cmd.datadir.empty() ? std::nullopt
+                                                : std::optional<std::filesystem::path>(cmd.datadir),
+                            {},
+                            {}};
+        if (choose(&call) != 0) {
+            std::cerr << "masuwaku: " << printable(call.error) << "\n";
             return 2;
         }
-        listfolder = chosen->folder;
+        listfolder = call.folder;
     }
     if (!fillfromlists(cmd, listfolder)) {
         return 2;

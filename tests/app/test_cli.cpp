@@ -430,26 +430,38 @@ TEST(clicomposition, pagenumbers) {
     }
 }
 
-// The windows and printing are called only in a module of the program's own build: one of
-// another build, beside the program where it looks first, is named and left alone.
+// The modules, of the windows and printing and of drawing with Qt, are called only when of the
+// program's own build: one of another build, beside the program where it looks first, is named and
+// left alone.
 TEST(cli, amoduleofanotherbuildisnotcalled) {
-    tempdir dir;
-    const fs::path exe = dir.path / "masuwaku";
-    fs::copy_file(MASUWAKU_EXE, exe);
-    fs::copy_file(OTHER_GUI, dir.path / "masuwaku-gui.so");
-    const fs::path errfile = dir.path / "print.err";
-    const int raw = std::system((exe.string() + " --print 2>" + errfile.string()).c_str());
-    std::ifstream in(errfile);
-    std::stringstream err;
-    err << in.rdbuf();
-    EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 1);
-    EXPECT_EQ(err.str(), std::string("masuwaku: cannot load the windows and printing: "
-                                     "masuwaku-gui.so is of build 0.9/1, the program of build ") +
-                             guibuild + "\n");
+    const struct {
+        std::string module;
+        std::string args;
+        std::string what;
+    } cases[] = {
+        {"masuwaku-gui.so", "--print", "the windows and printing"},
+        {"masuwaku-draw.so", "--export out.pdf", "the drawing"},
+        {"masuwaku-draw.so", "--export out.svg --data-dir .", "the drawing"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args);
+        tempdir dir;
+        const fs::path exe = dir.path / "masuwaku";
+        fs::copy_file(MASUWAKU_EXE, exe);
+        fs::copy_file(OTHER_GUI, dir.path / c.module);
+        const fs::path errfile = dir.path / "run.err";
+        const int raw = std::system(
+            ("cd " + dir.path.string() + " && ./masuwaku " + c.args + " 2>" + errfile.string())
+                .c_str());
+        EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 1);
+        EXPECT_EQ(readfile(errfile), "masuwaku: cannot load " + c.what + ": " + c.module +
+                                         " is of build 0.9/1, the program of build " + guibuild +
+                                         "\n");
+        EXPECT_FALSE(fs::exists(dir.path / "out.pdf"));
+        EXPECT_FALSE(fs::exists(dir.path / "out.svg"));
+    }
 }
 
-// The program itself: what --count says; one SVG or PNG a sheet; text files in UTF-8 with or
-// without a byte order mark, in Shift_JIS, or from standard input.
 TEST(clicomposition, process) {
     tempdir dir;
     const std::string body = "花がさいた。\n「12本」と言った。\n";
@@ -775,5 +787,47 @@ TEST(clicomposition, readings) {
         EXPECT_EQ(r.status, 2) << c.args;
         EXPECT_EQ(r.err, c.message) << c.args;
         EXPECT_FALSE(fs::exists(svg)) << c.args;
+    }
+}
+
+// Qt is loaded only by the runs that draw with its painter or read the lists: --help, --version,
+// --count and an SVG without chosen glyph forms start without any Qt library, which the dynamic
+// loader's own account of the files it maps shows.
+TEST(cli, qtisloadedonlywhereitdraws) {
+    tempdir dir;
+    const fs::path plain = dir.path / "plain.txt";
+    const fs::path forms = dir.path / "forms.txt";
+    writefile(plain, "春の朝。\n");
+    // 葛 with the selector of its first registered form: the SVG names the face that has it.
+    writefile(forms, "\xE8\x91\x9B\xF3\xA0\x84\x80の花\n");
+    fs::create_directories(dir.path / "lists");
+    const struct {
+        std::string args;
+        bool qt;
+    } cases[] = {
+        {"--help", false},
+        {"--version", false},
+        {"--count --text " + plain.string(), false},
+        {"--export " + (dir.path / "blank.svg").string(), false},
+        {"--export " + (dir.path / "plain.svg").string() + " --text " + plain.string(), false},
+        {"--export " + (dir.path / "forms.svg").string() + " --text " + forms.string(), true},
+        {"--export " + (dir.path / "blank.pdf").string(), true},
+        {"--export " + (dir.path / "blank.png").string(), true},
+        {"--export " + (dir.path / "lists.svg").string() + " --data-dir " +
+             (dir.path / "lists").string(),
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args);
+        const fs::path err = dir.path / "loader.txt";
+        const std::string command = "LD_DEBUG=files " + std::string(MASUWAKU_EXE) + " " + c.args +
+                                    " >/dev/null 2>" + err.string();
+        const int raw = std::system(command.c_str());
+        ASSERT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 0);
+        const std::string mapped = readfile(err);
+        // The loader said what it mapped: the program's own libraries at least.
+        ASSERT_NE(mapped.find("libmasuwaku_render"), std::string::npos) << mapped;
+        EXPECT_EQ(mapped.find("file=libQt6") != std::string::npos, c.qt);
+        EXPECT_EQ(mapped.find("masuwaku-draw.so") != std::string::npos, c.qt);
     }
 }
