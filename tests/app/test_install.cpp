@@ -98,6 +98,19 @@ TEST_F(installed, theprogramfindsitswindowsmodule) {
     EXPECT_EQ(said.find("cannot load"), std::string::npos) << said;
 }
 
+// Drawing with Qt's painter is a module of its own too, beside the windows' one: the installed
+// program finds it there and writes a PDF with it.
+TEST_F(installed, theprogramfindsitsdrawingmodule) {
+    ASSERT_EQ(status, 0);
+    const fs::path pdf = prefix / "sheet.pdf";
+    const fs::path err = prefix / "export.err";
+    const int code = std::system(
+        (quoted(prefix / "bin/masuwaku") + " --export " + quoted(pdf) + " 2>" + quoted(err))
+            .c_str());
+    EXPECT_EQ(code, 0) << read(err);
+    EXPECT_EQ(read(pdf).substr(0, 5), "%PDF-");
+}
+
 TEST_F(installed, launchericonanddescriptionnameeachother) {
     ASSERT_EQ(status, 0);
     const auto entry = desktopentry(prefix / "share/applications" / (appid + ".desktop"));
