@@ -30,6 +30,11 @@
 
 namespace {
 
+// Every line the program says on standard error: one line, after the program's name.
+void say(const std::string& line) {
+    std::cerr << "masuwaku: " << line << "\n";
+}
+
 int exportsheets(int& argc, char** argv, const masuwaku::commandline& cmd,
                  const masuwaku::sheetset& sheets) {
     using namespace masuwaku;
@@ -43,7 +48,7 @@ int exportsheets(int& argc, char** argv, const masuwaku::commandline& cmd,
     const outcome<void> written =
         exportset(sheets, std::filesystem::path(cmd.exportpath), cmd.format, cmd.dpi);
     if (!written) {
-        std::cerr << "masuwaku: " << printable(written.message()) << "\n";
+        say(printable(written.message()));
         return 1;
     }
     return 0;
@@ -85,8 +90,7 @@ template <typename entry> entry guientry(const char* name) {
         }
     }
     if (gui == nullptr) {
-        std::cerr << "masuwaku: cannot load the windows and printing: " << masuwaku::printable(why)
-                  << "\n";
+        say("cannot load the windows and printing: " + masuwaku::printable(why));
         return nullptr;
     }
     return reinterpret_cast<entry>(::dlsym(gui, name));
@@ -103,7 +107,7 @@ int printsheets(int argc, char** argv, const masuwaku::commandline& cmd,
     printcall call{sheets, cmd.printer, cmd.copies, {}};
     const int status = print(argc, argv, &call);
     if (status != 0) {
-        std::cerr << "masuwaku: cannot print: " << printable(call.error) << "\n";
+        say("cannot print: " + printable(call.error));
     }
     return status;
 }
@@ -125,8 +129,7 @@ bool fillfromlists(masuwaku::commandline& cmd, const std::filesystem::path& fold
         const std::string file = list.file.string();
         const outcome<std::vector<std::string>> picked = pickrecord(std::move(list), n);
         if (!picked) {
-            std::cerr << "masuwaku: " << option << " " << n << ": " << printable(picked.message())
-                      << "\n";
+            say(std::string(option) + " " + std::to_string(n) + ": " + printable(picked.message()));
             return false;
         }
         bool leftout = false;
@@ -136,9 +139,8 @@ bool fillfromlists(masuwaku::commandline& cmd, const std::filesystem::path& fold
             leftout = leftout || dropped;
         }
         if (leftout) {
-            std::cerr << "masuwaku: " << option << " " << n << ": record " << n << " of "
-                      << printable(file)
-                      << " holds control characters, which the sheet leaves out\n";
+            say(std::string(option) + " " + std::to_string(n) + ": record " + std::to_string(n) +
+                " of " + printable(file) + " holds control characters, which the sheet leaves out");
         }
         return true;
     };
@@ -154,7 +156,7 @@ std::optional<masuwaku::documentresult> sheetsof(masuwaku::commandline& cmd) {
     if (!cmd.documentfile.empty()) {
         outcome<documentresult> made = sheetsfordocument(cmd);
         if (!made) {
-            std::cerr << made.message() << "\n";
+            say(made.message());
             return std::nullopt;
         }
         return std::move(made).value();
@@ -163,8 +165,7 @@ std::optional<masuwaku::documentresult> sheetsof(masuwaku::commandline& cmd) {
                          const std::string& file) -> std::optional<std::string> {
         textread text = readtext(std::filesystem::path(file));
         if (!text.ok()) {
-            std::cerr << "masuwaku: " << option << " " << printable(file) << ": "
-                      << printable(englishcause(text)) << "\n";
+            say(std::string(option) + " " + printable(file) + ": " + printable(englishcause(text)));
             return std::nullopt;
         }
         return std::move(text.decoded.text);
@@ -178,9 +179,9 @@ std::optional<masuwaku::documentresult> sheetsof(masuwaku::commandline& cmd) {
         body = std::move(*text);
         // Left out by the typesetting, and said.
         if (const controlcount controls = controlcharacters(body); controls.count > 0) {
-            std::cerr << "masuwaku: --text " << printable(cmd.textfile) << ": " << controls.count
-                      << " control character" << (controls.count > 1 ? "s" : "")
-                      << " left out, the first on line " << controls.firstline << "\n";
+            say("--text " + printable(cmd.textfile) + ": " + std::to_string(controls.count) +
+                " control character" + (controls.count > 1 ? "s" : "") +
+                " left out, the first on line " + std::to_string(controls.firstline));
         }
     }
     std::vector<rosterentry> roster;
@@ -191,19 +192,18 @@ std::optional<masuwaku::documentresult> sheetsof(masuwaku::commandline& cmd) {
         }
         outcome<std::vector<rosterentry>> names = rosterentries(*text);
         if (!names) {
-            std::cerr << "masuwaku: --roster " << printable(cmd.rosterfile) << ": "
-                      << printable(names.message()) << "\n";
+            say("--roster " + printable(cmd.rosterfile) + ": " + printable(names.message()));
             return std::nullopt;
         }
         roster = std::move(names).value();
     }
     outcome<documentresult> made = sheetsfor(cmd, body, roster);
     if (!made) {
-        std::cerr << printable(made.message()) << "\n";
+        say(printable(made.message()));
         return std::nullopt;
     }
     for (const std::string& warning : setwarnings(*made)) {
-        std::cerr << warning << "\n";
+        say(warning);
     }
     return std::move(made).value();
 }
@@ -215,7 +215,7 @@ int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
     const cliresult parsed = parsecommandline(args);
     if (!parsed.ok()) {
-        std::cerr << printable(parsed.message()) << "\n";
+        say(printable(parsed.message()));
         return 2;
     }
     commandline cmd = parsed.value();
@@ -223,7 +223,7 @@ int main(int argc, char** argv) {
     // Before anything else: a run that cannot show its windows touches no folder either.
     if (windows) {
         if (const std::string problem = displayproblem(); !problem.empty()) {
-            std::cerr << "masuwaku: " << printable(problem) << "\n";
+            say(printable(problem));
             return 1;
         }
     }
@@ -234,7 +234,7 @@ int main(int argc, char** argv) {
         const outcome<datafolder> chosen = choosedatafolder(
             cmd.datadir.empty() ? std::nullopt : std::optional<std::filesystem::path>(cmd.datadir));
         if (!chosen) {
-            std::cerr << "masuwaku: " << printable(chosen.message()) << "\n";
+            say(printable(chosen.message()));
             return 2;
         }
         listfolder = chosen->folder;
