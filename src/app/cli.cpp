@@ -500,7 +500,7 @@ cliresult parsecommandline(const std::vector<std::string>& args) {
     try {
         return parse(args);
     } catch (const badinput& bad) {
-        return failure{"masuwaku: " + bad.message};
+        return failure{bad.message};
     }
 }
 
@@ -527,7 +527,7 @@ outcome<documentresult> sheetsfor(const commandline& command, const std::string&
     request.roster = roster;
     documentresult made = makedocument(request);
     if (made.problem) {
-        return failure{"masuwaku: " + problemline(command, made.problem)};
+        return failure{problemline(command, made.problem)};
     }
     return made;
 }
@@ -535,14 +535,14 @@ outcome<documentresult> sheetsfor(const commandline& command, const std::string&
 std::vector<std::string> setwarnings(const documentresult& sheets) {
     std::vector<std::string> out;
     if (sheets.cut) {
-        out.push_back("masuwaku: a character of more than " + std::to_string(maxclusterpoints) +
+        out.push_back("a character of more than " + std::to_string(maxclusterpoints) +
                       " code points was cut to its first " + std::to_string(maxclusterpoints));
     }
     return out;
 }
 
 outcome<documentresult> sheetsfordocument(commandline& command) {
-    const std::string named = "masuwaku: --document " + printable(command.documentfile) + ": ";
+    const std::string named = "--document " + printable(command.documentfile) + ": ";
     const documentread read = opendocument(std::filesystem::path(command.documentfile));
     switch (read.problem) {
     case documentproblem::none:

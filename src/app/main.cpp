@@ -24,6 +24,11 @@
 
 namespace {
 
+// Every line the program says on standard error: one line, after the program's name.
+void say(const std::string& line) {
+    std::cerr << "masuwaku: " << line << "\n";
+}
+
 // The module of the windows and printing, or the one of drawing with Qt: beside the program in a
 // build tree, in the library folder once installed.
 void* loadmodule(const char* name, std::string* why) {
@@ -62,7 +67,7 @@ entry moduleentry(const char* module, const char* what, const char* name) {
         }
     }
     if (loaded == nullptr) {
-        std::cerr << "masuwaku: cannot load " << what << ": " << masuwaku::printable(why) << "\n";
+        say(std::string("cannot load ") + what + ": " + masuwaku::printable(why));
         return nullptr;
     }
     return reinterpret_cast<entry>(::dlsym(loaded, name));
@@ -90,7 +95,7 @@ int exportsheets(int argc, char** argv, const masuwaku::commandline& cmd,
             files.push_back(svgpage(page, cmd.dpi, {}));
         }
         if (const outcome<void> written = writesetfiles(files, path); !written) {
-            std::cerr << "masuwaku: " << printable(written.message()) << "\n";
+            say(printable(written.message()));
             return 1;
         }
         return 0;
@@ -102,7 +107,7 @@ int exportsheets(int argc, char** argv, const masuwaku::commandline& cmd,
     exportcall call{sheets, path, cmd.format, cmd.dpi, {}};
     const int status = draw(argc, argv, &call);
     if (status != 0) {
-        std::cerr << "masuwaku: " << printable(call.error) << "\n";
+        say(printable(call.error));
     }
     return status;
 }
@@ -118,7 +123,7 @@ int printsheets(int argc, char** argv, const masuwaku::commandline& cmd,
     printcall call{sheets, cmd.printer, cmd.copies, {}};
     const int status = print(argc, argv, &call);
     if (status != 0) {
-        std::cerr << "masuwaku: cannot print: " << printable(call.error) << "\n";
+        say("cannot print: " + printable(call.error));
     }
     return status;
 }
@@ -140,8 +145,7 @@ bool fillfromlists(masuwaku::commandline& cmd, const std::filesystem::path& fold
         const std::string file = list.file.string();
         const outcome<std::vector<std::string>> picked = pickrecord(std::move(list), n);
         if (!picked) {
-            std::cerr << "masuwaku: " << option << " " << n << ": " << printable(picked.message())
-                      << "\n";
+            say(std::string(option) + " " + std::to_string(n) + ": " + printable(picked.message()));
             return false;
         }
         bool leftout = false;
@@ -151,9 +155,8 @@ bool fillfromlists(masuwaku::commandline& cmd, const std::filesystem::path& fold
             leftout = leftout || dropped;
         }
         if (leftout) {
-            std::cerr << "masuwaku: " << option << " " << n << ": record " << n << " of "
-                      << printable(file)
-                      << " holds control characters, which the sheet leaves out\n";
+            say(std::string(option) + " " + std::to_string(n) + ": record " + std::to_string(n) +
+                " of " + printable(file) + " holds control characters, which the sheet leaves out");
         }
         return true;
     };
@@ -169,7 +172,7 @@ std::optional<masuwaku::documentresult> sheetsof(masuwaku::commandline& cmd) {
     if (!cmd.documentfile.empty()) {
         outcome<documentresult> made = sheetsfordocument(cmd);
         if (!made) {
-            std::cerr << made.message() << "\n";
+            say(made.message());
             return std::nullopt;
         }
         return std::move(made).value();
@@ -178,8 +181,7 @@ std::optional<masuwaku::documentresult> sheetsof(masuwaku::commandline& cmd) {
                          const std::string& file) -> std::optional<std::string> {
         textread text = readtext(std::filesystem::path(file));
         if (!text.ok()) {
-            std::cerr << "masuwaku: " << option << " " << printable(file) << ": "
-                      << printable(englishcause(text)) << "\n";
+            say(std::string(option) + " " + printable(file) + ": " + printable(englishcause(text)));
             return std::nullopt;
         }
         return std::move(text.decoded.text);
@@ -193,9 +195,9 @@ std::optional<masuwaku::documentresult> sheetsof(masuwaku::commandline& cmd) {
         body = std::move(*text);
         // Left out by the typesetting, and said.
         if (const controlcount controls = controlcharacters(body); controls.count > 0) {
-            std::cerr << "masuwaku: --text " << printable(cmd.textfile) << ": " << controls.count
-                      << " control character" << (controls.count > 1 ? "s" : "")
-                      << " left out, the first on line " << controls.firstline << "\n";
+            say("--text " + printable(cmd.textfile) + ": " + std::to_string(controls.count) +
+                " control character" + (controls.count > 1 ? "s" : "") +
+                " left out, the first on line " + std::to_string(controls.firstline));
         }
     }
     std::vector<rosterentry> roster;
@@ -206,19 +208,18 @@ std::optional<masuwaku::documentresult> sheetsof(masuwaku::commandline& cmd) {
         }
         outcome<std::vector<rosterentry>> names = rosterentries(*text);
         if (!names) {
-            std::cerr << "masuwaku: --roster " << printable(cmd.rosterfile) << ": "
-                      << printable(names.message()) << "\n";
+            say("--roster " + printable(cmd.rosterfile) + ": " + printable(names.message()));
             return std::nullopt;
         }
         roster = std::move(names).value();
     }
     outcome<documentresult> made = sheetsfor(cmd, body, roster);
     if (!made) {
-        std::cerr << printable(made.message()) << "\n";
+        say(printable(made.message()));
         return std::nullopt;
     }
     for (const std::string& warning : setwarnings(*made)) {
-        std::cerr << warning << "\n";
+        say(warning);
     }
     return std::move(made).value();
 }
@@ -230,7 +231,7 @@ int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
     const cliresult parsed = parsecommandline(args);
     if (!parsed.ok()) {
-        std::cerr << printable(parsed.message()) << "\n";
+        say(printable(parsed.message()));
         return 2;
     }
     commandline cmd = parsed.value();
@@ -238,7 +239,7 @@ int main(int argc, char** argv) {
     // Before anything else: a run that cannot show its windows touches no folder either.
     if (windows) {
         if (const std::string problem = displayproblem(); !problem.empty()) {
-            std::cerr << "masuwaku: " << printable(problem) << "\n";
+            say(printable(problem));
             return 1;
         }
     }
@@ -255,7 +256,7 @@ int main(int argc, char** argv) {
                             {},
                             {}};
         if (choose(&call) != 0) {
-            std::cerr << "masuwaku: " << printable(call.error) << "\n";
+            say(printable(call.error));
             return 2;
         }
         listfolder = call.folder;
