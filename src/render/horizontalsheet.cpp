@@ -66,31 +66,7 @@ void horizontalsheet::draw(const sheetsettings& settings, drawsurface& surface) 
         }
     }
 
-    // Number field.
-    const numberfield field = numberfields().front();
-    surface.setpen(w, penstyle::solid);
-    line(field.x1, field.y, field.x2, field.y);
-    surface.setfontsize(numberpoints);
-    surface.moveto(f(field.markx), f(field.marky));
-    surface.drawtext("№");
-
-    // Inner frame.
-    line(XR, Y0, XR, Yb);
-    line(x0, Y0, x0, Yb);
-    line(x0, Y0, XR, Y0);
-    line(x0, Yb, XR, Yb);
-
-    // Outer frame.
-    surface.setpen(w + 3, penstyle::solid);
-    line(XR + 1, 30, XR + 1, Yb + 1);
-    line(x0 - 1, 30, x0 - 1, Yb + 1);
-    line(x0 - 1, 30, XR + 1, 30);
-    line(x0 - 1, Yb + 1, XR + 1, Yb + 1);
-
-    // Caption.
-    surface.setfontsize(6);
-    surface.moveto(f(x0 + 5), f(Yb + 2));
-    surface.drawtext("Masuwaku");
+    drawportraitframe(surface, settings, x0, XR, Y0, Yb, numberfields().front());
 }
 
 } // namespace masuwaku

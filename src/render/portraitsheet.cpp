@@ -71,29 +71,39 @@ void portraitsheet::draw(const sheetsettings& settings, drawsurface& surface) co
         }
     }
 
-    // 3, 4. number field
-    const numberfield field = numberfields().front();
+    drawportraitframe(surface, settings, x0, XR, Y0, Yb, numberfields().front());
+}
+
+void drawportraitframe(drawsurface& surface, const sheetsettings& settings, double x0, double XR,
+                       double Y0, double Yb, const numberfield& field) {
+    const int c = settings.linecolor;
+    const int w = settings.linewidth;
+    auto line = [&](double x1, double y1, double x2, double y2) {
+        surface.drawline(f(x1), f(y1), f(x2), f(y2), c);
+    };
+
+    // The № field
     surface.setpen(w, penstyle::solid);
     line(field.x1, field.y, field.x2, field.y);
     surface.setfontsize(numberpoints);
     surface.moveto(f(field.markx), f(field.marky));
     surface.drawtext("№");
 
-    // 5. inner frame
+    // Inner frame
     surface.setpen(w, penstyle::solid);
     line(XR, Y0, XR, Yb);
     line(x0, Y0, x0, Yb);
     line(x0, Y0, XR, Y0);
     line(x0, Yb, XR, Yb);
 
-    // 6. outer frame
+    // Outer frame
     surface.setpen(w + 3, penstyle::solid);
     line(XR + 1, 30, XR + 1, Yb + 1);
     line(x0 - 1, 30, x0 - 1, Yb + 1);
     line(x0 - 1, 30, XR + 1, 30);
     line(x0 - 1, Yb + 1, XR + 1, Yb + 1);
 
-    // 7. caption
+    // Caption
     surface.setfontsize(6);
     surface.moveto(f(x0 + 5), f(Yb + 2));
     surface.drawtext("Masuwaku");

@@ -43,6 +43,11 @@ struct portraitsheet {
     void draw(const sheetsettings& settings, drawsurface& surface) const;
 };
 
+// What every portrait page draws around its grid, in one pen of the rules' colour: the № field,
+// the inner frame from (x0, y0) to (xr, yb), the outer frame and the caption.
+void drawportraitframe(drawsurface& surface, const sheetsettings& settings, double x0, double xr,
+                       double y0, double yb, const numberfield& field);
+
 // p is the binding offset and s the fine shift; both move every x.
 portraitsheet makeportraitsheet(const portraitparams& paper, double a, double p, double s);
 
