@@ -234,4 +234,8 @@ void settingspanel::showsection(const sectioncontrols& controls, const sectionst
     setlabel(controls.record, section.label);
 }
 
+settingspanel::~settingspanel() {
+    disconnect(focuswatch);
+}
+
 } // namespace masuwaku

@@ -31,6 +31,7 @@ class settingspanel : public QTabWidget {
     Q_OBJECT
 public:
     explicit settingspanel(QWidget* parent = nullptr);
+    ~settingspanel() override;
 
     // The state of a fresh run, set on top of the design values when the main window loads.
     void applystartstate();
@@ -173,6 +174,9 @@ private:
     // tab 3
     writingcontrols writing;
     QWidget* lasttextbox = nullptr; // of the heading, the name and the body
+    // Follows the focus over the whole application, and so must end with the panel: the
+    // widgets' own destructors move the focus after the panel's part of the object is gone.
+    QMetaObject::Connection focuswatch;
     // A line box forgets its selection when the keyboard leaves it: the last one it had.
     struct lineselection {
         QLineEdit* box = nullptr;

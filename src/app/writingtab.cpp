@@ -310,7 +310,7 @@ void settingspanel::bindwriting() {
             });
     // The box is the teacher's once changed, by a click, a key or a screen reader's toggle: it
     // no longer follows the text. The panel's own showing of the state is no change (act).
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+    focuswatch = connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
         if (now == writing.heading || now == writing.name || now == writing.body) {
             lasttextbox = now;
         }
