@@ -49,6 +49,30 @@ std::string_view fallbackfamilies(std::string_view facename) {
     return "IPAexGothic, IPAGothic, 'Noto Sans CJK JP', IPAmjMincho, sans-serif";
 }
 
+// A written character's place, face and colour: its em box's centre across the line, its
+// baseline, the cell's own face (if any) before the Mincho and its fallbacks.
+void runattributes(std::string& out, const glyphrun& run, std::string_view face) {
+    out += " x=\"";
+    append(out, run.x, 7);
+    out += "\" y=\"";
+    append(out, run.baseline(), 7);
+    out += "\" text-anchor=\"middle\" font-family=\"";
+    if (!face.empty()) {
+        out += '\'';
+        appendescaped(out, face);
+        out += "', ";
+    }
+    out += '\'';
+    out += fontmincho;
+    out += "', ";
+    out += fallbackfamilies(fontmincho);
+    out += "\" font-size=\"";
+    append(out, run.size, 7);
+    out += "\" fill=\"";
+    out += hexcolor(0);
+    out += '"';
+}
+
 } // namespace
 
 svgsurface::svgsurface(double widthmm, double heightmm, double dpi) : dpi(dpi) {
@@ -169,25 +193,7 @@ void svgsurface::drawgroup(const groupbox& given) {
             out += " data-glyph=\"2\"";
         }
         first = false;
-        out += " x=\"";
-        append(out, run.x, 7);
-        out += "\" y=\"";
-        append(out, run.baseline(), 7);
-        out += "\" text-anchor=\"middle\" font-family=\"";
-        if (!face.empty()) {
-            out += '\'';
-            appendescaped(out, face);
-            out += "', ";
-        }
-        out += '\'';
-        out += fontmincho;
-        out += "', ";
-        out += fallbackfamilies(fontmincho);
-        out += "\" font-size=\"";
-        append(out, run.size, 7);
-        out += "\" fill=\"";
-        out += hexcolor(0);
-        out += '"';
+        runattributes(out, run, face);
         if (run.turned) {
             out += " transform=\"rotate(90 ";
             append(out, run.x, 7);
@@ -219,19 +225,8 @@ void svgsurface::drawruby(const rubybox& ruby) {
         out += std::to_string(ruby.line);
         out += "\" data-ruby-cells=\"";
         out += cells;
-        out += "\" x=\"";
-        append(out, run.x, 7);
-        out += "\" y=\"";
-        append(out, run.baseline(), 7);
-        out += "\" text-anchor=\"middle\" font-family=\"'";
-        out += fontmincho;
-        out += "', ";
-        out += fallbackfamilies(fontmincho);
-        out += "\" font-size=\"";
-        append(out, run.size, 7);
-        out += "\" fill=\"";
-        out += hexcolor(0);
         out += '"';
+        runattributes(out, run, {});
         // The squeeze and the turn both act about the centre of the character's em box.
         if (given.turned || given.scalex != 1 || given.scaley != 1) {
             out += " transform=\"translate(";
