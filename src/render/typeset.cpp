@@ -133,6 +133,12 @@ int writer::paragraph(std::string_view text, const std::vector<cellgroup>& group
         newline();
         return from;
     };
+    // Group i comes right after an opening bracket on this line, not at its head: a move to
+    // the next line takes the bracket (and any before it) along.
+    const auto bracketbefore = [&](std::size_t i) {
+        return !line.empty() && line.back().group + 1 == i && !line.back().hanging &&
+               groups[line.back().group].kind == groupkind::opening && line.back().cell > linestart;
+    };
     const auto place = [&](std::size_t i, int at, bool hanging) {
         line.push_back({out.size(), i, at, hanging});
         put(text, groups[i], pos, at, hanging, baseof(i));
@@ -175,9 +181,7 @@ int writer::paragraph(std::string_view text, const std::vector<cellgroup>& group
         // and so does the first of …… or ――, leaving the foot empty; a one-cell line has no
         // other place for them.
         if (cell == cells && cells > 1 && (g.kind == groupkind::opening || g.joinsnext)) {
-            if (!line.empty() && line.back().group + 1 == i && !line.back().hanging &&
-                groups[line.back().group].kind == groupkind::opening &&
-                line.back().cell > linestart) {
+            if (bracketbefore(i)) {
                 i = breakbefore(withbrackets(groups, line.size() - 1, linestart));
                 continue;
             }
@@ -191,9 +195,7 @@ int writer::paragraph(std::string_view text, const std::vector<cellgroup>& group
                 need += groups[j].kind == groupkind::blank ? groups[j].cells : 1;
             }
             if (cell + need - 1 > cells && need <= cells) {
-                if (!line.empty() && line.back().group + 1 == i && !line.back().hanging &&
-                    groups[line.back().group].kind == groupkind::opening &&
-                    line.back().cell > linestart) {
+                if (bracketbefore(i)) {
                     i = breakbefore(withbrackets(groups, line.size() - 1, linestart));
                     continue;
                 }
