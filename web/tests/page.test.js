@@ -372,11 +372,15 @@ test('the page in headless Chromium', async (t) => {
                     e.value = t;
                     e.dispatchEvent(new Event('input', {bubbles: true}));
                 }, text);
-                // The question asked, the answer the focus went to, and the answer given.
+                // The question asked, as a screen reader hears the dialog's name, and the answer
+                // the focus went to; then the answer given, by the keyboard (Enter on the answer at
+                // hand, or Escape) or by a click.
                 const answer = async (how) => {
-                    await page.waitForSelector('#ask[open]');
-                    const asked = await page.evaluate(() => [document.getElementById('asktext').textContent, document.activeElement.id]);
-                    if (how === 'escape') await page.keyboard.press('Escape');
+                    const dialog = await page.waitForSelector('#ask[open]');
+                    const heard = await page.accessibility.snapshot({root: dialog, interestingOnly: false});
+                    assert.equal(heard.role, 'dialog');
+                    const asked = [heard.name, await page.evaluate(() => document.activeElement.id)];
+                    if (how === 'escape' || how === 'enter') await page.keyboard.press(how === 'escape' ? 'Escape' : 'Enter');
                     else await page.click(how === 'yes' ? '#askyes' : '#askno');
                     await page.waitForSelector('#ask:not([open])');
                     return asked;
@@ -412,8 +416,9 @@ test('the page in headless Chromium', async (t) => {
                 await page.click('#lowerforward');
                 assert.deepEqual(await answer('no'), ['新規に校名を追加登録しますか？', 'askyes']);
                 assert.deepEqual(await state('lower'), ['3/3', '\u3000北中学校', '追加しませんでした。', 'lowerforward']);
-                await page.click('#lowerforward');
-                await answer('yes');
+                await page.focus('#lowerforward');
+                await page.keyboard.press('Enter');
+                await answer('enter');
                 assert.deepEqual(await state('lower'), ['4/新規', '', '4件目に新しい校名を入力して下さい。', 'school']);
                 // Markup typed into a record stays text, in the picker too.
                 await type('西<i>');
@@ -499,9 +504,16 @@ test('the page in headless Chromium', async (t) => {
             await page.goto(site.base + 'index.html?heading=' + encodeURIComponent('春'), {waitUntil: 'load'});
             await page.waitForSelector('body[data-ready="1"]');
             await page.addScriptTag({path: require.resolve('axe-core/axe.min.js')});
-            const result = await page.evaluate(() => globalThis.axe.run(document));
-            const bad = result.violations.filter((v) => v.impact === 'serious' || v.impact === 'critical');
-            assert.deepEqual(bad.map((v) => `${v.id}: ${v.nodes.map((n) => n.target).join(' ')}`), []);
+            // The page as it opens, and with a list's question asked.
+            for (const asking of [false, true]) {
+                if (asking) {
+                    await page.click('#lowerforward');
+                    await page.waitForSelector('#ask[open]');
+                }
+                const result = await page.evaluate(() => globalThis.axe.run(document));
+                const bad = result.violations.filter((v) => v.impact === 'serious' || v.impact === 'critical');
+                assert.deepEqual(bad.map((v) => `${v.id}: ${v.nodes.map((n) => n.target).join(' ')}`), [], `asking: ${asking}`);
+            }
             await page.close();
         });
 
