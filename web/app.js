@@ -435,16 +435,21 @@
         if (stale.size) catchupsoon();
     }, {passive: true});
 
-    // The title and school-name lists of the centre column: opened from a CSV file, picked
-    // from, added to, kept in the browser between visits and saved back in the same format.
-    // Each section's records are lists of its fields, one cell each.
+    // The title and school-name lists of the centre column, paged through as the desktop's
+    // editor pages them: opened from a CSV file, stored record by record as one pages, added to
+    // and deleted from after a question, kept in the browser between visits and saved back in the
+    // same format. Each section's records are lists of its fields, one cell each; its box (中段 or
+    // 下段 above) is what the sheet prints, stored or not.
     const liststore = 'masuwaku-lists';
-    const lists = {};
+    const editors = {};
     const listsections = () => Array.from(document.querySelectorAll('fieldset.list'));
+    const control = (section, what) => $(section.id.replace(/list$/, '') + what);
 
     function keeplists() {
+        const kept = {};
+        for (const [id, e] of Object.entries(editors)) kept[id] = e.records;
         try {
-            localStorage.setItem(liststore, JSON.stringify(lists));
+            localStorage.setItem(liststore, JSON.stringify(kept));
         } catch (e) {
             // No storage here: the lists last as long as the page.
         }
@@ -464,76 +469,135 @@
             kept = {};
         }
         for (const section of listsections()) {
-            lists[section.id] = recordsof(kept[section.id], Number(section.dataset.fields));
-            showlist(section, 0);
+            const fields = Number(section.dataset.fields);
+            editors[section.id] = new masuwakulists.editor(recordsof(kept[section.id], fields), fields);
+            showlist(section);
         }
     }
 
-    // A record as its box shows it: the fields one after the other, an empty cell before a
-    // written one as a blank.
-    function recordtext(record) {
-        let end = record.length;
-        while (end > 0 && record[end - 1] === '') --end;
-        return record.slice(0, end).map((f) => (f === '' ? '\u3000' : f)).join('');
-    }
-
-    // The picker: 新規 first, then every record as text (never markup).
-    function showlist(section, selected) {
-        const pick = section.querySelector('select');
-        const options = [new Option('（新規）', '0')];
-        lists[section.id].forEach((r, i) => options.push(new Option((i + 1) + '　' + recordtext(r), String(i + 1))));
+    // The number, and the picker: every record as text (never markup), the record shown chosen.
+    function showlist(section) {
+        const e = editors[section.id];
+        control(section, 'rec').textContent = e.label();
+        const options = e.records.map((r, i) =>
+            new Option((i + 1) + '　' + masuwakulists.boxtext(r, e.fields), String(i + 1)));
+        if (e.recno === 0) options.unshift(new Option('（選んでいません）', '0'));
+        if (e.recno > e.reccount) options.push(new Option(e.recno + '　（新規）', String(e.recno)));
+        const pick = control(section, 'pick');
         pick.replaceChildren(...options);
-        pick.value = String(selected);
+        pick.value = String(e.recno);
     }
 
-    function tell(section, text) {
-        section.querySelector('.listnote').textContent = text;
-    }
+    const boxof = (section) => $(section.dataset.box);
 
-    function pickrecord(section) {
-        const n = Number(section.querySelector('select').value);
-        if (n < 1) return;
-        $(section.dataset.box).value = recordtext(lists[section.id][n - 1]);
+    // The record shown into the box and onto the sheet.
+    function showrecord(section) {
+        boxof(section).value = editors[section.id].shown();
         keepcells();
+        showlist(section);
         later();
     }
 
-    // The box's characters into the record picked, or after the last one for 新規.
-    function storerecord(section) {
-        const records = lists[section.id];
-        const fields = Number(section.dataset.fields);
-        const pick = section.querySelector('select');
-        const n = Number(pick.value);
-        const text = $(section.dataset.box).value;
-        if (n >= 1 && recordtext(records[n - 1]) === text) return; // as it was read
-        const cells = Array.from(text);
-        const record = Array.from({length: fields}, (_, i) => cells[i] || '');
-        if (n >= 1) {
-            records[n - 1] = record;
-            showlist(section, n);
-        } else if (records.length < masuwakulists.maxrecords) {
-            records.push(record);
-            showlist(section, records.length);
-        } else {
-            tell(section, '一覧は100件までです。');
+    function tell(section, text) {
+        control(section, 'note').textContent = text;
+    }
+
+    const shownote = (section) => {
+        const e = editors[section.id];
+        return e.recno + '件目の' + section.dataset.word + 'です（全' + e.reccount + '件）。';
+    };
+
+    // A question with はい and いいえ, in a modal dialog of the page: true for はい. Escape is
+    // いいえ; the focus goes to the answer named first and comes back where it was.
+    function ask(text, focusyes) {
+        const dialog = $('ask');
+        $('asktext').textContent = text;
+        dialog.returnValue = '';
+        return new Promise((resolve) => {
+            dialog.addEventListener('close', () => resolve(dialog.returnValue === 'yes'), {once: true});
+            dialog.showModal();
+            $(focusyes ? 'askyes' : 'askno').focus();
+        });
+    }
+    $('askyes').addEventListener('click', () => $('ask').close('yes'));
+    $('askno').addEventListener('click', () => $('ask').close('no'));
+
+    function back(section) {
+        const e = editors[section.id];
+        if (!e.back(boxof(section).value)) {
+            tell(section, 'これより前の' + section.dataset.word + 'はありません。');
             return;
         }
-        tell(section, records.length + '件');
         keeplists();
+        showrecord(section);
+        tell(section, shownote(section));
+    }
+
+    async function forward(section) {
+        const e = editors[section.id];
+        const step = e.forward(boxof(section).value);
+        keeplists();
+        showlist(section);
+        if (step === 'limit') {
+            tell(section, '一覧は' + masuwakulists.maxrecords + '件までです。');
+            return;
+        }
+        if (step === 'moved') {
+            showrecord(section);
+            tell(section, shownote(section));
+            return;
+        }
+        if (!(await ask('新規に' + section.dataset.word + 'を追加登録しますか？', true))) {
+            tell(section, '追加しませんでした。');
+            return;
+        }
+        e.begin();
+        showrecord(section);
+        boxof(section).focus();
+        tell(section, e.recno + '件目に新しい' + section.dataset.word + 'を入力して下さい。');
+    }
+
+    function jump(section) {
+        const e = editors[section.id];
+        e.jump(boxof(section).value, Number(control(section, 'pick').value));
+        keeplists();
+        showrecord(section);
+        tell(section, shownote(section));
+    }
+
+    async function remove(section) {
+        const e = editors[section.id];
+        const word = section.dataset.word;
+        if (e.recno < 1 || e.adding()) {
+            tell(section, '削除する' + word + 'がありません。');
+            return;
+        }
+        const n = e.recno;
+        if (!(await ask(n + '件目の' + word + 'を一覧から削除しますか？', false))) {
+            tell(section, '削除しませんでした。');
+            return;
+        }
+        e.remove();
+        keeplists();
+        showrecord(section);
+        tell(section, n + '件目の' + word + 'を削除しました（全' + e.reccount + '件）。');
     }
 
     async function openlist(section, file) {
-        const fields = Number(section.dataset.fields);
-        const read = masuwakulists.read(new Uint8Array(await file.arrayBuffer()), fields);
-        lists[section.id] = read.records;
+        const e = editors[section.id];
+        const read = masuwakulists.read(new Uint8Array(await file.arrayBuffer()), e.fields);
+        e.opened(read.records);
         keeplists();
-        showlist(section, 0);
+        showrecord(section);
         tell(section, masuwakulists.notice(file.name, read) || file.name + '（' + read.records.length + '件）');
     }
 
-    // The list as its file, handed to the browser to save.
+    // The box into the record shown, then the list as its file, handed to the browser to save.
     function savelist(section) {
-        const made = masuwakulists.write(lists[section.id], Number(section.dataset.fields));
+        const e = editors[section.id];
+        if (e.store(boxof(section).value)) keeplists();
+        showlist(section);
+        const made = masuwakulists.write(e.records, e.fields);
         if (made.bad) {
             tell(section, '「' + made.bad + '」はShift_JISで保存できません。');
             return;
@@ -547,15 +611,18 @@
         link.click();
         link.remove();
         setTimeout(() => URL.revokeObjectURL(url), 1000);
+        tell(section, section.dataset.file + 'を保存します（' + e.reccount + '件）。');
     }
 
     for (const section of listsections()) {
-        section.querySelector('select').addEventListener('change', () => pickrecord(section));
-        section.querySelector('button[id$="store"]').addEventListener('click', () => storerecord(section));
-        section.querySelector('button[id$="save"]').addEventListener('click', () => savelist(section));
-        section.querySelector('input[type="file"]').addEventListener('change', (e) => {
-            if (e.target.files.length) openlist(section, e.target.files[0]);
-            e.target.value = '';
+        control(section, 'back').addEventListener('click', () => back(section));
+        control(section, 'forward').addEventListener('click', () => forward(section));
+        control(section, 'pick').addEventListener('change', () => jump(section));
+        control(section, 'delete').addEventListener('click', () => remove(section));
+        control(section, 'save').addEventListener('click', () => savelist(section));
+        control(section, 'open').addEventListener('change', (ev) => {
+            if (ev.target.files.length) openlist(section, ev.target.files[0]);
+            ev.target.value = '';
         });
     }
 
@@ -567,8 +634,8 @@
             // Nothing was kept.
         }
         for (const section of listsections()) {
-            lists[section.id] = [];
-            showlist(section, 0);
+            editors[section.id] = new masuwakulists.editor([], editors[section.id].fields);
+            showlist(section);
             tell(section, '');
         }
         $('forgotten').textContent = '記憶した設定と一覧を消しました。';

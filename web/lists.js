@@ -207,7 +207,117 @@
         return {bytes: Uint8Array.from(out)};
     }
 
-    const api = {maxrecords, read, write, notice};
+    // A record as its section's box shows it: the fields one after the other, an empty cell
+    // before a written one as a full-width blank, cut to the section's cells.
+    function boxtext(record, fields) {
+        let end = record.length;
+        while (end > 0 && record[end - 1] === '') --end;
+        const text = record.slice(0, end).map((f) => (f === '' ? '\u3000' : f)).join('');
+        return Array.from(text).slice(0, fields).join('');
+    }
+
+    // One section's list as its editor pages through it, the desktop's way: recno is the record
+    // the box shows (1 to 100), reccount + 1 while a new one is being added, and 0 before the
+    // list has been opened or paged into on this visit (the box then holds whatever it held).
+    // Every move stores the box into the record shown first; a move past the last record asks
+    // before a new one is begun, and nothing goes beyond record 100.
+    //   forward(text) → 'moved', 'ask' (then begin() on yes) or 'limit'
+    class editor {
+        constructor(records, fields) {
+            this.records = records;
+            this.fields = fields;
+            this.recno = 0;
+            this.begun = false; // the record shown is a new one begun after a question
+        }
+
+        get reccount() {
+            return this.records.length;
+        }
+
+        adding() {
+            return this.recno > this.reccount;
+        }
+
+        // 3/12, 13/新規; 0/100 before any list at all; 1/0 for an empty file just opened.
+        label() {
+            if (this.recno === 0 && this.reccount === 0) return '0/' + maxrecords;
+            return this.recno + (this.begun && this.adding() ? '/新規' : '/' + this.reccount);
+        }
+
+        // What the box shows of the record recno: empty for one not yet stored.
+        shown() {
+            const record = this.records[this.recno - 1];
+            return record ? boxtext(record, this.fields) : '';
+        }
+
+        // The box into the record shown, one character a field; a new record is counted. A box
+        // that still shows its record as read leaves the record alone, so that a field of
+        // several characters from a file keeps them. True when the list changed.
+        store(text) {
+            if (this.recno < 1) return false;
+            const adding = this.adding();
+            if (!adding && this.shown() === text) return false;
+            const cells = Array.from(text);
+            const record = Array.from({length: this.fields}, (_, i) => cells[i] || '');
+            if (adding) {
+                this.records.push(record);
+                this.begun = false;
+            } else {
+                this.records[this.recno - 1] = record;
+            }
+            return true;
+        }
+
+        // The list as just read from its file: its first record shown (1/0 for an empty one).
+        opened(records) {
+            this.records = records;
+            this.recno = 1;
+            this.begun = false;
+        }
+
+        back(text) {
+            if (this.recno <= 1) return false;
+            this.store(text);
+            --this.recno;
+            return true;
+        }
+
+        forward(text) {
+            if (this.recno >= maxrecords) return 'limit';
+            if (this.recno === 0) {
+                if (this.reccount === 0) return 'ask';
+                this.recno = 1;
+                return 'moved';
+            }
+            this.store(text);
+            if (this.recno === this.reccount) return 'ask';
+            ++this.recno;
+            return 'moved';
+        }
+
+        // A new record after the last, its box empty.
+        begin() {
+            this.recno = this.reccount + 1;
+            this.begun = true;
+        }
+
+        // Straight to record n (1 … reccount), storing the box first.
+        jump(text, n) {
+            this.store(text);
+            if (n >= 1 && n <= this.reccount) this.recno = n;
+        }
+
+        // Removes the record shown; the next one takes its number, or the one before when it
+        // was the last. False when the box shows no stored record.
+        remove() {
+            if (this.recno < 1 || this.adding()) return false;
+            this.records.splice(this.recno - 1, 1);
+            this.recno = Math.min(this.recno, this.reccount);
+            return true;
+        }
+    }
+
+    const api = {maxrecords, read, write, notice, boxtext, editor};
     if (typeof module === 'object' && module.exports) {
         module.exports = api;
     } else {

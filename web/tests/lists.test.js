@@ -94,3 +94,96 @@ test('encodes every character of code page 932 as iconv does', () => {
         }
     });
 });
+
+// An editor over records written as their box texts, one character a field.
+const recs = (...texts) => texts.map((t) => Array.from({length: 8}, (_, i) => Array.from(t)[i] || ''));
+const texts = (e) => e.records.map((r) => lists.boxtext(r, 8));
+
+test('pages through a list as the desktop editor does: each move stores the box first', () => {
+    const e = new lists.editor(recs('中央', '東'), 8);
+    assert.equal(e.label(), '0/2');
+    assert.equal(e.back('x'), false);
+    // Into the list from outside it: nothing to store, the box holds the address's text.
+    assert.equal(e.forward('URLの字'), 'moved');
+    assert.deepEqual([e.label(), e.shown(), texts(e)], ['1/2', '中央', ['中央', '東']]);
+    assert.equal(e.forward('中央小'), 'moved');
+    assert.deepEqual([e.label(), e.shown(), texts(e)], ['2/2', '東', ['中央小', '東']]);
+    // At the last record: stored, then the question; yes begins record 3, which the next move
+    // counts even when empty.
+    assert.equal(e.forward('東小'), 'ask');
+    assert.deepEqual([e.label(), texts(e)], ['2/2', ['中央小', '東小']]);
+    e.begin();
+    assert.deepEqual([e.label(), e.shown()], ['3/新規', '']);
+    assert.equal(e.back(''), true);
+    assert.deepEqual([e.label(), texts(e)], ['2/3', ['中央小', '東小', '']]);
+    assert.equal(e.back('東小'), true);
+    assert.equal(e.back('中央小'), false);
+    assert.equal(e.label(), '1/3');
+    // Picked from the list: the box is stored, then record n shown.
+    e.jump('西', 3);
+    assert.deepEqual([e.label(), texts(e)], ['3/3', ['西', '東小', '']]);
+});
+
+test('asks before the first record of an empty list, and counts one from an empty file', () => {
+    const none = new lists.editor([], 8);
+    assert.equal(none.label(), '0/100');
+    assert.equal(none.forward('x'), 'ask');
+    none.begin();
+    assert.equal(none.label(), '1/新規');
+    assert.equal(none.store('南'), true);
+    assert.deepEqual([none.label(), texts(none)], ['1/1', ['南']]);
+
+    const empty = new lists.editor(recs('古い'), 8);
+    empty.opened([]);
+    assert.deepEqual([empty.label(), empty.shown()], ['1/0', '']);
+    assert.equal(empty.forward(''), 'ask');
+    assert.deepEqual([empty.label(), texts(empty)], ['1/1', ['']]);
+});
+
+test('goes no further than record 100: the hundredth is added from the ninety-ninth', () => {
+    const e = new lists.editor(recs(...Array.from({length: 99}, (_, i) => String(i + 1))), 8);
+    e.jump('', 99);
+    assert.equal(e.forward('99'), 'ask');
+    e.begin();
+    assert.equal(e.label(), '100/新規');
+    // On record 100 forward does nothing at all, not even store.
+    assert.equal(e.forward('百'), 'limit');
+    assert.equal(e.reccount, 99);
+    assert.equal(e.back('百'), true);
+    assert.deepEqual([e.label(), texts(e)[99]], ['99/100', '百']);
+    e.jump('99', 100);
+    assert.equal(e.forward('百'), 'limit');
+    assert.equal(e.label(), '100/100');
+});
+
+test('keeps a field of several characters whole until its box is changed', () => {
+    const e = new lists.editor([['小学校', '', '北', '', '', '', '', '']], 8);
+    e.jump('', 1);
+    assert.equal(e.shown(), '小学校　北');
+    assert.equal(e.store('小学校　北'), false);
+    assert.deepEqual(e.records[0], ['小学校', '', '北', '', '', '', '', '']);
+    assert.equal(e.store('小学校　南'), true);
+    assert.deepEqual(e.records[0], ['小', '学', '校', '　', '南', '', '', '']);
+});
+
+test('deletes the record shown; the next takes its number, or the one before at the end', () => {
+    for (const [at, label, shown, left] of [
+        [1, '1/2', '東', ['東', '西']],
+        [2, '2/2', '西', ['中', '西']],
+        [3, '2/2', '東', ['中', '東']],
+    ]) {
+        const e = new lists.editor(recs('中', '東', '西'), 8);
+        e.jump('', at);
+        assert.equal(e.remove(), true, `at ${at}`);
+        assert.deepEqual([e.label(), e.shown(), texts(e)], [label, shown, left], `at ${at}`);
+    }
+    const one = new lists.editor(recs('中'), 8);
+    assert.equal(one.remove(), false, 'no record shown yet');
+    one.forward('');
+    assert.equal(one.remove(), true);
+    assert.deepEqual([one.label(), one.shown(), one.reccount], ['0/100', '', 0]);
+    // A new record not yet stored is not in the list to delete.
+    one.forward('');
+    one.begin();
+    assert.equal(one.remove(), false);
+});

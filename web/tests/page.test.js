@@ -355,52 +355,109 @@ test('the page in headless Chromium', async (t) => {
             await page.close();
         });
 
-        await t.test('keeps the title and school-name lists: Shift_JIS in, picked, edited, saved back, cleared', async () => {
+        await t.test('pages through the lists, adds and deletes after the question, saves them back and clears them', async () => {
             const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'masuwaku-lists-'));
             const three = path.join(top, 'tests', 'fixtures', 'lists', 'three.csv');
             try {
                 const visits = await b.createBrowserContext({downloadBehavior: {policy: 'allow', downloadPath: dir}});
                 let page = await open(b, site.base, '', visits);
                 watch(page);
-                await (await page.$('#loweropen')).uploadFile(three);
-                await page.waitForFunction(() => document.querySelectorAll('#lowerpick option').length === 4);
-                assert.equal(await page.$eval('#lowernote', (e) => e.textContent), 'three.csv（3件）');
-                // A record picked goes into the box and onto the sheet's lower section.
-                await page.select('#lowerpick', '2');
-                await page.waitForFunction(() => document.getElementById('school').value === '東小学校' &&
-                    Array.from(document.querySelectorAll('#sheets text'), (t) => t.textContent).includes('東'));
-                await page.select('#lowerpick', '3');
-                assert.equal(await page.$eval('#school', (e) => e.value), '\u3000北中学校');
-                // Edited in place, and one more after the last.
+                // The section's number, its box, its note and where the focus is.
+                const state = (s) => page.evaluate((s) => {
+                    const box = s === 'lower' ? 'school' : 'title';
+                    return [document.getElementById(s + 'rec').textContent, document.getElementById(box).value,
+                        document.getElementById(s + 'note').textContent, document.activeElement.id];
+                }, s);
                 const type = (text) => page.$eval('#school', (e, t) => {
                     e.value = t;
                     e.dispatchEvent(new Event('input', {bubbles: true}));
                 }, text);
-                await type('\u3000南中学校');
-                await page.click('#lowerstore');
-                await page.select('#lowerpick', '0');
-                await type('西小');
-                await page.click('#lowerstore');
-                assert.equal(await page.$eval('#lowerpick', (e) => e.value), '4');
-                await page.click('#lowersave');
-                const saved = path.join(dir, 'koumei.csv');
-                for (let i = 0; i < 100 && !fs.existsSync(saved); ++i) await new Promise((r) => setTimeout(r, 100));
-                const expected = Buffer.concat([
-                    Buffer.from(fs.readFileSync(three).toString('hex').replace('966b', '93ec'), 'hex'),
-                    Buffer.from('"\x90\xbc","\x8f\xac","","","","","",""\r\n', 'latin1')]);
-                assert.deepEqual(fs.readFileSync(saved), expected);
+                // The question asked, as a screen reader hears the dialog's name, and the answer
+                // the focus went to; then the answer given, by the keyboard (Enter on the answer at
+                // hand, or Escape) or by a click.
+                const answer = async (how) => {
+                    const dialog = await page.waitForSelector('#ask[open]');
+                    const heard = await page.accessibility.snapshot({root: dialog, interestingOnly: false});
+                    assert.equal(heard.role, 'dialog');
+                    const asked = [heard.name, await page.evaluate(() => document.activeElement.id)];
+                    if (how === 'escape' || how === 'enter') await page.keyboard.press(how === 'escape' ? 'Escape' : 'Enter');
+                    else await page.click(how === 'yes' ? '#askyes' : '#askno');
+                    await page.waitForSelector('#ask:not([open])');
+                    return asked;
+                };
+                const saved = async (expected) => {
+                    const file = path.join(dir, 'koumei.csv');
+                    fs.rmSync(file, {force: true});
+                    await page.click('#lowersave');
+                    for (let i = 0; i < 100 && !fs.existsSync(file); ++i) await new Promise((r) => setTimeout(r, 100));
+                    assert.deepEqual(fs.readFileSync(file), expected);
+                };
+
+                // Past the end of an empty list each section asks its own question; Escape is いいえ.
+                for (const [s, question] of [['middle', '新規に題名を追加登録しますか？'], ['lower', '新規に校名を追加登録しますか？']]) {
+                    await page.click(`#${s}forward`);
+                    assert.deepEqual(await answer('escape'), [question, 'askyes']);
+                    assert.deepEqual(await state(s), ['0/100', '', '追加しませんでした。', `${s}forward`]);
+                }
+
+                await (await page.$('#loweropen')).uploadFile(three);
+                await page.waitForFunction(() => document.getElementById('lowerrec').textContent === '1/3');
+                assert.deepEqual((await state('lower')).slice(0, 3), ['1/3', '中央小学校', 'three.csv（3件）']);
+                // Forward shows the next record in the box and on the sheet's lower section.
+                await page.click('#lowerforward');
+                await page.waitForFunction(() => Array.from(document.querySelectorAll('#sheets text'), (t) => t.textContent).includes('東'));
+                assert.deepEqual(await state('lower'), ['2/3', '東小学校', '2件目の校名です（全3件）。', 'lowerforward']);
+                // An edit is stored by the next move.
+                await type('南小学校');
+                await page.click('#lowerforward');
+                assert.deepEqual((await state('lower')).slice(0, 2), ['3/3', '\u3000北中学校']);
+                assert.equal(await page.$eval('#lowerpick option[value="2"]', (o) => o.textContent), '2　南小学校');
+                // At the last record: いいえ leaves it shown, はい empties the box for a new one.
+                await page.click('#lowerforward');
+                assert.deepEqual(await answer('no'), ['新規に校名を追加登録しますか？', 'askyes']);
+                assert.deepEqual(await state('lower'), ['3/3', '\u3000北中学校', '追加しませんでした。', 'lowerforward']);
+                await page.focus('#lowerforward');
+                await page.keyboard.press('Enter');
+                await answer('enter');
+                assert.deepEqual(await state('lower'), ['4/新規', '', '4件目に新しい校名を入力して下さい。', 'school']);
+                // Markup typed into a record stays text, in the picker too.
+                await type('西<i>');
+                await saved(Buffer.concat([Buffer.from(fs.readFileSync(three).toString('hex').replace('938c', '93ec'), 'hex'),
+                    Buffer.from('"\x90\xbc","<","i",">","","","",""\r\n', 'latin1')]));
+                assert.equal((await state('lower'))[0], '4/4');
+                assert.equal(await page.$eval('#lowerpick option[value="4"]', (o) => o.textContent), '4　西<i>');
+                assert.equal(await page.$$eval('i', (e) => e.length), 0);
+
+                // Delete asks, with いいえ at hand; the next record takes the number.
+                await page.click('#lowerback');
+                await page.click('#lowerdelete');
+                assert.deepEqual(await answer('no'), ['3件目の校名を一覧から削除しますか？', 'askno']);
+                assert.deepEqual(await state('lower'), ['3/4', '\u3000北中学校', '削除しませんでした。', 'lowerdelete']);
+                await page.click('#lowerdelete');
+                await answer('yes');
+                assert.deepEqual((await state('lower')).slice(0, 3), ['3/3', '西<i>', '3件目の校名を削除しました（全3件）。']);
+                // Picked from the list; back on record 1 does nothing.
+                await page.select('#lowerpick', '1');
+                await page.click('#lowerback');
+                assert.deepEqual((await state('lower')).slice(0, 3), ['1/3', '中央小学校', 'これより前の校名はありません。']);
+                await saved(Buffer.concat([Buffer.from(fs.readFileSync(three).toString('hex').replace('938c', '93ec'), 'hex').subarray(0, 0x44),
+                    Buffer.from('"\x90\xbc","<","i",">","","","",""\r\n', 'latin1')]));
                 await page.close();
 
-                // The next visit finds the lists; the button clears them with the settings.
+                // The next visit finds the lists, outside them until a move; the button clears them.
                 page = await open(b, site.base, '', visits);
                 const options = () => page.$$eval('#lowerpick option', (o) => o.map((x) => x.textContent));
-                assert.deepEqual(await options(), ['（新規）', '1　中央小学校', '2　東小学校', '3　\u3000南中学校', '4　西小']);
+                assert.deepEqual(await options(), ['（選んでいません）', '1　中央小学校', '2　南小学校', '3　西<i>']);
+                assert.equal((await state('lower'))[0], '0/3');
+                await page.click('#lowerforward');
+                assert.deepEqual((await state('lower')).slice(0, 2), ['1/3', '中央小学校']);
                 await page.click('#forget');
-                assert.deepEqual(await options(), ['（新規）']);
+                assert.deepEqual(await options(), ['（選んでいません）']);
+                assert.equal((await state('lower'))[0], '0/100');
                 assert.equal(await page.evaluate(() => localStorage.getItem('masuwaku-lists')), null);
                 await page.close();
                 page = await open(b, site.base, '', visits);
-                assert.deepEqual(await options(), ['（新規）']);
+                assert.deepEqual(await options(), ['（選んでいません）']);
                 await visits.close();
             } finally {
                 fs.rmSync(dir, {recursive: true, force: true});
@@ -447,9 +504,16 @@ test('the page in headless Chromium', async (t) => {
             await page.goto(site.base + 'index.html?heading=' + encodeURIComponent('春'), {waitUntil: 'load'});
             await page.waitForSelector('body[data-ready="1"]');
             await page.addScriptTag({path: require.resolve('axe-core/axe.min.js')});
-            const result = await page.evaluate(() => globalThis.axe.run(document));
-            const bad = result.violations.filter((v) => v.impact === 'serious' || v.impact === 'critical');
-            assert.deepEqual(bad.map((v) => `${v.id}: ${v.nodes.map((n) => n.target).join(' ')}`), []);
+            // The page as it opens, and with a list's question asked.
+            for (const asking of [false, true]) {
+                if (asking) {
+                    await page.click('#lowerforward');
+                    await page.waitForSelector('#ask[open]');
+                }
+                const result = await page.evaluate(() => globalThis.axe.run(document));
+                const bad = result.violations.filter((v) => v.impact === 'serious' || v.impact === 'critical');
+                assert.deepEqual(bad.map((v) => `${v.id}: ${v.nodes.map((n) => n.target).join(' ')}`), [], `asking: ${asking}`);
+            }
             await page.close();
         });
 
