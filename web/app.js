@@ -115,6 +115,34 @@
         }
     }
 
+    // The address of a long body is long, and rewriting it costs the browser several
+    // milliseconds: while a pupil types it is written at most twice a second, the last state
+    // always, and at once before the page is left. The settings kept for the next visit are
+    // read from it.
+    let addressat = -Infinity;
+    let addresstimer = 0;
+    let addresslast = null;
+    function addresssoon(o) {
+        addresslast = o;
+        if (addresstimer) return;
+        const wait = addressat + 500 - performance.now();
+        if (wait <= 0) {
+            addressnow();
+        } else {
+            addresstimer = setTimeout(addressnow, wait);
+        }
+    }
+    function addressnow() {
+        clearTimeout(addresstimer);
+        addresstimer = 0;
+        if (!addresslast) return;
+        writeaddress(addresslast);
+        storesettings();
+        addresslast = null;
+        addressat = performance.now();
+    }
+    window.addEventListener('pagehide', addressnow);
+
     // The last settings of the sheet are kept in the browser for the next visit; the pupil's
     // texts never are.
     const storekey = 'masuwaku-settings';
@@ -344,8 +372,7 @@
         enablegroups();
         echoes();
         const o = options();
-        writeaddress(o);
-        storesettings();
+        addresssoon(o);
         if (!numberedbyhand) {
             $('numbered').checked = o.heading !== '' || o.name !== '' || o.body !== '';
             $('number').disabled = !$('numbered').checked;
