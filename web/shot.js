@@ -1,5 +1,6 @@
-// The picture of the page in the README: a 240 sheet in blue with a title and a composition,
-// in a Chromebook-sized window, from Debian's headless Chromium.
+// The picture of the page in the README: a 240 sheet in blue with a title and a composition
+// with a class, a name and a reading, in a Chromebook-sized window, from Debian's headless
+// Chromium.
 //   node shot.js OUT.png        (after scripts/web; the test packages installed with npm ci)
 'use strict';
 const {serve, browser, open} = require('./tests/support.js');
@@ -8,7 +9,7 @@ const {serve, browser, open} = require('./tests/support.js');
     const out = process.argv[2] || 'screenshot.png';
     const q = new URLSearchParams({
         format: '240', color: 'blue', title: '読書感想文', school: '中央小学校',
-        heading: '春の公園', name: '三年二組 山田 花子',
+        heading: '春《はる》の公園', class: '三年二組', name: '山田 花子',
         body: '日曜日に、家族で公園へ行きました。\n「きれいだね。」と、妹が言いました。さくらの花が、１２本の木にさいていました。\nぼくは、ジュースを飲みながら、花を見ました。',
     });
     const server = await serve();
