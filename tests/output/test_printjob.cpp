@@ -102,6 +102,29 @@ public:
     }
 };
 
+// The preview a command opens, with 印刷 pressed in it: which window it was, whether it stayed
+// open after printing, and what its print said.
+struct previewprint {
+    QWidget* preview = nullptr;
+    bool open = false;
+    std::string outcome;
+};
+
+previewprint printfrompreview(outputcommands& commands) {
+    previewprint out;
+    QTimer::singleShot(0, [&out] {
+        if (auto* shown = qobject_cast<previewwindow*>(QApplication::activeModalWidget())) {
+            out.preview = shown;
+            shown->findChild<QPushButton*>(QStringLiteral("Command3"))->click();
+            out.open = shown->isVisible();
+            out.outcome = said(shown->lastprint());
+            shown->reject();
+        }
+    });
+    commands.preview();
+    return out;
+}
+
 } // namespace
 
 TEST(printstatus, texts) {
@@ -296,24 +319,12 @@ TEST(failedprint, thereasonisshownwhereverprintingstarts) {
     {
         SCOPED_TRACE("the preview");
         warned.clear();
-        QWidget* preview = nullptr;
-        bool open = false;
-        std::string outcome;
-        QTimer::singleShot(0, [&] {
-            if (auto* shown = qobject_cast<previewwindow*>(QApplication::activeModalWidget())) {
-                preview = shown;
-                shown->findChild<QPushButton*>(QStringLiteral("Command3"))->click();
-                open = shown->isVisible();
-                outcome = said(shown->lastprint());
-                shown->reject();
-            }
-        });
-        commands.preview();
-        ASSERT_NE(preview, nullptr);
-        EXPECT_TRUE(open);
-        EXPECT_EQ(outcome, "failed: " + reason.section('\n', 1).toStdString());
+        const previewprint printed = printfrompreview(commands);
+        ASSERT_NE(printed.preview, nullptr);
+        EXPECT_TRUE(printed.open);
+        EXPECT_EQ(printed.outcome, "failed: " + reason.section('\n', 1).toStdString());
         ASSERT_EQ(warned.size(), 1u);
-        EXPECT_EQ(warned.front().first, preview);
+        EXPECT_EQ(warned.front().first, printed.preview);
         EXPECT_EQ(warned.front().second, reason);
     }
     EXPECT_FALSE(QFile::exists(missing));
@@ -361,23 +372,11 @@ TEST(noprinter, printsaysso) {
     };
     {
         SCOPED_TRACE("the preview window");
-        QWidget* preview = nullptr;
-        bool open = false;
-        std::string outcome;
-        QTimer::singleShot(0, [&] {
-            if (auto* shown = qobject_cast<previewwindow*>(QApplication::activeModalWidget())) {
-                preview = shown;
-                shown->findChild<QPushButton*>(QStringLiteral("Command3"))->click();
-                open = shown->isVisible();
-                outcome = said(shown->lastprint());
-                shown->reject();
-            }
-        });
-        commands.preview();
-        ASSERT_NE(preview, nullptr);
-        EXPECT_EQ(warned, std::vector<QWidget*>{preview});
-        EXPECT_TRUE(open);
-        EXPECT_EQ(outcome, "noprinter");
+        const previewprint printed = printfrompreview(commands);
+        ASSERT_NE(printed.preview, nullptr);
+        EXPECT_EQ(warned, std::vector<QWidget*>{printed.preview});
+        EXPECT_TRUE(printed.open);
+        EXPECT_EQ(printed.outcome, "noprinter");
     }
     EXPECT_EQ(dialogs, 0);
     EXPECT_TRUE(statuses.empty());

@@ -7,6 +7,7 @@
 #include "render/sheetset.h"
 #include "render/svgsurface.h"
 #include "render/typeset.h"
+#include "typesetlines.h"
 
 #include <gtest/gtest.h>
 
@@ -33,22 +34,6 @@ std::vector<std::string> readingsof(const std::vector<placedruby>& readings) {
     for (const placedruby& r : readings) {
         out.push_back(std::to_string(r.sheet) + "." + std::to_string(r.line) + " " +
                       std::to_string(r.first) + "-" + std::to_string(r.last) + " " + r.reading);
-    }
-    return out;
-}
-
-// The groups line by line: "sheet.line cell:group ...", "^" after a hanging group.
-std::vector<std::string> layout(const typesetresult& r) {
-    std::vector<std::string> out;
-    int sheet = 0;
-    int line = 0;
-    for (const placedgroup& g : r.groups) {
-        if (g.sheet != sheet || g.line != line) {
-            sheet = g.sheet;
-            line = g.line;
-            out.push_back(std::to_string(sheet) + "." + std::to_string(line));
-        }
-        out.back() += " " + std::to_string(g.cell) + ":" + g.text + (g.hanging ? "^" : "");
     }
     return out;
 }

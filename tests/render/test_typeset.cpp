@@ -1,6 +1,7 @@
 // A composition written into the cells.
 
 #include "render/typeset.h"
+#include "typesetlines.h"
 
 #include <gtest/gtest.h>
 
@@ -12,24 +13,9 @@
 #include <vector>
 
 using namespace masuwaku;
+using namespace masuwaku::testing;
 
 namespace {
-
-// The result line by line: "sheet.line cell:group ...", with "^" after a hanging group.
-std::vector<std::string> layout(const typesetresult& r) {
-    std::vector<std::string> out;
-    int sheet = 0;
-    int line = 0;
-    for (const placedgroup& g : r.groups) {
-        if (g.sheet != sheet || g.line != line) {
-            sheet = g.sheet;
-            line = g.line;
-            out.push_back(std::to_string(sheet) + "." + std::to_string(line));
-        }
-        out.back() += " " + std::to_string(g.cell) + ":" + g.text + (g.hanging ? "^" : "");
-    }
-    return out;
-}
 
 struct layoutcase {
     const char* label;
