@@ -50,13 +50,26 @@ std::vector<std::string_view> rubycharacters(std::string_view text) {
     return out;
 }
 
-rubytext parseruby(std::string_view text) {
+namespace {
+
+// Where one reading's markup stands in the text as typed, from its ｜, or its base's first
+// kanji, to the end of its 》; or where a ｜《 stands.
+struct markupplace {
+    std::size_t begin = 0;
+    std::size_t end = 0;
+};
+
+// Reads the markup of a text; places, when given, collects where each piece of markup stood
+// (those before an error, on an error).
+rubytext readmarkup(std::string_view text, std::vector<markupplace>* places) {
     rubytext out;
     out.plain.reserve(text.size());
     int line = 1;
     constexpr std::size_t none = std::string::npos;
     std::size_t pendingbar = none; // where a ｜ waiting for its 《 stood in the plain text
     std::size_t kanjirun = none;   // where the run of kanji at the end of the plain text began
+    std::size_t barat = 0;         // where the waiting ｜ stood in the text
+    std::size_t kanjiat = 0;       // where the run of kanji began in the text
     // A ｜ that no 《 followed on its line is an ordinary character after all. Nothing was
     // added to the spans after it, since a 《 would have taken it.
     const auto flushbar = [&] {
@@ -84,6 +97,9 @@ rubytext parseruby(std::string_view text) {
         }
         if (p.cp == U'｜') {
             if (text.substr(i + p.length, openmark.size()) == openmark) {
+                if (places != nullptr) {
+                    places->push_back({i, i + p.length + openmark.size()});
+                }
                 out.plain += openmark;
                 kanjirun = none;
                 i += p.length + openmark.size();
@@ -91,6 +107,7 @@ rubytext parseruby(std::string_view text) {
             }
             flushbar();
             pendingbar = out.plain.size();
+            barat = i;
             kanjirun = none;
             i += p.length;
             continue;
@@ -112,6 +129,9 @@ rubytext parseruby(std::string_view text) {
             }
             out.spans.push_back(
                 {base, out.plain.size(), std::string(text.substr(from, close - from))});
+            if (places != nullptr) {
+                places->push_back({pendingbar != none ? barat : kanjiat, close + closemark.size()});
+            }
             pendingbar = none;
             kanjirun = none;
             i = close + closemark.size();
@@ -120,6 +140,7 @@ rubytext parseruby(std::string_view text) {
         if (kanji(p.cp)) {
             if (kanjirun == none) {
                 kanjirun = out.plain.size();
+                kanjiat = i;
             }
         } else if (!(joining(p.cp) && kanjirun != none)) {
             kanjirun = none;
@@ -131,10 +152,43 @@ rubytext parseruby(std::string_view text) {
     return out;
 }
 
+} // namespace
+
+rubytext parseruby(std::string_view text) {
+    return readmarkup(text, nullptr);
+}
+
+rubychoice chooserubybase(std::string_view line, std::size_t begin, std::size_t end) {
+    std::vector<markupplace> places;
+    readmarkup(line, &places);
+    rubychoice out{std::min(begin, line.size()), std::min(std::max(begin, end), line.size()), {}};
+    if (out.begin == out.end) {
+        return out;
+    }
+    for (const markupplace& place : places) {
+        if (place.begin < out.end && out.begin < place.end) {
+            out.begin = std::min(out.begin, place.begin);
+            out.end = std::max(out.end, place.end);
+        }
+    }
+    const std::string_view chosen = line.substr(out.begin, out.end - out.begin);
+    const rubytext read = parseruby(chosen);
+    out.base = read.error == rubyerror::none ? read.plain : std::string(chosen);
+    return out;
+}
+
 std::string rubymarkup(std::string_view base, std::string_view reading) {
     std::string out;
     out += bar;
-    out += base;
+    // A 《 of the base is written ｜《, or it would end the base there.
+    for (std::size_t i = 0; i < base.size();) {
+        const utf8point p = at(base, i);
+        if (p.cp == U'《') {
+            out += bar;
+        }
+        out += base.substr(i, p.length);
+        i += p.length;
+    }
     out += openmark;
     for (std::size_t i = 0; i < reading.size();) {
         const utf8point p = at(reading, i);

@@ -44,9 +44,21 @@ struct rubytext {
 // On an error the plain text and spans are empty.
 rubytext parseruby(std::string_view text);
 
-// The markup that gives base its reading: ｜base《reading》, whatever the base is. The reading
-// loses what would end it early or leave it open (》, 《, line ends).
+// The markup that gives base its reading: ｜base《reading》, whatever the base is (a 《 in it is
+// written ｜《). The reading loses what would end it early or leave it open (》, 《, line ends).
 std::string rubymarkup(std::string_view base, std::string_view reading);
+
+// Words chosen in one line of marked-up text to be given a reading: bytes [begin, end) of the
+// line, widened to the whole markup of every reading they touch, and the base, that part as it
+// stands in the cells, without the readings it had. So a reading chosen again replaces the old
+// one rather than nesting in it. Where the markup cannot be read, the base is the text as typed.
+struct rubychoice {
+    std::size_t begin = 0;
+    std::size_t end = 0;
+    std::string base;
+    bool operator==(const rubychoice&) const = default;
+};
+rubychoice chooserubybase(std::string_view line, std::size_t begin, std::size_t end);
 
 // The characters of a text, each with the marks that join it (a voiced mark, a variation
 // selector): what a base's length and a reading's spacing count.

@@ -24,6 +24,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -72,6 +73,24 @@ protected:
     }
 
     QString count() { return get<QLabel>("Label24")->text(); }
+    // The text of the message box that doing opens, closed at once; empty if none opened.
+    QString answered(const std::function<void()>& doing) {
+        auto told = std::make_shared<QString>();
+        whenmodal([told](QWidget* modal) {
+            if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+                *told = box->text();
+            }
+            modal->close();
+        });
+        doing();
+        QApplication::processEvents(); // no box opened: the answer goes now, not into a later one
+        if (!told->isEmpty()) {
+            // The window has the keyboard back, as the desktop gives it after a message.
+            w.window->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(w.window.get()));
+        }
+        return *told;
+    }
     void choose(const char* option) { get<QRadioButton>(option)->click(); }
     QTextEdit* body() { return get<QTextEdit>("Text23"); }
 
@@ -776,7 +795,9 @@ TEST_F(writingtab, rubymarksupthechosenwords) {
     EXPECT_EQ(heading->text(), QStringLiteral("｜春《はる》の海"));
     heading->deselect();
     answer = QStringLiteral("うみ");
-    button->click();
+    askedfor.clear();
+    const QString told = answered([&] { button->click(); });
+    EXPECT_EQ(told, QStringLiteral("読み方を付ける言葉を選んでから押してください。"));
     EXPECT_EQ(askedfor, QString());
     EXPECT_EQ(heading->text(), QStringLiteral("｜春《はる》の海"));
 
@@ -797,4 +818,103 @@ TEST_F(writingtab, rubymarksupthechosenwords) {
     body()->setPlainText(QStringLiteral("はい。\n漢字《かんじ》"));
     EXPECT_TRUE(warning().isEmpty());
     EXPECT_EQ(count(), QStringLiteral("8字　3行　1枚"));
+}
+
+// ルビ... on odd choices, each twice in a row, as a teacher mends a reading: words that already
+// have one get the new one in its place; a reading of nothing (or only 《》) changes nothing; a
+// base too long, or none, is said before any reading is asked; a selection over a line end, a
+// hard one or Shift+Enter's, gives its first line.
+TEST_F(writingtab, rubyonoddchoicesandagain) {
+    struct rubycase {
+        const char* box;
+        QString text;
+        QString chosen; // its first place in the text
+        QString reading;
+        QString asked; // the base asked about, empty when nothing is asked
+        QString told;  // the message instead of the question
+        QString after; // the text after the first reading and after the same again
+    };
+    const QString toolong = QStringLiteral("一二三四五六七八九十百");
+    const rubycase cases[] = {
+        {"Text23", QStringLiteral("今日は晴天です。"), QStringLiteral("晴天"),
+         QStringLiteral("はれ"), QStringLiteral("晴天"), QString(),
+         QStringLiteral("今日は｜晴天《はれ》です。")},
+        {"Text23", QStringLiteral("今日は｜晴天《せいてん》です。"), QStringLiteral("天《せ"),
+         QStringLiteral("はれ"), QStringLiteral("晴天"), QString(),
+         QStringLiteral("今日は｜晴天《はれ》です。")},
+        {"Text23", QStringLiteral("今日は晴天《せいてん》です。"), QStringLiteral("晴天"),
+         QStringLiteral("せい《てん》"), QStringLiteral("晴天"), QString(),
+         QStringLiteral("今日は｜晴天《せいてん》です。")},
+        {"Text23", QStringLiteral("今日は晴天です。"), QStringLiteral("晴天"),
+         QStringLiteral("《》"), QStringLiteral("晴天"), QString(),
+         QStringLiteral("今日は晴天です。")},
+        {"Text23", QStringLiteral("今日は晴天です。"), QStringLiteral("晴天"), QStringLiteral("　"),
+         QStringLiteral("晴天"), QString(), QStringLiteral("今日は晴天です。")},
+        {"Text23", QStringLiteral("夏が来た。\n海へ"), QStringLiteral("来た。\n海"),
+         QStringLiteral("きた"), QStringLiteral("来た。"), QString(),
+         QStringLiteral("夏が｜来た。《きた》\n海へ")},
+        {"Text23", QStringLiteral("夏が\u2028海へ"), QStringLiteral("夏が\u2028海"),
+         QStringLiteral("なつが"), QStringLiteral("夏が"), QString(),
+         QStringLiteral("｜夏が《なつが》\n海へ")},
+        {"Text23", toolong, toolong, QStringLiteral("かず"), QString(),
+         QStringLiteral("ルビは 10 字までの言葉に付けます。「%1」は長すぎます。").arg(toolong),
+         toolong},
+        {"Text21", QStringLiteral("｜春《はる》の海"), QStringLiteral("春"),
+         QStringLiteral("はるか"), QStringLiteral("春"), QString(),
+         QStringLiteral("｜春《はるか》の海")},
+        {"Text22", QStringLiteral("山田《やまだ》花子"), QStringLiteral("田《や"),
+         QStringLiteral("やまだ"), QStringLiteral("山田"), QString(),
+         QStringLiteral("｜山田《やまだ》花子")},
+    };
+    auto* button = get<QPushButton>("Commandruby");
+    w.window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.window.get()));
+    QStringList asked;
+    QString answer;
+    w.window->panel()->setreadingasker([&](QWidget*, const QString& base) {
+        asked << base;
+        return std::optional<QString>(answer);
+    });
+    // The words chosen as a person chooses them, the keyboard then on the button.
+    const auto choose = [&](QWidget* box, const QString& text, const QString& chosen) {
+        const auto at = static_cast<int>(text.indexOf(chosen));
+        box->setFocus();
+        if (auto* line = qobject_cast<QLineEdit*>(box)) {
+            line->setSelection(at, static_cast<int>(chosen.size()));
+        } else {
+            QTextCursor cursor = body()->textCursor();
+            cursor.setPosition(at);
+            cursor.setPosition(at + static_cast<int>(chosen.size()), QTextCursor::KeepAnchor);
+            body()->setTextCursor(cursor);
+        }
+        button->setFocus();
+    };
+    const auto shown = [&](QWidget* box) {
+        auto* line = qobject_cast<QLineEdit*>(box);
+        return line != nullptr ? line->text() : body()->toPlainText();
+    };
+    for (const rubycase& c : cases) {
+        SCOPED_TRACE(c.text.toStdString() + " / " + c.chosen.toStdString());
+        QWidget* box = get(c.box);
+        if (auto* line = qobject_cast<QLineEdit*>(box)) {
+            line->setText(c.text);
+        } else {
+            body()->clear();
+            body()->textCursor().insertText(c.text); // keeps a Shift+Enter line end
+        }
+        answer = c.reading;
+        for (const QString& text : {c.text, shown(box)}) {
+            asked.clear();
+            choose(box, text, text.contains(c.chosen) ? c.chosen : c.asked);
+            const QString told = answered([&] { button->click(); });
+            EXPECT_EQ(told, c.told);
+            EXPECT_EQ(asked, c.asked.isEmpty() ? QStringList() : QStringList{c.asked});
+            EXPECT_EQ(shown(box), c.after);
+            EXPECT_EQ(QApplication::focusWidget(), box);
+        }
+        EXPECT_TRUE(warning().isEmpty()) << warning().toStdString();
+        if (auto* line = qobject_cast<QLineEdit*>(box)) {
+            line->clear();
+        }
+    }
 }

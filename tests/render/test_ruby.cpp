@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -130,6 +131,63 @@ TEST(ruby, basetypesetasplaintext) {
         EXPECT_EQ(readingsof(marked.readings), c.readings) << c.marked.body;
         EXPECT_TRUE(plain.readings.empty());
     }
+}
+
+// Words chosen for a reading take in the whole markup they touch, and their base is what stands
+// in the cells: written back with a new reading, the line's cells stay as they were and the
+// chosen words carry that reading alone.
+TEST(ruby, choosingwordsforareading) {
+    struct choicecase {
+        const char* line;
+        const char* chosen; // its first place in the line
+        const char* taken;
+        const char* base;
+    };
+    const choicecase cases[] = {
+        {"今日は晴天です。", "晴天", "晴天", "晴天"},
+        // Chosen again, inside the markup, over part of it, or over the whole of it.
+        {"今日は｜晴天《せいてん》です。", "晴天", "｜晴天《せいてん》", "晴天"},
+        {"今日は｜晴天《せいてん》です。", "天《せ", "｜晴天《せいてん》", "晴天"},
+        {"今日は｜晴天《せいてん》です。", "｜晴天《せいてん》", "｜晴天《せいてん》", "晴天"},
+        {"今日は｜晴天《せいてん》です。", "》", "｜晴天《せいてん》", "晴天"},
+        // A base without ｜ is the run of kanji before 《: touching it takes the run.
+        {"今日は晴天《せいてん》です。", "は晴", "は晴天《せいてん》", "は晴天"},
+        {"漢《かん》字《じ》", "漢《かん》字", "漢《かん》字《じ》", "漢字"},
+        {"｜一二三四五六七八九十《かず》", "五", "｜一二三四五六七八九十《かず》",
+         "一二三四五六七八九十"},
+        // A 《 of the text keeps the ｜ that makes it one.
+        {"｜《本》を読む", "《本》", "｜《本》", "《本》"},
+        // Beside markup, not in it.
+        {"｜春《はる》の海", "の海", "の海", "の海"},
+        {"今日は晴天です。", "", "", ""},
+    };
+    for (const choicecase& c : cases) {
+        const std::string line = c.line;
+        const std::size_t at = line.find(c.chosen);
+        ASSERT_NE(at, std::string::npos) << c.line;
+        const rubychoice choice = chooserubybase(line, at, at + std::string(c.chosen).size());
+        EXPECT_EQ(line.substr(choice.begin, choice.end - choice.begin), c.taken)
+            << c.line << " / " << c.chosen;
+        EXPECT_EQ(choice.base, c.base) << c.line << " / " << c.chosen;
+        if (choice.base.empty()) {
+            continue;
+        }
+        std::string written = line;
+        written.replace(choice.begin, choice.end - choice.begin, rubymarkup(choice.base, "よみ"));
+        const rubytext before = parseruby(line);
+        const rubytext after = parseruby(written);
+        EXPECT_EQ(after.error, rubyerror::none) << written;
+        EXPECT_EQ(after.plain, before.plain) << written;
+        const std::vector<std::string> spans = spansof(after);
+        EXPECT_EQ(std::count(spans.begin(), spans.end(), std::string(c.base) + ":よみ"), 1)
+            << written;
+    }
+
+    // Markup that cannot be read: the chosen text as typed.
+    const std::string open = "晴天です。漢字《かんじ";
+    const std::size_t at = open.find("字《か");
+    EXPECT_EQ(chooserubybase(open, at, at + std::string("字《か").size()),
+              (rubychoice{at, at + std::string("字《か").size(), "字《か"}));
 }
 
 // A base never stands on two lines: it goes whole to the next one, with an opening bracket
