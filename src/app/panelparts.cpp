@@ -199,6 +199,20 @@ QRadioButton* makeoption(const QString& name, const QString& caption, QButtonGro
     auto* option = new QRadioButton(caption);
     option->setObjectName(name);
     group->addButton(option);
+    // Tab comes into a group on its chosen option, however it was chosen. Qt moves the group's
+    // stop only with the keyboard's focus, so a choice made by the program (a remembered
+    // direction, a new layout) or by a screen reader's action left Tab on another option, read
+    // out as not chosen.
+    QObject::connect(option, &QRadioButton::toggled, option, [option](bool on) {
+        if (!on || option->group() == nullptr) {
+            return;
+        }
+        for (QAbstractButton* member : option->group()->buttons()) {
+            const int policy = member->focusPolicy();
+            member->setFocusPolicy(static_cast<Qt::FocusPolicy>(
+                member == option ? policy | Qt::TabFocus : policy & ~Qt::TabFocus));
+        }
+    });
     return option;
 }
 

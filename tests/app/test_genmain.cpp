@@ -11,6 +11,7 @@
 #include <QAbstractSlider>
 #include <QAccessible>
 #include <QAction>
+#include <QButtonGroup>
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
@@ -485,7 +486,14 @@ TEST(genmain, everycontrolisfocusableandnamed) {
             spoken->text(QAccessible::Name) + spoken->text(QAccessible::Description);
         EXPECT_FALSE(said.trimmed().isEmpty()) << name << " says nothing";
         const bool takesinput = box == nullptr || !box->isReadOnly();
-        if (takesinput) {
+        const auto* option = qobject_cast<QRadioButton*>(widget);
+        if (option != nullptr && option->group() != nullptr &&
+            option->group()->checkedButton() != nullptr) {
+            // Tab reaches a group on its chosen option, the arrow keys the others from there.
+            EXPECT_EQ(bool(widget->focusPolicy() & Qt::TabFocus),
+                      option == option->group()->checkedButton())
+                << name << " is not its group's one stop for Tab";
+        } else if (takesinput) {
             EXPECT_TRUE(widget->focusPolicy() & Qt::TabFocus) << name << " is not reached by Tab";
         } else {
             EXPECT_FALSE(widget->focusPolicy() & Qt::TabFocus) << name << " stops Tab for nothing";

@@ -981,6 +981,51 @@ TEST_F(panel, TabReachesTheBarsNotTheirEchoes) {
     }
 }
 
+// Tab comes into a group of options on the chosen one, whether it was chosen with the keyboard,
+// by the program or by a screen reader's action (a click without the focus), so that what is
+// read out is the choice in force. Shift+Tab comes back onto it too.
+TEST_F(panel, TabComesIntoAGroupOnItsChoice) {
+    struct groupcase {
+        const char* chosen;
+        const char* before; // the stop before the group
+        std::vector<const char*> group;
+    };
+    const groupcase cases[] = {
+        {"Optionhorizontal", "Option13", {"Optionvertical", "Optionhorizontal"}},
+        {"Option15", "HScroll1", {"Option13", "Option14", "Option15"}},
+        {"Option21",
+         "HScroll2",
+         {"Option16", "Option17", "Option18", "Option19", "Option20", "Option21", "Option22",
+          "Option23"}},
+    };
+    click("Option2");
+    click("Option10"); // the width bar takes the stop before the colours
+    sheet.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&sheet));
+    for (const groupcase& c : cases) {
+        // Each has had the keyboard, the first last.
+        for (auto option = c.group.rbegin(); option != c.group.rend(); ++option) {
+            get(qs(*option))->setFocus(Qt::TabFocusReason);
+        }
+        get<QAbstractButton>(qs(c.chosen))->click(); // an action that leaves the focus
+        EXPECT_TRUE(selected(c.chosen));
+        get(qs(c.before))->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget()->objectName(), qs(c.chosen)) << c.chosen;
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        EXPECT_EQ(QApplication::focusWidget()->objectName(), qs(c.chosen)) << c.chosen;
+    }
+    // A choice the program makes: back from B4/A4定型, A4縦 shows the remembered 横書き again.
+    get(qs("Optionvertical"))->setFocus(Qt::TabFocusReason);
+    click("Option6");
+    click("Option2");
+    ASSERT_TRUE(selected("Optionhorizontal"));
+    get(qs("Option13"))->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), qs("Optionhorizontal"));
+}
+
 // One wheel notch over a scroll bar is one small step, whatever the system's lines per notch.
 TEST_F(panel, AWheelNotchIsOneStep) {
     click("Option3");
