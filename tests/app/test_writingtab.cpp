@@ -50,6 +50,11 @@
 using namespace masuwaku;
 using namespace masuwaku::testing;
 
+// Readable failures.
+void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
+
 namespace {
 
 class writingtab : public mainwindowtest {
@@ -917,4 +922,81 @@ TEST_F(writingtab, rubyonoddchoicesandagain) {
             line->clear();
         }
     }
+}
+
+// A horizontal A4 composition with readings printed to a file from its preview, then again after
+// 縦書き and back and after a B4 job between: every job is the sheet 書き出し writes, word for
+// word and place for place, upright on A4, the readings above their bases.
+TEST_F(writingtab, printsofahorizontalcompositionagainareitsexport) {
+    QTemporaryDir dir;
+    QPrinter& printer = w.window->output().printer();
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    w.window->output().dialog = [](QPrinter&, QWidget*) { return true; };
+    QString exportpath;
+    w.window->output().savefile = [&](QWidget*, const QString&) { return exportpath; };
+    const auto exported = [&](const QString& name) {
+        exportpath = dir.filePath(name);
+        w.window->findChild<QAction*>(QStringLiteral("exportme"))->trigger();
+        return summarisepdf(exportpath);
+    };
+    const auto printed = [&](const QString& name) {
+        printer.setOutputFileName(dir.filePath(name));
+        whenmodal([](QWidget* modal) {
+            modal->findChild<QPushButton*>(QStringLiteral("Command3"))->click();
+            if (modal->isVisible()) {
+                modal->close(); // the print failed: the file is then missing
+            }
+        });
+        w.window->findChild<QAction*>(QStringLiteral("preme"))->trigger();
+        return summarisepdf(dir.filePath(name));
+    };
+    // Each word with its place to the nearest point, from the № field's: a printer draws from
+    // the corner of its printable area, the export from the paper's.
+    const auto places = [](const pdfsummary& pdf) {
+        QStringList out;
+        const wordbox origin = pdf.find(QStringLiteral("№")).value_or(wordbox{});
+        for (const wordbox& word : pdf.words) {
+            out << QStringLiteral("%1 %2 %3")
+                       .arg(word.word)
+                       .arg(qRound(word.xmin - origin.xmin))
+                       .arg(qRound(word.ymin - origin.ymin));
+        }
+        return out;
+    };
+
+    choose("Option2");
+    choose("Optionhorizontal");
+    get<QLineEdit>("Text21")->setText(QStringLiteral("｜夏《なつ》の海"));
+    get<QLineEdit>("Text22")->setText(QStringLiteral("山田《やまだ》太郎"));
+    body()->setPlainText(QStringLiteral("今日は晴天《せいてん》です。海《うみ》へ行きました。\n"
+                                        "「楽しかった。」と思った。"));
+    ASSERT_TRUE(warning().isEmpty());
+    const pdfsummary sheet = exported(QStringLiteral("export.pdf"));
+    ASSERT_TRUE(sheet.read) << sheet.info.toStdString();
+    EXPECT_TRUE(sheet.paperis(210, 297) && !sheet.landscape()) << sheet.info.toStdString();
+    const std::optional<wordbox> reading = sheet.find(QStringLiteral("なつ"));
+    const std::optional<wordbox> base = sheet.find(QStringLiteral("夏の海"));
+    ASSERT_TRUE(reading && base) << sheet.text.toStdString();
+    EXPECT_LT(reading->ymax, base->ymin + 1); // above its base, in the strip
+    EXPECT_TRUE(sheet.text.contains(QStringLiteral("せいてん")));
+
+    const pdfsummary first = printed(QStringLiteral("first.pdf"));
+    choose("Optionvertical");
+    const pdfsummary vertical = printed(QStringLiteral("vertical.pdf"));
+    choose("Optionhorizontal");
+    const pdfsummary second = printed(QStringLiteral("second.pdf"));
+    choose("Option6");
+    const pdfsummary b4 = printed(QStringLiteral("b4.pdf"));
+    EXPECT_TRUE(b4.paperis(364, 257) && b4.landscape()) << b4.info.toStdString();
+    choose("Option2"); // 横書き again, as it was left
+    const pdfsummary third = printed(QStringLiteral("third.pdf"));
+    ASSERT_TRUE(first.read && !first.words.empty()) << first.info.toStdString();
+    for (const pdfsummary* job : {&first, &second, &third}) {
+        EXPECT_EQ(job->pages, 1);
+        EXPECT_TRUE(job->paperis(210, 297) && !job->landscape()) << job->info.toStdString();
+        EXPECT_EQ(places(*job), places(sheet));
+        EXPECT_EQ(job->words.front().xmin, first.words.front().xmin); // the same origin
+    }
+    EXPECT_NE(places(vertical), places(sheet));
+    EXPECT_EQ(places(exported(QStringLiteral("again.pdf"))), places(sheet));
 }
