@@ -157,11 +157,13 @@ QWidget* settingspanel::customframes() {
     directiongroup = new QButtonGroup(this);
     verticalwriting =
         makeoption(QStringLiteral("Optionvertical"), QStringLiteral("縦書き"), directiongroup);
-    verticalwriting->setAccessibleName(QStringLiteral("縦書き（右の行から縦に書く）"));
     horizontalwriting =
         makeoption(QStringLiteral("Optionhorizontal"), QStringLiteral("横書き"), directiongroup);
-    horizontalwriting->setAccessibleName(QStringLiteral("横書き（上の行から横に書く）"));
     horizontalwriting->setToolTip(QStringLiteral("B5縦とA4縦で選べます。"));
+    // Read out by the caption, as it is seen and named aloud; how the sheet runs after it.
+    verticalwriting->setAccessibleDescription(QStringLiteral("右の行から縦に書きます。"));
+    horizontalwriting->setAccessibleDescription(
+        QStringLiteral("上の行から横に書きます。B5縦とA4縦で選べます。"));
     auto* directions = new QHBoxLayout(directionframe);
     directions->addWidget(verticalwriting);
     directions->addWidget(horizontalwriting);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
@@ -536,7 +537,9 @@ TEST_F(panel, DirectionOnThePortraitLayoutsOnly) {
     }
     EXPECT_TRUE(selected("Optionvertical"));
     EXPECT_EQ(get<QAbstractButton>(qs("Optionhorizontal"))->text(), qs("横書き"));
-    EXPECT_FALSE(get(qs("Optionhorizontal"))->accessibleName().isEmpty());
+    EXPECT_EQ(
+        QAccessible::queryAccessibleInterface(get(qs("Optionhorizontal")))->text(QAccessible::Name),
+        qs("横書き"));
 
     click("Option2");
     EXPECT_TRUE(enabled("Optionhorizontal"));

@@ -24,12 +24,14 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextCursor>
 #include <QTextEdit>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -173,6 +175,63 @@ TEST_F(teacherwindows, ascreenreaderreadsanddoeswhatthewindowshows) {
     }
     EXPECT_EQ(get<QToolButton>("Command9")->toolTip(),
               QStringLiteral("★印の設定の画面を表示します。"));
+}
+
+// 書く向き and ルビ... to a screen reader: each option read by its caption with how the sheet runs,
+// greyed where the layout writes only in columns, and chosen by its toggle action as a click
+// chooses it, back and forth; ルビ... pressed by its action asks the reading of the words chosen.
+TEST_F(teacherwindows, ascreenreaderchoosesthedirectionandasksforareading) {
+    const auto face = [&](const char* name) {
+        return QAccessible::queryAccessibleInterface(get(name));
+    };
+    for (const char* name : {"Optionvertical", "Optionhorizontal"}) {
+        SCOPED_TRACE(name);
+        QAccessibleInterface* option = face(name);
+        EXPECT_EQ(option->role(), QAccessible::RadioButton);
+        EXPECT_EQ(option->text(QAccessible::Name), get<QRadioButton>(name)->text());
+        EXPECT_FALSE(option->text(QAccessible::Description).isEmpty());
+        EXPECT_TRUE(option->state().disabled); // B4/A4定型 at the start
+    }
+    EXPECT_TRUE(face("Optionvertical")->state().checked);
+
+    get<QRadioButton>("Option2")->click();
+    const std::pair<const char*, writingdirection> choices[] = {
+        {"Optionhorizontal", writingdirection::horizontal},
+        {"Optionvertical", writingdirection::vertical},
+        {"Optionhorizontal", writingdirection::horizontal},
+    };
+    for (const auto& [name, direction] : choices) {
+        SCOPED_TRACE(name);
+        QAccessibleInterface* option = face(name);
+        ASSERT_FALSE(option->state().disabled);
+        ASSERT_NE(option->actionInterface(), nullptr);
+        option->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+        EXPECT_TRUE(option->state().checked);
+        EXPECT_EQ(w.window->panel()->readsettings().direction, direction);
+    }
+
+    writingtab();
+    QAccessibleInterface* ruby = face("Commandruby");
+    EXPECT_EQ(ruby->role(), QAccessible::Button);
+    EXPECT_TRUE(ruby->text(QAccessible::Name).startsWith(QStringLiteral("ルビ")));
+    EXPECT_FALSE(ruby->text(QAccessible::Description).isEmpty());
+    QString asked;
+    w.window->panel()->setreadingasker([&](QWidget*, const QString& base) {
+        asked = base;
+        return std::optional<QString>(QStringLiteral("はる"));
+    });
+    auto* body = get<QTextEdit>("Text23");
+    body->setPlainText(QStringLiteral("春が来た。"));
+    body->setFocus();
+    QTextCursor cursor = body->textCursor();
+    cursor.setPosition(0);
+    cursor.setPosition(1, QTextCursor::KeepAnchor);
+    body->setTextCursor(cursor);
+    ruby->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    // A press, as a click with the keyboard, comes after a short animation.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !asked.isEmpty(); }));
+    EXPECT_EQ(asked, QStringLiteral("春"));
+    EXPECT_EQ(body->toPlainText(), QStringLiteral("｜春《はる》が来た。"));
 }
 
 // A heading and a name both too long are named together, with their limits and that blanks
