@@ -89,6 +89,7 @@ private:
     void refreshwriting();
     void recount(const writingstate& state, const sheetsettings& settings);
     void showcount(const writingcount& counted);
+    void describeboxes();
     // ルビ...: the selection of the heading, the name or the body, whichever had the keyboard
     // last, with its reading as markup.
     void addreading();

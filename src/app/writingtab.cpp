@@ -362,7 +362,7 @@ void settingspanel::refreshwriting() {
     // A class set writes the roster's names: the typed one waits, greyed, for the next single copy.
     w.name->setEnabled(!classset(s));
     w.namenote->setVisible(classset(s));
-    w.name->setAccessibleDescription(classset(s) ? w.namenote->text() : QString());
+
     // The box is written only when the state's body is not what it shows: a long body is not
     // read out of the box and compared at every key.
     if (s.body != bodyshown) {
@@ -385,6 +385,7 @@ void settingspanel::refreshwriting() {
             w.rules[i]->setCurrentIndex(index);
         }
     }
+    describeboxes();
     recount(s, readsettings());
 }
 
@@ -433,8 +434,30 @@ void settingspanel::showcount(const writingcount& made) {
             QAccessibleEvent alert(writing.warning, QAccessible::Alert);
             QAccessible::updateAccessibility(&alert);
         }
+        describeboxes();
         emit writingwarning(warning);
     }
+}
+
+// The warning is also part of what the heading, the name and the body say of themselves: a
+// screen reader tells a change in the description of the box the keyboard is in, where an
+// alert from a label elsewhere reaches it on some desktops only. A description is set only
+// when it changes, or every key would have it read again.
+void settingspanel::describeboxes() {
+    const QString warning = writing.warning->text();
+    const auto describe = [&warning](QWidget* box, const QString& own) {
+        const QString said = warning.isEmpty() ? own
+                             : own.isEmpty()   ? warning
+                                               : warning + QStringLiteral("。") + own;
+        if (box->accessibleDescription() != said) {
+            box->setAccessibleDescription(said);
+        }
+    };
+    describe(writing.heading, writing.heading->toolTip());
+    // A class set writes the roster's names: the note says why the box is greyed.
+    describe(writing.name,
+             classset(current.writing) ? writing.namenote->text() : writing.name->toolTip());
+    describe(writing.body, writing.body->toolTip());
 }
 
 } // namespace masuwaku

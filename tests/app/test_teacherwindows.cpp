@@ -234,6 +234,32 @@ TEST_F(teacherwindows, ascreenreaderchoosesthedirectionandasksforareading) {
     EXPECT_EQ(body->toPlainText(), QStringLiteral("｜春《はる》が来た。"));
 }
 
+// Wrong markup is said with the box the keyboard is in: a screen reader tells a change in the
+// description of the focused box, and the descriptions of the heading, the name and the body
+// begin with the warning while it stands, and are their own again once it goes.
+TEST_F(teacherwindows, amarkupwarningissaidwiththeboxbeingtyped) {
+    writingtab();
+    auto* body = get<QTextEdit>("Text23");
+    auto* name = get<QLineEdit>("Text22");
+    const QString tip = body->toolTip();
+    const auto said = [](QWidget* box) {
+        return QAccessible::queryAccessibleInterface(box)->text(QAccessible::Description);
+    };
+    body->setFocus();
+    QTest::keyClicks(body, "a");
+    EXPECT_EQ(said(body), tip);
+    body->textCursor().insertText(QStringLiteral("漢字《かんじ"));
+    const QString open = QStringLiteral("本文 1 行目のルビを閉じる》がありません");
+    ASSERT_EQ(warning(), open);
+    EXPECT_EQ(said(body), open + QStringLiteral("。") + tip);
+    EXPECT_EQ(said(get("Text21")), open + QStringLiteral("。") + get("Text21")->toolTip());
+    EXPECT_EQ(said(name), open + QStringLiteral("。") + name->toolTip());
+    body->textCursor().insertText(QStringLiteral("》"));
+    EXPECT_TRUE(warning().isEmpty());
+    EXPECT_EQ(said(body), tip);
+    EXPECT_EQ(said(name), name->toolTip());
+}
+
 // A heading and a name both too long are named together, with their limits and that blanks
 // count; the count still says what the body needs. Caused on 基本設定, the warning shows on the
 // status bar too, and goes from there when the sheet takes the heading again.
