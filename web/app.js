@@ -654,6 +654,8 @@
     }
 
     $('forget').addEventListener('click', () => {
+        // An address still to be written would keep the settings again after this.
+        addressnow();
         try {
             localStorage.removeItem(storekey);
             localStorage.removeItem(liststore);

@@ -270,7 +270,8 @@ test('the page in headless Chromium', async (t) => {
             await page.waitForFunction(() => document.getElementById('count').textContent.startsWith('6字'));
             const cells = await page.$$eval('#sheets text[data-line]', (ts) => ts.map((x) => x.textContent).join(''));
             assert.equal(cells, 'はるがきた。');
-            assert.match(page.url(), /[?&]body=/);
+            // The address follows within half a second while one types.
+            await page.waitForFunction(() => /[?&]body=/.test(location.search));
             // A body of two sheets' length and one more key.
             await page.$eval('#body', (e) => {
                 e.value = 'あ'.repeat(500);
@@ -475,8 +476,18 @@ test('the page in headless Chromium', async (t) => {
             assert.deepEqual(await page.evaluate(() => [
                 document.querySelector('input[name=layout]:checked').value, document.getElementById('cell').value,
                 document.getElementById('body').value, location.search]), ['a4', '12', '', '?layout=a4&cell=12&color=red']);
+            // A change just after another has its address still to be written when the settings
+            // are forgotten: forgetting wins, and the address still follows.
+            await page.click('input[name=color][value=blue]');
+            await page.waitForFunction(() => location.search.includes('color=blue'));
+            const drawn = await page.evaluate(() => Number(document.body.dataset.drawn));
+            await page.click('input[name=color][value=green]');
+            await page.waitForFunction((n) => Number(document.body.dataset.drawn) > n, {}, drawn);
+            assert.equal(await page.evaluate(() => location.search), '?layout=a4&cell=12&color=blue');
             await page.click('#forget');
-            assert.equal(await page.evaluate(() => localStorage.getItem('masuwaku-settings')), null);
+            await new Promise((done) => setTimeout(done, 700));
+            assert.deepEqual(await page.evaluate(() => [localStorage.getItem('masuwaku-settings'), location.search]),
+                [null, '?layout=a4&cell=12&color=green']);
             await page.close();
             page = await open(b, site.base, '', visits);
             assert.equal(await page.evaluate(() => document.querySelector('input[name=layout]:checked').value), 'fixed');
