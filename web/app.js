@@ -117,13 +117,18 @@
 
     // The address of a long body is long, and rewriting it costs the browser several
     // milliseconds: while a pupil types it is written at most twice a second, the last state
-    // always, and at once before the page is left. The settings kept for the next visit are
+    // always, and at once before the page is left or on any other change. The settings kept for the next visit are
     // read from it.
     let addressat = -Infinity;
     let addresstimer = 0;
     let addresslast = null;
-    function addresssoon(o) {
+    let typing = false; // the redraw to come follows typing into a text box
+    function addresssoon(o, typed) {
         addresslast = o;
+        if (!typed) {
+            addressnow();
+            return;
+        }
         if (addresstimer) return;
         const wait = addressat + 500 - performance.now();
         if (wait <= 0) {
@@ -372,7 +377,8 @@
         enablegroups();
         echoes();
         const o = options();
-        addresssoon(o);
+        addresssoon(o, typing);
+        typing = false;
         if (!numberedbyhand) {
             $('numbered').checked = o.heading !== '' || o.name !== '' || o.body !== '';
             $('number').disabled = !$('numbered').checked;
@@ -447,6 +453,7 @@
         if (e.target.id === 'title' || e.target.id === 'school') keepcells();
         if (e.target.id === 'numbered') numberedbyhand = true;
         if (e.target.id === 'rosterfile' || e.target.closest('fieldset.list')) return;
+        if (e.target.matches('textarea, input[type=text]')) typing = true;
         later();
     });
     form.addEventListener('change', (e) => {

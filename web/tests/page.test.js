@@ -476,18 +476,22 @@ test('the page in headless Chromium', async (t) => {
             assert.deepEqual(await page.evaluate(() => [
                 document.querySelector('input[name=layout]:checked').value, document.getElementById('cell').value,
                 document.getElementById('body').value, location.search]), ['a4', '12', '', '?layout=a4&cell=12&color=red']);
-            // A change just after another has its address still to be written when the settings
-            // are forgotten: forgetting wins, and the address still follows.
-            await page.click('input[name=color][value=blue]');
-            await page.waitForFunction(() => location.search.includes('color=blue'));
-            const drawn = await page.evaluate(() => Number(document.body.dataset.drawn));
+            // A change of the sheet is in the address at once.
             await page.click('input[name=color][value=green]');
+            assert.equal(await page.evaluate(() => new Promise((done) => requestAnimationFrame(() =>
+                setTimeout(() => done(location.search), 0)))), '?layout=a4&cell=12&color=green');
+            // A key typed just after another has its address still to be written when the
+            // settings are forgotten: forgetting wins, and the address still follows.
+            await page.type('#heading', 'a');
+            await page.waitForFunction(() => location.search.includes('heading=a'));
+            const drawn = await page.evaluate(() => Number(document.body.dataset.drawn));
+            await page.type('#heading', 'b');
             await page.waitForFunction((n) => Number(document.body.dataset.drawn) > n, {}, drawn);
-            assert.equal(await page.evaluate(() => location.search), '?layout=a4&cell=12&color=blue');
+            assert.equal(await page.evaluate(() => location.search), '?layout=a4&cell=12&color=green&heading=a');
             await page.click('#forget');
             await new Promise((done) => setTimeout(done, 700));
             assert.deepEqual(await page.evaluate(() => [localStorage.getItem('masuwaku-settings'), location.search]),
-                [null, '?layout=a4&cell=12&color=green']);
+                [null, '?layout=a4&cell=12&color=green&heading=ab']);
             await page.close();
             page = await open(b, site.base, '', visits);
             assert.equal(await page.evaluate(() => document.querySelector('input[name=layout]:checked').value), 'fixed');
