@@ -155,6 +155,13 @@ rubytext readmarkup(std::string_view text, std::vector<markupplace>* places) {
 } // namespace
 
 rubytext parseruby(std::string_view text) {
+    // Without a 《 there is no markup, and every ｜ stands as it is: the text comes out whole.
+    // Most texts have none, and this runs at every key.
+    if (text.find(openmark) == std::string_view::npos) {
+        rubytext out;
+        out.plain = text;
+        return out;
+    }
     return readmarkup(text, nullptr);
 }
 
