@@ -16,13 +16,20 @@ void follow(writingstate& state) {
     }
 }
 
-// The warning and the count line of the tab, from the body's count and the fields too long.
-void tell(const writingstate& state, const std::vector<std::string>& problems, writingcount& out,
-          const std::string& rubyproblemtext);
+// A problem of the count in the words the windows and the browser share.
+std::string said(problemcode code, documentfield field, int limit) {
+    inputproblem problem;
+    problem.code = code;
+    problem.field = field;
+    problem.limit = limit;
+    return problemwords(problem);
+}
 
 std::string toolong(typeseterror error, int limit) {
-    const std::string what = error == typeseterror::headingtoolong ? "題名" : "名前";
-    return what + "が長すぎます（最大 " + std::to_string(limit) + " 字）";
+    return said(problemcode::toolong,
+                error == typeseterror::headingtoolong ? documentfield::heading
+                                                      : documentfield::name,
+                limit);
 }
 
 // The markup problem in the words the windows and the browser share.
@@ -50,6 +57,35 @@ std::string withoutreadings(const std::string& text) {
         out += "｜《";
         from = at + std::string_view("《").size();
     }
+}
+
+// The warning and the count line of the tab, from the body's count and the fields too long.
+void tell(const writingstate& state, const std::vector<std::string>& problems, writingcount& out,
+          const std::string& rubyproblemtext) {
+    const int sheets = std::max(1, out.layout.sheets);
+    const int sets = classset(state) ? static_cast<int>(state.roster.size()) : 1;
+    if (!problems.empty()) {
+        for (const std::string& problem : problems) {
+            out.warning += problem + "\u3000";
+        }
+        out.warning += "空白も１字に数えます";
+    } else if (sheets * sets > maxsheets) {
+        out.warning = said(problemcode::toomanysheets, documentfield::none, maxsheets);
+    }
+    if (!rubyproblemtext.empty()) {
+        out.warning += (out.warning.empty() ? "" : "\u3000") + rubyproblemtext;
+    }
+    if (out.warning.empty() && out.layout.cut) {
+        out.warning = "長すぎる文字を切りました（1 字は " + std::to_string(maxclusterpoints) +
+                      " 符号位置まで）";
+    }
+    if (const controlcount controls = controlcharacters(state.body); controls.count > 0) {
+        out.warning += (out.warning.empty() ? "" : "\u3000") + std::string("本文の制御文字 ") +
+                       std::to_string(controls.count) + " 個は書きません（" +
+                       std::to_string(controls.firstline) + " 行目から）";
+    }
+    out.count = std::to_string(out.layout.characters) + "字\u3000" +
+                std::to_string(out.layout.lines) + "行\u3000" + std::to_string(sheets) + "枚";
 }
 
 } // namespace
@@ -193,37 +229,5 @@ writingcount countwriting(const writingstate& state, const sheetsettings& settin
     tell(state, {}, out, {});
     return out;
 }
-
-namespace {
-
-void tell(const writingstate& state, const std::vector<std::string>& problems, writingcount& out,
-          const std::string& rubyproblemtext) {
-    const int sheets = std::max(1, out.layout.sheets);
-    const int sets = classset(state) ? static_cast<int>(state.roster.size()) : 1;
-    if (!problems.empty()) {
-        for (const std::string& problem : problems) {
-            out.warning += problem + "\u3000";
-        }
-        out.warning += "空白も１字に数えます";
-    } else if (sheets * sets > maxsheets) {
-        out.warning = "用紙が多すぎます（最大 " + std::to_string(maxsheets) + " 枚）";
-    }
-    if (!rubyproblemtext.empty()) {
-        out.warning += (out.warning.empty() ? "" : "\u3000") + rubyproblemtext;
-    }
-    if (out.warning.empty() && out.layout.cut) {
-        out.warning = "長すぎる文字を切りました（1 字は " + std::to_string(maxclusterpoints) +
-                      " 符号位置まで）";
-    }
-    if (const controlcount controls = controlcharacters(state.body); controls.count > 0) {
-        out.warning += (out.warning.empty() ? "" : "\u3000") + std::string("本文の制御文字 ") +
-                       std::to_string(controls.count) + " 個は書きません（" +
-                       std::to_string(controls.firstline) + " 行目から）";
-    }
-    out.count = std::to_string(out.layout.characters) + "字\u3000" +
-                std::to_string(out.layout.lines) + "行\u3000" + std::to_string(sheets) + "枚";
-}
-
-} // namespace
 
 } // namespace masuwaku
