@@ -89,12 +89,8 @@ int exportsheets(int argc, char** argv, const masuwaku::commandline& cmd,
     // An SVG names no face unless a character has a chosen form: it is drawn and written without
     // Qt. Anything else is drawn by Qt's painter, in its module.
     if (cmd.format == exportformat::svg && !choosesforms(sheets)) {
-        std::vector<std::string> files;
-        files.reserve(sheets.size());
-        for (const sheetpage& page : sheets) {
-            files.push_back(svgpage(page, cmd.dpi, {}));
-        }
-        if (const outcome<void> written = writesetfiles(files, path); !written) {
+        if (const outcome<void> written = writesetfiles(svgfiles(sheets, cmd.dpi, {}), path);
+            !written) {
             say(printable(written.message()));
             return 1;
         }

@@ -19,6 +19,15 @@ std::string svgpage(const sheetpage& page, double dpi, const formface& faces) {
     return surface.finish();
 }
 
+std::vector<std::string> svgfiles(const sheetset& set, double dpi, const formface& faces) {
+    std::vector<std::string> files;
+    files.reserve(set.size());
+    for (const sheetpage& page : set) {
+        files.push_back(svgpage(page, dpi, faces));
+    }
+    return files;
+}
+
 bool variationselector(char32_t cp) {
     return (cp >= 0xFE00 && cp <= 0xFE0F) || (cp >= 0xE0100 && cp <= 0xE01EF);
 }

@@ -27,6 +27,9 @@ using formface = std::function<std::string(std::string_view)>;
 // character is written with a variation selector.
 std::string svgpage(const sheetpage& page, double dpi, const formface& faces);
 
+// The SVG documents of a set, one a page.
+std::vector<std::string> svgfiles(const sheetset& set, double dpi, const formface& faces);
+
 // Whether a code point chooses the form of the character before it (U+FE00–FE0F, and the
 // ideographic selectors U+E0100–E01EF).
 bool variationselector(char32_t cp);

@@ -27,15 +27,22 @@ std::optional<exportformat> exportformatfor(const QString& path) {
     return exportformatnamed(QFileInfo(path).suffix().toLower().toStdString());
 }
 
+namespace {
+
+// The installed face that has the chosen form of a group's text, as the painter finds it.
+std::string installedformface(std::string_view text) {
+    if (QGuiApplication::instance() == nullptr) {
+        return std::string();
+    }
+    const std::optional<variantrun> variants = variantsfor(
+        fontmincho, QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    return variants ? variants->face.familyName().toStdString() : std::string();
+}
+
+} // namespace
+
 std::string svgpage(const sheetpage& page, double dpi) {
-    return svgpage(page, dpi, [](std::string_view text) {
-        if (QGuiApplication::instance() == nullptr) {
-            return std::string();
-        }
-        const std::optional<variantrun> variants = variantsfor(
-            fontmincho, QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
-        return variants ? variants->face.familyName().toStdString() : std::string();
-    });
+    return svgpage(page, dpi, installedformface);
 }
 
 namespace {
@@ -152,12 +159,7 @@ outcome<std::vector<std::string>> setfiles(const sheetset& set, exportformat for
     case exportformat::svg:
         break;
     }
-    std::vector<std::string> files;
-    files.reserve(set.size());
-    for (const sheetpage& page : set) {
-        files.push_back(svgpage(page, dpi));
-    }
-    return files;
+    return svgfiles(set, dpi, installedformface);
 }
 
 outcome<void> exportset(const sheetset& set, const std::filesystem::path& path, exportformat format,
