@@ -10,6 +10,7 @@
 
 #include "centreeditor.h"
 #include "documentfiles.h"
+#include "render/optionwords.h"
 #include "writingfiles.h"
 
 #include <QCloseEvent>
@@ -77,15 +78,14 @@ void rememberrules(const schoolrules& rules) {
 const QString directionentry = QStringLiteral("sheet/direction");
 
 writingdirection remembereddirection() {
-    return remembered().value(directionentry).toString() == QStringLiteral("horizontal")
-               ? writingdirection::horizontal
-               : writingdirection::vertical;
+    const std::string word = remembered().value(directionentry).toString().toStdString();
+    const writingdirection* direction = wordvalue(directionwords, word);
+    return direction != nullptr ? *direction : writingdirection::vertical;
 }
 
 void rememberdirection(writingdirection direction) {
-    remembered().setValue(directionentry, direction == writingdirection::horizontal
-                                              ? QStringLiteral("horizontal")
-                                              : QStringLiteral("vertical"));
+    remembered().setValue(directionentry,
+                          QString::fromUtf8(std::string(wordof(directionwords, direction))));
 }
 
 } // namespace

@@ -18,16 +18,6 @@ namespace {
 
 constexpr std::string_view formatname = "masuwaku-document";
 
-// The names of the choices, as the command line spells them.
-const std::array<std::pair<const char*, layoutkind>, 4> layoutnames{{
-    {"fixed", layoutkind::fixed},
-    {"landscape", layoutkind::landscape},
-    {"a4", layoutkind::a4portrait},
-    {"b5", layoutkind::b5portrait},
-}};
-const std::array<const char*, 3> bindnames{"standard", "left", "right"};
-const std::array<const char*, 2> directionnames{"vertical", "horizontal"};
-
 struct badvalue {
     std::string member;
 };
@@ -75,14 +65,12 @@ public:
         checktext(value, std::string(group) + "." + std::string(key), lines);
         return value;
     }
-    template <std::size_t n>
-    std::size_t choice(std::string_view group, std::string_view key,
-                       const std::array<const char*, n>& names) const {
+    // A choice, written as the command line spells it.
+    template <typename T, std::size_t n>
+    T word(std::string_view group, std::string_view key, const optionword<T> (&words)[n]) const {
         const std::string& value = at(group, key, jsonvalue::kind::string).text;
-        for (std::size_t i = 0; i < n; ++i) {
-            if (value == names[i]) {
-                return i;
-            }
+        if (const T* found = wordvalue(words, value)) {
+            return *found;
         }
         throw badvalue{std::string(group) + "." + std::string(key)};
     }
@@ -118,11 +106,7 @@ private:
 };
 
 void readsheet(const fields& f, panelstate& state) {
-    std::array<const char*, 4> layouts{};
-    for (std::size_t i = 0; i < layouts.size(); ++i) {
-        layouts[i] = layoutnames[i].first;
-    }
-    const layoutkind layout = layoutnames[f.choice("sheet", "layout", layouts)].second;
+    const layoutkind layout = f.word("sheet", "layout", layoutwords);
     applylayout(state, layout);
     const bool fixed = layout == layoutkind::fixed;
     const bool b4 = fixed || layout == layoutkind::landscape;
@@ -136,28 +120,22 @@ void readsheet(const fields& f, panelstate& state) {
         setcellside(state, f.number("sheet", "cell", cellsiderange.low, cellsiderange.high));
     }
     if (!b4) {
-        state.bindshift = bindingoffsets[f.choice("sheet", "bind", bindnames)];
+        state.bindshift = f.word("sheet", "bind", bindwords);
     }
     // Files from before horizontal sheets write vertically.
     if (f.has("sheet", "direction")) {
-        applydirection(state, f.choice("sheet", "direction", directionnames) == 1
-                                  ? writingdirection::horizontal
-                                  : writingdirection::vertical);
+        applydirection(state, f.word("sheet", "direction", directionwords));
     }
-    const bool solid = f.choice("sheet", "style", std::array<const char*, 2>{"dotted", "solid"});
+    const bool solid = f.word("sheet", "style", stylewords) == penstyle::solid;
     applylinestyle(state, solid ? penstyle::solid : penstyle::dotted);
-    const int width = f.number("sheet", "width", 1, 10);
+    const int width = f.number("sheet", "width", linewidthrange.low, linewidthrange.high);
     if (!solid && width != 1) {
         throw badvalue{"sheet.width"};
     }
     setlinewidth(state, width);
-    std::array<const char*, rulecolours.size()> colours{};
-    for (std::size_t i = 0; i < colours.size(); ++i) {
-        colours[i] = rulecolours[i].word;
-    }
-    state.linecolor = rulecolours[f.choice("sheet", "color", colours)].palette;
+    state.linecolor = f.word("sheet", "color", colourwords);
     if (b4) {
-        setshift(state, f.number("sheet", "shift", -20, 20));
+        setshift(state, f.number("sheet", "shift", shiftrange.low, shiftrange.high));
         applymarks(state, f.flag("sheet", "marks"));
         state.titlemark = f.flag("sheet", "titlemark");
         state.bodymark = f.flag("sheet", "bodymark");
@@ -202,22 +180,15 @@ std::string documenttext(const panelstate& state) {
     root.add("version", jsonvalue::of(documentversion));
 
     jsonvalue& sheet = root.add("sheet", jsonvalue::object());
-    for (const auto& [name, layout] : layoutnames) {
-        if (layout == state.layout) {
-            sheet.add("layout", jsonvalue::of(name));
-        }
-    }
+    sheet.add("layout", jsonvalue::of(std::string(wordof(layoutwords, state.layout))));
     sheet.add("format", jsonvalue::of(state.fixedformat));
     sheet.add("cell", jsonvalue::of(static_cast<int>(s.cellside)));
-    const int bind = choiceindex(bindingoffsets, state.bindshift.value_or(0));
-    sheet.add("bind", jsonvalue::of(bindnames[static_cast<std::size_t>(std::max(bind, 0))]));
-    sheet.add("direction",
-              jsonvalue::of(directionnames[state.direction == writingdirection::horizontal]));
-    sheet.add("style", jsonvalue::of(state.linestyle == penstyle::solid ? "solid" : "dotted"));
+    sheet.add("bind", jsonvalue::of(std::string(wordof(
+                          bindwords, static_cast<std::int16_t>(state.bindshift.value_or(0))))));
+    sheet.add("direction", jsonvalue::of(std::string(wordof(directionwords, state.direction))));
+    sheet.add("style", jsonvalue::of(std::string(wordof(stylewords, state.linestyle))));
     sheet.add("width", jsonvalue::of(state.linewidth));
-    const int colour = rulecolourindex(state.linecolor);
-    sheet.add("color",
-              jsonvalue::of(rulecolours[static_cast<std::size_t>(std::max(colour, 0))].word));
+    sheet.add("color", jsonvalue::of(std::string(wordof(colourwords, state.linecolor))));
     sheet.add("shift", jsonvalue::of(static_cast<int>(s.shift)));
     sheet.add("marks", jsonvalue::of(state.marks));
     sheet.add("titlemark", jsonvalue::of(state.titlemark));

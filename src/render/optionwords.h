@@ -68,4 +68,15 @@ constexpr const T* wordvalue(const optionword<T> (&words)[n], std::string_view w
     return nullptr;
 }
 
+// The word a value is written as; the first word when none stands for it.
+template <typename T, std::size_t n>
+constexpr std::string_view wordof(const optionword<T> (&words)[n], const T& value) {
+    for (const optionword<T>& w : words) {
+        if (w.value == value) {
+            return w.word;
+        }
+    }
+    return words[0].word;
+}
+
 } // namespace masuwaku
