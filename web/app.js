@@ -117,8 +117,8 @@
 
     // The address of a long body is long, and rewriting it costs the browser several
     // milliseconds: while a pupil types it is written at most twice a second, the last state
-    // always, and at once before the page is left or on any other change. The settings kept for the next visit are
-    // read from it.
+    // always, and at once before the page is left or on any other change. The settings kept
+    // for the next visit are read from it.
     let addressat = -Infinity;
     let addresstimer = 0;
     let addresslast = null;
