@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace masuwaku {
 
@@ -111,16 +112,53 @@ void paintersurface::note(const QString& text, const QFont& font) {
     layout.createLine();
     layout.endLayout();
     // Each character's glyphs in the order of the text, which is the order Qt draws them in.
+    // Characters shaped together into one cluster (か and ゜ as one glyph of か゚, a kanji and its
+    // selector, e and a combining accent) give the same glyphs: their texts are shared out along
+    // the cluster's glyphs, the last glyph taking what is left, so that every character is named.
+    struct cluster {
+        QRawFont face;
+        QList<quint32> glyphs;
+        QStringList characters;
+        qsizetype from = 0; // where its characters start in the text, and their length
+        qsizetype length = 0;
+    };
+    const auto glyphcount = [&layout](qsizetype from, qsizetype length) {
+        qsizetype n = 0;
+        for (const QGlyphRun& run :
+             layout.glyphRuns(static_cast<int>(from), static_cast<int>(length))) {
+            n += run.glyphIndexes().size();
+        }
+        return n;
+    };
+    std::vector<cluster> clusters;
     for (qsizetype at = 0; at < text.size();) {
         const qsizetype length = text.at(at).isHighSurrogate() && at + 1 < text.size() ? 2 : 1;
         const QString character = text.mid(at, length);
         for (const QGlyphRun& run :
              layout.glyphRuns(static_cast<int>(at), static_cast<int>(length))) {
-            for (const quint32 glyph : run.glyphIndexes()) {
-                layer->add(run.rawFont(), glyph, character);
+            const QList<quint32> glyphs = run.glyphIndexes();
+            // The same glyphs again are the same cluster only when the two characters together
+            // make no more glyphs than the cluster alone: "11" is two glyphs of one kind.
+            cluster* last = clusters.empty() ? nullptr : &clusters.back();
+            if (last != nullptr && last->glyphs == glyphs && last->face == run.rawFont() &&
+                last->from + last->length == at &&
+                glyphcount(last->from, last->length + length) == glyphs.size()) {
+                last->characters.push_back(character);
+                last->length += length;
+            } else {
+                clusters.push_back({run.rawFont(), glyphs, {character}, at, length});
             }
         }
         at += length;
+    }
+    for (const cluster& c : clusters) {
+        const qsizetype named = std::min(c.glyphs.size(), c.characters.size());
+        for (qsizetype i = 0; i < c.glyphs.size(); ++i) {
+            const qsizetype own = std::min(i, named - 1);
+            const QString glyphtext =
+                i + 1 == named ? c.characters.mid(own).join(QString()) : c.characters.at(own);
+            layer->add(c.face, c.glyphs.at(i), glyphtext);
+        }
     }
 }
 

@@ -2,10 +2,13 @@
 
 #include "fonts.h"
 
+#include <QPainterPath>
 #include <QRegularExpression>
 
 #include <algorithm>
 #include <bit>
+#include <cstdlib>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -229,6 +232,171 @@ std::optional<qsizetype> subsetsize(const pdfobjects& objects, const QByteArray&
     return glyphs;
 }
 
+// The bytes of an object's stream, inflated where Qt compressed it; its length may be given in
+// an object of its own. Empty when it cannot be read.
+QByteArray streamdata(const pdfobjects& objects, const QByteArray& object) {
+    static const QRegularExpression length(QStringLiteral("/Length\\s+(\\d+)(\\s+0\\s+R)?"));
+    static const QRegularExpression plainlength(QStringLiteral("/Length1\\s+(\\d+)"));
+    const qsizetype start = object.indexOf("stream\n");
+    if (start < 0) {
+        return {};
+    }
+    const QString dictionary = QString::fromLatin1(object.left(start));
+    const QRegularExpressionMatch given = length.match(dictionary);
+    if (!given.hasMatch()) {
+        return {};
+    }
+    qsizetype size = given.captured(1).toLongLong();
+    if (given.hasCaptured(2)) {
+        const QByteArray held = objects.object(static_cast<int>(size));
+        const qsizetype body = held.indexOf("obj") + 3;
+        bool ok = false;
+        size = held.mid(body, held.indexOf("endobj") - body).trimmed().toLongLong(&ok);
+        if (!ok) {
+            return {};
+        }
+    }
+    const QByteArray stored = object.mid(start + 7, size);
+    if (!dictionary.contains(QLatin1String("/Filter"))) {
+        return stored;
+    }
+    if (!dictionary.contains(QLatin1String("/FlateDecode")) ||
+        dictionary.count(QLatin1String("/Filter")) != 1) {
+        return {};
+    }
+    // qUncompress reads zlib data after the expected size in four bytes.
+    const qsizetype plain = plainlength.match(dictionary).captured(1).toLongLong();
+    if (plain <= 0) {
+        return {};
+    }
+    QByteArray framed(4, '\0');
+    for (int i = 0; i < 4; ++i) {
+        framed[i] = static_cast<char>((plain >> (24 - 8 * i)) & 0xFF);
+    }
+    return qUncompress(framed + stored);
+}
+
+// Big-endian numbers of a font file; 0 past its end.
+qint64 fontnumber(const QByteArray& data, qsizetype at, int bytes, bool sign = false) {
+    if (at < 0 || at + bytes > data.size()) {
+        return 0;
+    }
+    quint32 value = 0;
+    for (int i = 0; i < bytes; ++i) {
+        value = (value << 8) | static_cast<unsigned char>(data.at(at + i));
+    }
+    if (sign && bytes == 2) {
+        return static_cast<qint16>(value);
+    }
+    return value;
+}
+
+// A glyph's shape in a few numbers: its contours and its box in font units.
+struct glyphshape {
+    qint64 contours = 0;
+    qint64 box[4] = {0, 0, 0, 0}; // x and y least, x and y most
+};
+
+// The shapes of the glyphs of an embedded TrueType font, by glyph index; empty when the font
+// cannot be read.
+std::vector<glyphshape> embeddedshapes(const QByteArray& font) {
+    std::map<QByteArray, std::pair<qsizetype, qsizetype>> tables;
+    const qint64 count = fontnumber(font, 4, 2);
+    for (qint64 i = 0; i < count; ++i) {
+        const qsizetype record = 12 + 16 * static_cast<qsizetype>(i);
+        tables[font.mid(record, 4)] = {fontnumber(font, record + 8, 4),
+                                       fontnumber(font, record + 12, 4)};
+    }
+    if (!tables.contains("head") || !tables.contains("loca") || !tables.contains("glyf") ||
+        !tables.contains("maxp")) {
+        return {};
+    }
+    const bool longoffsets = fontnumber(font, tables["head"].first + 50, 2) == 1;
+    const qint64 glyphs = fontnumber(font, tables["maxp"].first + 4, 2);
+    const auto [loca, localength] = tables["loca"];
+    const qsizetype glyf = tables["glyf"].first;
+    if (localength < (glyphs + 1) * (longoffsets ? 4 : 2) || loca + localength > font.size()) {
+        return {};
+    }
+    std::vector<glyphshape> shapes(static_cast<std::size_t>(glyphs));
+    for (qint64 g = 0; g < glyphs; ++g) {
+        const auto offset = [&](qint64 n) {
+            return longoffsets ? fontnumber(font, loca + 4 * n, 4)
+                               : 2 * fontnumber(font, loca + 2 * n, 2);
+        };
+        if (offset(g + 1) <= offset(g)) {
+            continue; // an empty glyph
+        }
+        const qsizetype at = glyf + offset(g);
+        glyphshape& shape = shapes[static_cast<std::size_t>(g)];
+        shape.contours = fontnumber(font, at, 2, true);
+        for (int i = 0; i < 4; ++i) {
+            shape.box[i] = fontnumber(font, at + 2 + 2 * i, 2, true);
+        }
+    }
+    return shapes;
+}
+
+// The shape of a glyph of a face as Qt writes it into a subset: from its outline, in font units.
+glyphshape outlineshape(const QRawFont& face, quint32 glyph) {
+    QRawFont units(face);
+    units.setPixelSize(units.unitsPerEm());
+    const QPainterPath path = units.pathForGlyph(glyph);
+    glyphshape shape;
+    for (int i = 0; i < path.elementCount(); ++i) {
+        shape.contours += path.elementAt(i).isMoveTo() ? 1 : 0;
+    }
+    if (shape.contours > 0) {
+        const QRectF box = path.boundingRect();
+        shape.box[0] = qRound64(box.left());
+        shape.box[1] = qRound64(-box.bottom());
+        shape.box[2] = qRound64(box.right());
+        shape.box[3] = qRound64(-box.top());
+    }
+    return shape;
+}
+
+// Whether the subset embedded for a font holds the glyphs noted, in the order noted: each of its
+// glyphs has the contours and nearly the box of the glyph noted at that place. Qt writes a
+// subset's glyphs anew from their outlines, and the box of the points it makes lies up to a
+// hundredth of the em beyond the outline's (10 units over all of JIS X 0208 in IPAex Mincho).
+// Nothing when the font file cannot be read.
+constexpr qint64 boxslack = 16;
+
+std::optional<bool> sameglyphs(const pdfobjects& objects, const QByteArray& type0,
+                               const textlayer::face& drawn) {
+    const int descendant = QRegularExpression(QStringLiteral("/DescendantFonts\\s*\\[\\s*(\\d+)"))
+                               .match(QString::fromLatin1(type0))
+                               .captured(1)
+                               .toInt();
+    const int descriptor = reference(objects.object(descendant), "FontDescriptor");
+    const int file = reference(objects.object(descriptor), "FontFile2");
+    const std::vector<glyphshape> embedded =
+        embeddedshapes(streamdata(objects, objects.object(file)));
+    if (embedded.size() != static_cast<std::size_t>(drawn.order.size()) + 1) {
+        return std::nullopt;
+    }
+    for (qsizetype i = 0; i < drawn.order.size(); ++i) {
+        const glyphshape& mine = embedded[static_cast<std::size_t>(i) + 1];
+        const glyphshape noted = outlineshape(drawn.font, drawn.order[i]);
+        if ((mine.contours > 0) != (noted.contours > 0)) {
+            return false;
+        }
+        if (mine.contours <= 0) {
+            continue; // a blank glyph, or one made of others: nothing to tell them by here
+        }
+        if (mine.contours != noted.contours) {
+            return false;
+        }
+        for (int k = 0; k < 4; ++k) {
+            if (std::abs(mine.box[k] - noted.box[k]) > boxslack) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 // Whether every glyph Qt's map names is the glyph noted at that place.
 bool agrees(const QByteArray& map, const textlayer::face& drawn) {
     static const QRegularExpression line(
@@ -317,8 +485,14 @@ void textlayer::correct(QByteArray& pdf) const {
         }
         const std::optional<qsizetype> glyphs = subsetsize(objects, type0);
         const QByteArray map = streamof(objects.object(n));
-        if (glyphs == drawn->second.order.size() + 1 && !map.isEmpty() &&
-            agrees(map, drawn->second)) {
+        if (glyphs != drawn->second.order.size() + 1 || map.isEmpty()) {
+            continue;
+        }
+        // Qt names a glyph by the lowest code its own lookup finds for it, which for some faces
+        // is another character (黑 for 黒, 戶 for 戸): the glyphs' shapes tell whether the subset
+        // is the one noted; only a font file that cannot be read falls back on Qt's names.
+        const std::optional<bool> same = sameglyphs(objects, type0, drawn->second);
+        if (same.value_or(agrees(map, drawn->second))) {
             maps.emplace_back(n, tounicode(n, drawn->second));
         }
     }

@@ -21,7 +21,10 @@
 
 #include <gtest/gtest.h>
 
+#include <iconv.h>
+
 #include <cstdlib>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -228,4 +231,90 @@ TEST(variants, textlayerchecksthesubset) {
         EXPECT_TRUE(text.err.isEmpty()) << text.err.toStdString();
         EXPECT_EQ(text.out, q(c.read));
     }
+}
+
+namespace {
+
+// Every character of JIS X 0208 (its rows of symbols, kana, Greek, Cyrillic, lines and kanji),
+// from the system's EUC-JP decoder, the ideographic space left out.
+std::u32string jisx0208() {
+    std::u32string out;
+    iconv_t cd = iconv_open("UTF-32LE", "EUC-JP");
+    if (cd == reinterpret_cast<iconv_t>(-1)) {
+        return out;
+    }
+    for (int row = 1; row <= 84; ++row) {
+        for (int cell = 1; cell <= 94; ++cell) {
+            char in[2] = {static_cast<char>(0xA0 + row), static_cast<char>(0xA0 + cell)};
+            char32_t ch = 0;
+            char* from = in;
+            std::size_t inleft = 2;
+            char* to = reinterpret_cast<char*>(&ch);
+            std::size_t outleft = sizeof ch;
+            if (iconv(cd, &from, &inleft, &to, &outleft) != static_cast<std::size_t>(-1) &&
+                outleft == 0 && ch != U'\u3000') {
+                out += ch;
+            }
+        }
+    }
+    iconv_close(cd);
+    return out;
+}
+
+// How many times each character stands in a text, counting only what a pupil writes: beyond
+// ASCII, the № and × of the sheet's fields and caption left out.
+std::map<char32_t, int> written(const QString& text) {
+    std::map<char32_t, int> counts;
+    for (const char32_t ch : text.toUcs4()) {
+        if (ch > 0x7F && ch != U'№' && ch != U'×' && !QChar::isSpace(ch)) {
+            ++counts[ch];
+        }
+    }
+    return counts;
+}
+
+} // namespace
+
+// The PDF's text names every character as written, whatever else shares its glyph or is drawn
+// in the same file: 黒 beside 黑, 戸 beside 戶 (IPAmj's), 西 and 青 not their radicals, over the
+// whole of JIS X 0208 and the names of a class, with combining marks kept with their letters.
+TEST(variants, pdftextnameseverycharacter) {
+    const std::u32string jis = jisx0208();
+    ASSERT_GT(jis.size(), 6800u);
+    std::u32string body;
+    for (std::size_t at = 0; at < jis.size(); at += 40) {
+        body += jis.substr(at, 40) + U'\n';
+    }
+    body += U"黒田、青木、西村、長谷川、戸田、江戸、黄色、鬼、麦、歯、竜、民、亀、斉、虎。\n"
+            U"cafe\u0301とか\u309Aの音。\n";
+    const QString bodytext = QString::fromUcs4(body.data(), static_cast<qsizetype>(body.size()));
+    sheetsettings s = layoutsettings(layoutkind::fixed);
+    setresult made =
+        makesheetset(s, {{"黒板", "西村 花子", bodytext.toStdString()}, {}, 0, true, 1});
+    ASSERT_EQ(made.error, seterror::none);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("jis.pdf"));
+    ASSERT_TRUE(exportset(made.pages, filesystempath(pdf), exportformat::pdf, 600));
+    const toolresult text = pdftext(pdf);
+    EXPECT_TRUE(text.err.isEmpty()) << text.err.toStdString();
+    const std::map<char32_t, int> read = written(text.out);
+    const std::map<char32_t, int> wrote = written(q("黒板西村花子") + bodytext);
+    int misnamed = 0;
+    for (const auto& [ch, n] : wrote) {
+        const auto found = read.find(ch);
+        if (found == read.end() || found->second != n) {
+            ++misnamed;
+            ADD_FAILURE() << "U+" << std::hex << static_cast<unsigned>(ch) << " written "
+                          << std::dec << n << " times, read "
+                          << (found == read.end() ? 0 : found->second);
+        }
+    }
+    for (const auto& [ch, n] : read) {
+        if (!wrote.contains(ch)) {
+            ADD_FAILURE() << "U+" << std::hex << static_cast<unsigned>(ch)
+                          << " read, never written";
+        }
+    }
+    EXPECT_EQ(misnamed, 0) << "of " << wrote.size() << " characters";
+    EXPECT_TRUE(text.out.contains(q("cafe\u0301"))) << "the accent with its letter";
 }
