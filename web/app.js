@@ -644,6 +644,9 @@
         const on = $('zoom').getAttribute('aria-pressed') !== 'true';
         $('zoom').setAttribute('aria-pressed', String(on));
         document.body.classList.toggle('zoomed', on);
+        // Columns start at the right of the sheet, rows at the left.
+        const rows = !layoutkinds().b4 && chosen('direction') === 'horizontal';
+        sheets.scrollTo({left: on && !rows ? sheets.scrollWidth : 0, top: 0});
         if (stale.size) catchupsoon();
     });
 
