@@ -115,8 +115,8 @@
     function writeaddress(o) {
         const q = new URLSearchParams();
         for (const [key, value] of Object.entries(o)) {
-            // The numbers said either way once they are on the sheet or chosen, so that the link
-            // does not leave them to what the other device has typed.
+            // 番号を入れる is said whenever the sheet has numbers, and when taken off by hand: a
+            // link then does not leave the numbers to what the other device has typed.
             if (key === 'numbered') {
                 if (value) q.set('numbered', '1');
                 else if (numberedbyhand) q.set('no-number', '');
