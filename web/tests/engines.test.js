@@ -1,0 +1,188 @@
+// The page printed by each engine a school's devices use, with nothing set by hand: Chromium and
+// Firefox ESR through puppeteer-core (Firefox over WebDriver BiDi), and WebKitGTK, the engine of
+// every iPad browser, under an X server of its own. Each must find the paper in the unnamed @page,
+// print one page a sheet and put the rules where the program's own PDF has them.
+'use strict';
+const assert = require('node:assert/strict');
+const {execFileSync} = require('node:child_process');
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
+const test = require('node:test');
+const {serve, browser, open, firefox, pagesize, pdfsizes, pdfrules, exportpdf, xvfb, webkitprint} =
+    require('./support.js');
+
+// 390 paragraphs of one character: a line each (the indent and the character), so twenty sheets
+// of 20 lines whether the body starts on line 1 or up to ten lines lower.
+const twenty = 'あ\n'.repeat(390);
+
+// The sheets printed: the command line's options, as the page's address has them too.
+const cases = [
+    {paper: 'B4 landscape', size: [364, 257], options: ['--style', 'solid'], body: twenty, sheets: 20},
+    {paper: 'A4 portrait', size: [210, 297], sheets: 1,
+        options: ['--layout', 'a4', '--cell', '12', '--style', 'solid', '--bind', 'left']},
+    {paper: 'B5 portrait', size: [182, 257], sheets: 1,
+        options: ['--layout', 'b5', '--cell', '9', '--style', 'solid', '--width', '2', '--bind', 'right']},
+];
+
+function queryof({options, body}) {
+    const query = [];
+    for (let i = 0; i < options.length; i += 2) query.push(options[i].slice(2) + '=' + encodeURIComponent(options[i + 1]));
+    if (body !== undefined) query.push('body=' + encodeURIComponent(body));
+    return query.join('&');
+}
+
+const has = (command) => {
+    try {
+        execFileSync('sh', ['-c', `command -v ${command}`], {stdio: 'ignore'});
+        return true;
+    } catch {
+        return false;
+    }
+};
+
+// Through puppeteer-core: the page opened with the query, its @page size read from the CSSOM and
+// its PDF as the browser's own print makes it, at the size the CSS asks for.
+function puppeteered(launch) {
+    let b;
+    return {
+        start: async () => {
+            b = await launch();
+        },
+        print: async (base, query) => {
+            const page = await open(b, base, query);
+            try {
+                const size = await page.evaluate(pagesize);
+                const sheets = await page.$$eval('#sheets > svg', (s) => s.length);
+                const pdf = await page.pdf({preferCSSPageSize: true, printBackground: true});
+                return {size, sheets, pdf};
+            } finally {
+                await page.close();
+            }
+        },
+        stop: async () => {
+            if (b) await b.close();
+        },
+    };
+}
+
+// WebKitGTK through webkitprint.py on an Xvfb of its own.
+function webkit() {
+    let x;
+    let dir;
+    let n = 0;
+    return {
+        start: async () => {
+            dir = fs.mkdtempSync(path.join(os.tmpdir(), 'masuwaku-webkit-'));
+            x = await xvfb();
+        },
+        print: async (base, query) => {
+            const out = path.join(dir, `${++n}.pdf`);
+            const {size, sheets} = await webkitprint(x.display, base + 'index.html?' + query, out);
+            return {size, sheets, pdf: fs.readFileSync(out)};
+        },
+        stop: async () => {
+            if (x) await x.close();
+            if (dir) fs.rmSync(dir, {recursive: true, force: true});
+        },
+    };
+}
+
+const webkitthere = () => {
+    try {
+        execFileSync('/usr/bin/python3', ['-c', "import gi; gi.require_version('Gtk', '3.0'); gi.require_version('WebKit2', '4.1')"],
+            {stdio: 'ignore'});
+        return true;
+    } catch {
+        return false;
+    }
+};
+
+const engines = [
+    {name: 'Chromium', missing: !fs.existsSync('/usr/bin/chromium') && 'Chromium is not installed (/usr/bin/chromium)',
+        make: () => puppeteered(browser)},
+    {name: 'Firefox ESR', missing: !fs.existsSync('/usr/bin/firefox-esr') && 'Firefox ESR is not installed (/usr/bin/firefox-esr)',
+        make: () => puppeteered(firefox)},
+    {name: 'WebKitGTK',
+        missing: (!has('Xvfb') && 'Xvfb is not installed') || (!webkitthere() && 'WebKitGTK 4.1 for Python is not installed'),
+        make: webkit},
+];
+
+const within = (a, b, tolerance) => a.length === b.length && a.every((v, i) => Math.abs(v - b[i]) <= tolerance);
+const shown = (size) => size.map((v) => v.toFixed(2)).join(' × ') + ' mm';
+
+for (const {name, missing, make} of engines) {
+    test(`the page printed by ${name}`, {skip: missing}, async (t) => {
+        const site = await serve();
+        const engine = make();
+        // Each sheet printed once, whichever check asks first.
+        const printed = new Map();
+        const print = (c) => {
+            if (!printed.has(c)) printed.set(c, engine.print(site.base, queryof(c)));
+            return printed.get(c);
+        };
+        try {
+            await engine.start();
+
+            await t.test('asks for the paper of the layout in the unnamed @page and prints on it', async (st) => {
+                const all = [];
+                for (const c of cases) {
+                    const {size, pdf} = await print(c);
+                    const pages = pdfsizes(pdf);
+                    st.diagnostic(`${name}, ${c.paper}: @page ${size ? shown(size) : 'without a size'}, ` +
+                        `PDF pages ${[...new Set(pages.map(shown))].join(', ')}`);
+                    all.push([c, size, pages]);
+                }
+                for (const [c, size, pages] of all) {
+                    assert.ok(size, `${c.paper}: the unnamed @page has no size`);
+                    assert.ok(within(size, c.size, 0.5), `${c.paper}: the unnamed @page asks for ${shown(size)}`);
+                    assert.ok(pages.length > 0, c.paper);
+                    for (const p of pages) assert.ok(within(p, c.size, 0.5), `${c.paper}: a page of ${shown(p)}`);
+                }
+            });
+
+            await t.test('prints one page a sheet, no blank page between', async (st) => {
+                const all = [];
+                for (const c of cases) {
+                    const {sheets, pdf} = await print(c);
+                    const pages = pdfsizes(pdf).length;
+                    st.diagnostic(`${name}, ${c.paper}: ${sheets} sheets shown, ${pages} pages printed`);
+                    all.push([c, sheets, pages]);
+                }
+                for (const [c, sheets, pages] of all) {
+                    assert.equal(sheets, c.sheets, `${c.paper}: sheets shown`);
+                    assert.equal(pages, c.sheets, `${c.paper}: pages printed for ${c.sheets} sheets`);
+                }
+            });
+
+            await t.test('prints the rules within 0.2 mm of the program\'s PDF', async (st) => {
+                let worst = 0;
+                for (const c of cases) {
+                    const {pdf} = await print(c);
+                    const native = exportpdf(c.options, c.body);
+                    // The first sheet, and the last one, which a page drifting a little per
+                    // sheet would show.
+                    for (const page of c.sheets > 1 ? [1, c.sheets] : [1]) {
+                        const ours = pdfrules(pdf, page);
+                        const theirs = pdfrules(native, page);
+                        const what = `${c.paper}, ${c.options.join(' ')}, page ${page}`;
+                        assert.ok(theirs.columns.length > 10 && theirs.rows.length >= 2, what);
+                        for (const side of ['columns', 'rows']) {
+                            const [a, b] = [ours[side], theirs[side]];
+                            assert.equal(a.length, b.length, `${what}: ${side} at ${a.map((v) => v.toFixed(2))} / ${b.map((v) => v.toFixed(2))}`);
+                            a.forEach((at, i) => {
+                                worst = Math.max(worst, Math.abs(at - b[i]));
+                                assert.ok(Math.abs(at - b[i]) <= 0.2, `${what}: a rule of the ${side} at ${at.toFixed(3)} mm, the program's at ${b[i].toFixed(3)} mm`);
+                            });
+                        }
+                    }
+                }
+                st.diagnostic(`${name}: the rules lie at most ${worst.toFixed(3)} mm from the program's`);
+            });
+        } finally {
+            await Promise.allSettled(printed.values());
+            await engine.stop();
+            await site.close();
+        }
+    });
+}
