@@ -108,6 +108,15 @@ const engines = [
         make: webkit},
 ];
 
+// The rules of the program's PDF of each case, page by page, found once for all engines.
+const natives = new Map();
+const nativerules = (c, page) => {
+    if (!natives.has(c)) natives.set(c, {pdf: exportpdf(c.options, c.body), pages: new Map()});
+    const made = natives.get(c);
+    if (!made.pages.has(page)) made.pages.set(page, pdfrules(made.pdf, page));
+    return made.pages.get(page);
+};
+
 const within = (a, b, tolerance) => a.length === b.length && a.every((v, i) => Math.abs(v - b[i]) <= tolerance);
 const shown = (size) => size.map((v) => v.toFixed(2)).join(' × ') + ' mm';
 
@@ -159,12 +168,11 @@ for (const {name, missing, make} of engines) {
                 let worst = 0;
                 for (const c of cases) {
                     const {pdf} = await print(c);
-                    const native = exportpdf(c.options, c.body);
                     // The first sheet, and the last one, which a page drifting a little per
                     // sheet would show.
                     for (const page of c.sheets > 1 ? [1, c.sheets] : [1]) {
                         const ours = pdfrules(pdf, page);
-                        const theirs = pdfrules(native, page);
+                        const theirs = nativerules(c, page);
                         const what = `${c.paper}, ${c.options.join(' ')}, page ${page}`;
                         assert.ok(theirs.columns.length > 10 && theirs.rows.length >= 2, what);
                         for (const side of ['columns', 'rows']) {

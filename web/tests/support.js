@@ -150,15 +150,23 @@ function pdfrules(bytes, page = 1, dpi = 300) {
         const head = pgm.toString('latin1', 0, 40).match(/^P5\s+(\d+)\s+(\d+)\s+255\s/);
         const [w, h] = [Number(head[1]), Number(head[2])];
         const pixels = pgm.subarray(head[0].length);
-        const longest = (count, at) => {
-            let best = 0;
-            let run = 0;
-            for (let i = 0; i < count; ++i) {
-                run = at(i) ? run + 1 : 0;
-                if (run > best) best = run;
+        // The longest run of dark pixels down each column and across each row, in one pass.
+        const down = new Uint32Array(w);
+        const downbest = new Uint32Array(w);
+        const acrossbest = new Uint32Array(h);
+        for (let y = 0, i = 0; y < h; ++y) {
+            let across = 0;
+            for (let x = 0; x < w; ++x, ++i) {
+                if (pixels[i] < 160) {
+                    ++across;
+                    if (across > acrossbest[y]) acrossbest[y] = across;
+                    if (++down[x] > downbest[x]) downbest[x] = down[x];
+                } else {
+                    across = 0;
+                    down[x] = 0;
+                }
             }
-            return best;
-        };
+        }
         const middles = (hits) => {
             const out = [];
             for (let i = 0; i < hits.length; ++i) {
@@ -170,9 +178,8 @@ function pdfrules(bytes, page = 1, dpi = 300) {
             }
             return out;
         };
-        const dark = (x, y) => pixels[y * w + x] < 160;
-        const columns = middles(Array.from({length: w}, (_, x) => longest(h, (y) => dark(x, y)) >= h / 5));
-        const rows = middles(Array.from({length: h}, (_, y) => longest(w, (x) => dark(x, y)) >= w / 5));
+        const columns = middles(Array.from(downbest, (n) => n >= h / 5));
+        const rows = middles(Array.from(acrossbest, (n) => n >= w / 5));
         return {size: [w * 25.4 / dpi, h * 25.4 / dpi], columns, rows};
     } finally {
         fs.rmSync(dir, {recursive: true, force: true});

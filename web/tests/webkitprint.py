@@ -5,7 +5,9 @@
 #
 # Usage: webkitprint.py URL OUT.pdf MEASURE [--paper=css|a4]
 #   MEASURE  a JavaScript expression giving the unnamed @page size as [width, height] in mm (or
-#            null); its value is reported and, with --paper=css, sets the paper.
+#            null); its value is reported and, with --paper=css (the default), sets the paper.
+#   --paper=a4  prints on A4 whatever the page asks, as WebKitGTK does by itself; so does a page
+#            whose @page has no size.
 # Prints one line of JSON: {"size": MEASURE's value, "sheets": sheets shown, "paper": [w, h]}.
 import json
 import sys
