@@ -15,6 +15,25 @@
         return Boolean(r);
     };
 
+    // A failure the page cannot mend by itself (no WebAssembly, a core that does not load, the
+    // browser's storage full), said in the page for every reader; each text once.
+    function masuwakualert(text) {
+        const box = $('alerts');
+        if (Array.from(box.children).some((p) => p.textContent === text)) return;
+        const p = document.createElement('p');
+        p.textContent = text;
+        box.appendChild(p);
+    }
+    window.masuwakualert = masuwakualert;
+
+    // A write to the browser's storage that failed: said when the storage is full; a browser
+    // that keeps nothing at all (a private window, storage turned off) is no news to its user.
+    function storagefailed(e, what) {
+        const full = e && (e.name === 'QuotaExceededError' || e.name === 'NS_ERROR_DOM_QUOTA_REACHED' ||
+            e.code === 22 || e.code === 1014);
+        if (full) masuwakualert('ブラウザの保存領域がいっぱいのため、' + what + 'を記憶できませんでした。');
+    }
+
     // Cut a text to n characters (code points: 𠮷 is one).
     const cut = (text, n) => Array.from(text).slice(0, n).join('');
 
@@ -80,7 +99,7 @@
         o.class = $('class').value;
         o.name = $('name').value;
         o.body = $('body').value;
-        if (numberedbyhand) o.numbered = $('numbered').checked;
+        o.numbered = $('numbered').checked;
         o.number = $('number').value;
         // The school's choices that differ from the start, each as --rule takes it.
         o.rule = ruleboxes().filter((box) => box.selectedIndex > 0)
@@ -96,8 +115,11 @@
     function writeaddress(o) {
         const q = new URLSearchParams();
         for (const [key, value] of Object.entries(o)) {
+            // The numbers said either way once they are on the sheet or chosen, so that the link
+            // does not leave them to what the other device has typed.
             if (key === 'numbered') {
-                if (!value) q.set('no-number', '');
+                if (value) q.set('numbered', '1');
+                else if (numberedbyhand) q.set('no-number', '');
                 continue;
             }
             if (Array.isArray(value)) {
@@ -156,10 +178,13 @@
     function storesettings() {
         const q = new URLSearchParams(location.search);
         for (const key of pupiltexts) q.delete(key);
+        // Numbers that follow the writing start the next visit following it again.
+        if (!numberedbyhand) q.delete('numbered');
         try {
             localStorage.setItem(storekey, q.toString());
         } catch (e) {
             // No storage here (a private window, or turned off): nothing is kept.
+            storagefailed(e, '用紙の設定');
         }
     }
 
@@ -204,10 +229,10 @@
             const value = keyvalue.slice(at + 1);
             if (at > 0 && box && Array.from(box.options).some((o) => o.value === value)) box.value = value;
         }
-        if (q.has('no-number')) {
+        if (q.has('no-number') || q.get('numbered') === '0') {
             numberedbyhand = true;
             $('numbered').checked = false;
-        } else if (q.has('number')) {
+        } else if (q.has('numbered') || q.has('number')) {
             numberedbyhand = true;
             $('numbered').checked = true;
         }
@@ -269,6 +294,9 @@
 
     function label(svg, paper, i) {
         svg.setAttribute('class', paper);
+        // Printed a little shorter than its paper (see style.css), a sheet keeps its scale and
+        // its top left corner and loses the blank strip at its foot.
+        svg.setAttribute('preserveAspectRatio', 'xMidYMin slice');
         svg.setAttribute('role', 'img');
         svg.setAttribute('aria-label', (i + 1) + '枚目');
         return svg;
@@ -301,14 +329,17 @@
         drawn[i] = text;
     }
 
-    // The sheets that show in the window now, at least the first.
+    // The sheets that show in the window now, at least the first: in the window and in the
+    // sheets' own pane where it scrolls apart from the form (a narrow window).
     function inview(n) {
         let first = -1;
         let last = -1;
-        const height = window.innerHeight;
+        const pane = sheets.getBoundingClientRect();
+        const top = Math.max(0, pane.top);
+        const height = Math.min(window.innerHeight, pane.bottom);
         for (let i = 0; i < n; ++i) {
             const r = sheets.children[i].getBoundingClientRect();
-            if (r.bottom >= 0 && r.top <= height) {
+            if (r.bottom >= top && r.top <= height) {
                 if (first < 0) first = i;
                 last = i;
             } else if (first >= 0) {
@@ -373,16 +404,135 @@
         markstale();
     }
 
+    // The paper of the sheets shown. The unnamed page takes its size, in millimetres, so that
+    // every engine's print dialog starts on it at 100 %; the hint beside 印刷 names it.
+    const papernames = {
+        b4: {size: '364mm 257mm', hint: '用紙：B4 横（364×257 mm）', list: '「JIS B4」、向きは「横」'},
+        a4: {size: '210mm 297mm', hint: '用紙：A4 縦（210×297 mm）', list: '「A4」、向きは「縦」'},
+        b5: {size: '182mm 257mm', hint: '用紙：B5 縦（182×257 mm）', list: '「JIS B5」、向きは「縦」'},
+    };
+    let papershown = '';
+    let pagesheet = null; // the page's own sheet for the page size, where style.css is closed to it
+    function showpaper(paper) {
+        if (paper === papershown) return;
+        papershown = paper;
+        const rule = '@page { size: ' + papernames[paper].size + '; margin: 0; }';
+        $('printpaper').textContent = papernames[paper].hint;
+        $('printhelppaper').textContent = papernames[paper].hint + '。用紙の一覧では' + papernames[paper].list + 'です。';
+        for (const sheet of document.styleSheets) {
+            let rules;
+            try {
+                rules = sheet.cssRules;
+            } catch (e) {
+                continue; // a page opened from a folder may not read its own style sheet
+            }
+            for (let i = 0; i < rules.length; ++i) {
+                if (rules[i].type === 6 && /^@page\s*\{/.test(rules[i].cssText)) {
+                    sheet.deleteRule(i);
+                    sheet.insertRule(rule, i);
+                    return;
+                }
+            }
+        }
+        try {
+            if (!pagesheet) {
+                pagesheet = new CSSStyleSheet();
+                document.adoptedStyleSheets = [...document.adoptedStyleSheets, pagesheet];
+            }
+            pagesheet.replaceSync(rule);
+        } catch (e) {
+            // An engine with neither way keeps style.css's B4; the hint still names the paper.
+        }
+    }
+
+    // While a field is too long or another problem stands, 印刷 refuses in the desktop's words
+    // and a print from the browser's own menu shows them in place of the sheets.
+    let refusing = '';
+    let refusingfield = null;
+    const fieldwords = {題名: 'heading', 組: 'class', 名前: 'name', 本文: 'body', 名簿: 'rosterfile'};
+
+    function refusal(made) {
+        const words = made.said || (problemwords[made.problem] ? problemwords[made.problem](made) : '');
+        return words + '\n印刷も書き出しもできません。';
+    }
+
+    // The box to mend: the one the words begin with, or the setting refused.
+    function fieldof(made, words) {
+        if (made.problem === 'badvalue') return document.getElementById(made.key);
+        if (made.problem === 'toomanysheets') return $('body');
+        const named = Object.keys(fieldwords).find((w) => words.startsWith(w));
+        return named ? $(fieldwords[named]) : null;
+    }
+
+    function refuse(words, made) {
+        refusing = words;
+        refusingfield = words ? fieldof(made, words) : null;
+        if (!words) $('refusal').textContent = '';
+        $('printrefused').textContent = words;
+        if (words) {
+            document.body.dataset.refused = '1';
+            sheets.classList.add('held');
+        } else {
+            delete document.body.dataset.refused;
+            sheets.classList.remove('held');
+        }
+    }
+
+    // Whether 印刷 must not print now; if so it has said why.
+    function refused() {
+        const words = !core ? corewords || '原稿用紙を準備しています。少し待ってから印刷して下さい。' : refusing;
+        if (!words) return false;
+        $('refusal').textContent = words;
+        if (refusingfield && !refusingfield.disabled) refusingfield.focus();
+        return true;
+    }
+
+    // The core cannot run here: the sheets never come, and printing says so.
+    let corewords = '';
+    function corefailed(words) {
+        corewords = words;
+        masuwakualert(words);
+        $('printrefused').textContent = words;
+        document.body.dataset.refused = '1';
+    }
+
+    function printnow() {
+        drawall();
+        window.print();
+    }
+
+    // The dialog's settings, shown by itself the first time 印刷 is pressed on this device.
+    const helpkey = 'masuwaku-printhelp';
+    let helpseen = false;
+    function helpshown() {
+        try {
+            return helpseen || localStorage.getItem(helpkey) === '1';
+        } catch (e) {
+            return helpseen;
+        }
+    }
+    function openhelp() {
+        helpseen = true;
+        try {
+            localStorage.setItem(helpkey, '1');
+        } catch (e) {
+            // Not kept: it opens again at the next visit.
+        }
+        $('printhelp').showModal();
+        $('printhelpgo').focus();
+    }
+
     function redraw() {
+        // The numbers follow the writing until chosen by hand, as the core has them.
+        if (!numberedbyhand) {
+            $('numbered').checked = ['heading', 'class', 'name', 'body'].some((id) => $(id).value !== '');
+        }
         enablegroups();
         echoes();
         const o = options();
         addresssoon(o, typing);
         typing = false;
-        if (!numberedbyhand) {
-            $('numbered').checked = o.heading !== '' || o.name !== '' || o.body !== '';
-            $('number').disabled = !$('numbered').checked;
-        }
+        showpaper(paperof(o.layout));
         if (!core) return;
         performance.mark('redraw-start');
         const request = Object.assign({}, o, {roster, classset: $('classset').checked});
@@ -400,8 +550,9 @@
         const lost = missing([o.heading, o.name, o.body, o.title || '', o.school || '']);
         if (lost.length) words.push('このページのフォントにない字があります：' + lost.join(''));
         $('warning').textContent = words.join('\n');
+        $('printcount').textContent = made.count;
+        const paper = paperof(o.layout);
         if (made.sheets.length) {
-            const paper = paperof(o.layout);
             fitsheets(made.sheets.length, paper);
             stale = new Set(made.sheets.keys());
             for (let i = first; i <= Math.min(last, made.sheets.length - 1); ++i) {
@@ -409,7 +560,15 @@
                 stale.delete(i);
             }
             catchupsoon();
+        } else {
+            // Nothing to draw while a problem stands: the sheets last drawn stay, dimmed, or one
+            // blank sheet of the paper, until the problem is mended.
+            fitsheets(Math.max(1, sheets.children.length), paper);
+            stale.clear();
+            clearTimeout(catchup);
+            markstale();
         }
+        refuse(made.problem ? refusal(made) : '', made);
         performance.measure('redraw', 'redraw-start');
         if (!performance.getEntriesByName('first-sheet').length) performance.mark('first-sheet');
         document.body.dataset.drawn = String(Number(document.body.dataset.drawn || 0) + 1);
@@ -461,13 +620,35 @@
     });
     form.addEventListener('submit', (e) => e.preventDefault());
     $('print').addEventListener('click', () => {
-        drawall();
-        window.print();
+        if (refused()) return;
+        if (!helpshown()) {
+            openhelp();
+            return;
+        }
+        printnow();
+    });
+    $('printhelpopen').addEventListener('click', openhelp);
+    $('printhelpclose').addEventListener('click', () => $('printhelp').close());
+    $('printhelpgo').addEventListener('click', () => {
+        $('printhelp').close();
+        if (!refused()) printnow();
     });
     window.addEventListener('beforeprint', drawall);
-    window.addEventListener('scroll', () => {
+    for (const scroller of [window, sheets]) {
+        scroller.addEventListener('scroll', () => {
+            if (stale.size) catchupsoon();
+        }, {passive: true});
+    }
+    // A phone's sheet enlarged to read, moved about with a finger.
+    $('zoom').addEventListener('click', () => {
+        const on = $('zoom').getAttribute('aria-pressed') !== 'true';
+        $('zoom').setAttribute('aria-pressed', String(on));
+        document.body.classList.toggle('zoomed', on);
+        // Columns start at the right of the sheet, rows at the left.
+        const rows = !layoutkinds().b4 && chosen('direction') === 'horizontal';
+        sheets.scrollTo({left: on && !rows ? sheets.scrollWidth : 0, top: 0});
         if (stale.size) catchupsoon();
-    }, {passive: true});
+    });
 
     // The title and school-name lists of the centre column, paged through as the desktop's
     // editor pages them: opened from a CSV file, stored record by record as one pages, added to
@@ -486,6 +667,7 @@
             localStorage.setItem(liststore, JSON.stringify(kept));
         } catch (e) {
             // No storage here: the lists last as long as the page.
+            storagefailed(e, '中段・下段の一覧');
         }
     }
 
@@ -681,10 +863,15 @@
 
     readaddress(location.search || storedsettings());
     redraw();
-    const bytes = Uint8Array.from(atob(globalThis.masuwakuwasm), (c) => c.charCodeAt(0));
-    masuwakucore.load(bytes).then((c) => {
-        core = c;
-        redraw();
-        document.body.dataset.ready = '1';
-    });
+    if (typeof WebAssembly === 'undefined') {
+        corefailed('このブラウザでは WebAssembly が使えないため、原稿用紙を作れません。' +
+            'WebAssembly の使える新しいブラウザで開いて下さい。');
+    } else {
+        (async () => masuwakucore.load(Uint8Array.from(atob(globalThis.masuwakuwasm), (c) => c.charCodeAt(0))))()
+            .then((c) => {
+                core = c;
+                redraw();
+                document.body.dataset.ready = '1';
+            }, () => corefailed('原稿用紙を作るプログラムを読み込めませんでした。ページを読み込み直して下さい。'));
+    }
 })();

@@ -53,6 +53,7 @@ struct answer {
     std::string warning; // the writing tab's red line, or empty
     std::string key;     // with badvalue: the key whose value is refused
     std::string size;    // a custom sheet's "400字(20×20)"; empty for the fixed formats
+    std::string said;    // the problem of the document in the desktop's words, field named
     int roster = 0;      // the names of the roster
     std::vector<std::string> sheets;
 };
@@ -256,6 +257,7 @@ answer run(std::string_view bytes) {
         break;
     }
     out.limit = made.problem.limit;
+    out.said = problemwords(made.problem);
     const sheetgeometry geometry = makesheetgeometry(settings);
     if (settings.layout != layoutkind::fixed) {
         out.size = geometry.sizelabel();
@@ -317,8 +319,8 @@ __attribute__((export_name("mw_roster"))) int mw_roster() {
 }
 
 // The texts of the last answer: 0 the count, 1 the warning, 2 the refused key, 3 the size label,
-// 4 + i sheet i's SVG. The pointer stays good until the next mw_run; its length comes from
-// mw_resultlength.
+// 4 the problem's words, 5 + i sheet i's SVG. The pointer stays good until the next mw_run; its
+// length comes from mw_resultlength.
 namespace {
 const std::string* resultat(int which) {
     static const std::string none;
@@ -331,11 +333,13 @@ const std::string* resultat(int which) {
         return &last.key;
     case 3:
         return &last.size;
+    case 4:
+        return &last.said;
     default:
         break;
     }
-    const auto sheet = static_cast<std::size_t>(which - 4);
-    return which >= 4 && sheet < last.sheets.size() ? &last.sheets[sheet] : &none;
+    const auto sheet = static_cast<std::size_t>(which - 5);
+    return which >= 5 && sheet < last.sheets.size() ? &last.sheets[sheet] : &none;
 }
 } // namespace
 

@@ -1,7 +1,7 @@
 // The sheets' core compiled to WebAssembly, for the page and for node alike.
 //   const core = await masuwakucore.load(wasmbytes);
 //   const made = core.run({layout: 'a4', cell: '12', body: '…'});
-//   made.sheets: one SVG document a sheet; made.count, made.warning, made.problem …
+//   made.sheets: one SVG document a sheet; made.count, made.warning, made.problem, made.said …
 (function (root) {
     'use strict';
 
@@ -55,7 +55,7 @@
             x.mw_free(at);
             const sheets = [];
             const n = x.mw_sheets();
-            for (let i = 0; i < n; ++i) sheets.push(text(4 + i));
+            for (let i = 0; i < n; ++i) sheets.push(text(5 + i));
             return {
                 problem: code in problems ? problems[code] : 'unknown',
                 limit: x.mw_limit(),
@@ -64,6 +64,7 @@
                 warning: text(1),
                 key: text(2),
                 size: text(3),
+                said: text(4),
                 sheets,
             };
         }

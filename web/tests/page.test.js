@@ -487,11 +487,12 @@ test('the page in headless Chromium', async (t) => {
             const drawn = await page.evaluate(() => Number(document.body.dataset.drawn));
             await page.type('#heading', 'b');
             await page.waitForFunction((n) => Number(document.body.dataset.drawn) > n, {}, drawn);
-            assert.equal(await page.evaluate(() => location.search), '?layout=a4&cell=12&color=green&heading=a');
+            // Writing turns the numbers on, and the address says so.
+            assert.equal(await page.evaluate(() => location.search), '?layout=a4&cell=12&color=green&heading=a&numbered=1');
             await page.click('#forget');
             await new Promise((done) => setTimeout(done, 700));
             assert.deepEqual(await page.evaluate(() => [localStorage.getItem('masuwaku-settings'), location.search]),
-                [null, '?layout=a4&cell=12&color=green&heading=ab']);
+                [null, '?layout=a4&cell=12&color=green&heading=ab&numbered=1']);
             await page.close();
             page = await open(b, site.base, '', visits);
             assert.equal(await page.evaluate(() => document.querySelector('input[name=layout]:checked').value), 'fixed');
