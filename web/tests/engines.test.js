@@ -41,24 +41,28 @@ const has = (command) => {
     }
 };
 
-// Through puppeteer-core: the page opened with the query, its @page size read from the CSSOM and
-// its PDF as the browser's own print makes it, at the size the CSS asks for.
+// Through puppeteer-core: each page opened with its query, its @page size read from the CSSOM
+// and its PDF as the browser's own print makes it, at the size the CSS asks for.
 function puppeteered(launch) {
     let b;
     return {
         start: async () => {
             b = await launch();
         },
-        print: async (base, query) => {
-            const page = await open(b, base, query);
-            try {
-                const size = await page.evaluate(pagesize);
-                const sheets = await page.$$eval('#sheets > svg', (s) => s.length);
-                const pdf = await page.pdf({preferCSSPageSize: true, printBackground: true});
-                return {size, sheets, pdf};
-            } finally {
-                await page.close();
+        printall: async (base, queries) => {
+            const out = [];
+            for (const query of queries) {
+                const page = await open(b, base, query);
+                try {
+                    const size = await page.evaluate(pagesize);
+                    const sheets = await page.$$eval('#sheets > svg', (s) => s.length);
+                    const pdf = await page.pdf({preferCSSPageSize: true, printBackground: true});
+                    out.push({size, sheets, pdf});
+                } finally {
+                    await page.close();
+                }
             }
+            return out;
         },
         stop: async () => {
             if (b) await b.close();
@@ -66,20 +70,19 @@ function puppeteered(launch) {
     };
 }
 
-// WebKitGTK through webkitprint.py on an Xvfb of its own.
+// WebKitGTK through webkitprint.py, all pages in one run, on an Xvfb of its own.
 function webkit() {
     let x;
     let dir;
-    let n = 0;
     return {
         start: async () => {
             dir = fs.mkdtempSync(path.join(os.tmpdir(), 'masuwaku-webkit-'));
             x = await xvfb();
         },
-        print: async (base, query) => {
-            const out = path.join(dir, `${++n}.pdf`);
-            const {size, sheets} = await webkitprint(x.display, base + 'index.html?' + query, out);
-            return {size, sheets, pdf: fs.readFileSync(out)};
+        printall: async (base, queries) => {
+            const files = queries.map((q, i) => path.join(dir, `${i + 1}.pdf`));
+            const made = await webkitprint(x.display, queries.map((q, i) => [base + 'index.html?' + q, files[i]]));
+            return made.map(({size, sheets}, i) => ({size, sheets, pdf: fs.readFileSync(files[i])}));
         },
         stop: async () => {
             if (x) await x.close();
@@ -124,11 +127,11 @@ for (const {name, missing, make} of engines) {
     test(`the page printed by ${name}`, {skip: missing}, async (t) => {
         const site = await serve();
         const engine = make();
-        // Each sheet printed once, whichever check asks first.
-        const printed = new Map();
-        const print = (c) => {
-            if (!printed.has(c)) printed.set(c, engine.print(site.base, queryof(c)));
-            return printed.get(c);
+        // Every case printed once, when a check first asks.
+        let printed;
+        const print = async (c) => {
+            printed ??= engine.printall(site.base, cases.map(queryof));
+            return (await printed)[cases.indexOf(c)];
         };
         try {
             await engine.start();
@@ -188,7 +191,7 @@ for (const {name, missing, make} of engines) {
                 st.diagnostic(`${name}: the rules lie at most ${worst.toFixed(3)} mm from the program's`);
             });
         } finally {
-            await Promise.allSettled(printed.values());
+            await Promise.allSettled([printed]);
             await engine.stop();
             await site.close();
         }

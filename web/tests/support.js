@@ -231,16 +231,17 @@ async function xvfb() {
     throw new Error('no free X display');
 }
 
-// The page at an address printed by WebKitGTK into a PDF file (webkitprint.py), with the paper
-// its CSS asks for ('css') or A4; resolves to what the script reports: {size, sheets, paper}.
-function webkitprint(display, url, out, paper = 'css') {
+// Pages printed by WebKitGTK into PDF files (webkitprint.py), each given as [address, file], with
+// the paper their CSS asks for ('css') or A4; resolves to what the script reports of each:
+// {size, sheets, paper}.
+function webkitprint(display, pages, paper = 'css') {
     const {execFile} = require('node:child_process');
     const script = path.join(__dirname, 'webkitprint.py');
     return new Promise((resolve, reject) => {
-        execFile('/usr/bin/python3', [script, url, out, `(${pagesize})()`, `--paper=${paper}`],
-            {env: {...process.env, DISPLAY: display, GDK_BACKEND: 'x11', NO_AT_BRIDGE: '1'}, timeout: 120000},
+        execFile('/usr/bin/python3', [script, `(${pagesize})()`, `--paper=${paper}`, ...pages.flat()],
+            {env: {...process.env, DISPLAY: display, GDK_BACKEND: 'x11', NO_AT_BRIDGE: '1'}, timeout: 300000},
             (error, stdout, stderr) => {
-                if (error) reject(new Error(`webkitprint.py ${url}: ${stderr || error.message}`));
+                if (error) reject(new Error(`webkitprint.py: ${stderr || error.message}`));
                 else resolve(JSON.parse(stdout.trim().split('\n').pop()));
             });
     });

@@ -1,14 +1,14 @@
 #!/usr/bin/python3
-# Prints the page in WebKitGTK to a PDF, as a browser built on it would: loads the address in a
-# web view, waits until the core is ready and every sheet is drawn, and prints through
+# Prints pages in WebKitGTK to PDFs, as a browser built on it would: loads each address in a web
+# view, waits until the core is ready and every sheet is drawn, and prints through
 # WebKit2.PrintOperation to a file, without a dialog. Needs an X display (Xvfb in the tests).
 #
-# Usage: webkitprint.py URL OUT.pdf MEASURE [--paper=css|a4]
+# Usage: webkitprint.py MEASURE [--paper=css|a4] URL OUT.pdf [URL OUT.pdf ...]
 #   MEASURE  a JavaScript expression giving the unnamed @page size as [width, height] in mm (or
 #            null); its value is reported and, with --paper=css (the default), sets the paper.
 #   --paper=a4  prints on A4 whatever the page asks, as WebKitGTK does by itself; so does a page
 #            whose @page has no size.
-# Prints one line of JSON: {"size": MEASURE's value, "sheets": sheets shown, "paper": [w, h]}.
+# Prints a JSON list, one {"size": MEASURE's value, "sheets": sheets shown, "paper": [w, h]} a page.
 import json
 import sys
 
@@ -18,16 +18,20 @@ gi.require_version('Gtk', '3.0')
 gi.require_version('WebKit2', '4.1')
 from gi.repository import GLib, Gtk, WebKit2  # noqa: E402
 
-TIMEOUT_S = 60
+TIMEOUT_S = 60  # for each page
 
-url, out, measure = sys.argv[1:4]
+measure = sys.argv[1]
 paper = 'css'
-for arg in sys.argv[4:]:
-    if arg.startswith('--paper='):
-        paper = arg.split('=', 1)[1]
+args = sys.argv[2:]
+if args and args[0].startswith('--paper='):
+    paper = args.pop(0).split('=', 1)[1]
+if not args or len(args) % 2:
+    sys.exit('usage: webkitprint.py MEASURE [--paper=css|a4] URL OUT.pdf [URL OUT.pdf ...]')
+jobs = list(zip(args[0::2], args[1::2]))
 
-result = {}
+results = []
 failure = []
+timer = None
 
 
 def quit_with(message=None):
@@ -67,8 +71,6 @@ def poll():
 
 def measured(value):
     size, sheets = value
-    result['size'] = size
-    result['sheets'] = sheets
     setup = Gtk.PageSetup()
     if paper == 'css' and size:
         # WebKitGTK lays a print out on the GtkPageSetup's paper and takes no size from CSS @page
@@ -83,17 +85,43 @@ def measured(value):
     # The page asks for no margins (@page { margin: 0 }); GTK's paper comes with its printer's.
     for side in ('top', 'bottom', 'left', 'right'):
         getattr(setup, 'set_' + side + '_margin')(0, Gtk.Unit.MM)
-    result['paper'] = [setup.get_paper_width(Gtk.Unit.MM), setup.get_paper_height(Gtk.Unit.MM)]
+    results.append({'size': size, 'sheets': sheets,
+                    'paper': [setup.get_paper_width(Gtk.Unit.MM), setup.get_paper_height(Gtk.Unit.MM)]})
     settings = Gtk.PrintSettings()
     settings.set_printer('Print to File')
     settings.set(Gtk.PRINT_SETTINGS_OUTPUT_FILE_FORMAT, 'pdf')
-    settings.set(Gtk.PRINT_SETTINGS_OUTPUT_URI, GLib.filename_to_uri(out, None))
+    settings.set(Gtk.PRINT_SETTINGS_OUTPUT_URI, GLib.filename_to_uri(jobs[len(results) - 1][1], None))
     operation = WebKit2.PrintOperation.new(view)
     operation.set_page_setup(setup)
     operation.set_print_settings(settings)
     operation.connect('failed', lambda op, error: quit_with('print failed: ' + error.message))
-    operation.connect('finished', lambda op: quit_with())
+    operation.connect('finished', lambda op: GLib.idle_add(start_next))
     operation.print_()
+
+
+def start_next():
+    global timer, view
+    if timer is not None:
+        GLib.source_remove(timer)
+        timer = None
+    if len(results) == len(jobs):
+        quit_with()
+        return False
+    url = jobs[len(results)][0]
+    timer = GLib.timeout_add_seconds(TIMEOUT_S, lambda: quit_with('timed out: ' + url))
+    # Each page in a view of its own with storage of its own, as a first visit: nothing the
+    # page before it remembered reaches it.
+    if view is not None:
+        window.remove(view)
+        view.destroy()
+    manager = WebKit2.WebsiteDataManager.new_ephemeral()
+    view = WebKit2.WebView.new_with_context(WebKit2.WebContext.new_with_website_data_manager(manager))
+    view.connect('load-changed', loaded)
+    view.connect('load-failed', load_failed)
+    window.add(view)
+    view.show()
+    view.load_uri(url)
+    return False
 
 
 def loaded(view, event):
@@ -108,16 +136,12 @@ def load_failed(view, event, uri, error):
 
 window = Gtk.OffscreenWindow()
 window.set_default_size(1366, 900)
-view = WebKit2.WebView()
-view.connect('load-changed', loaded)
-view.connect('load-failed', load_failed)
-window.add(view)
 window.show_all()
-GLib.timeout_add_seconds(TIMEOUT_S, lambda: quit_with('timed out'))
-view.load_uri(url)
+view = None
+GLib.idle_add(start_next)
 Gtk.main()
 
 if failure:
     print(failure[0], file=sys.stderr)
     sys.exit(1)
-print(json.dumps(result))
+print(json.dumps(results))
