@@ -8,7 +8,7 @@ const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
 const test = require('node:test');
-const {serve, browser, open} = require('./support.js');
+const {site: folder, serve, browser, open} = require('./support.js');
 
 // A PDF's pages: each one's size in mm and its text, from poppler.
 function pdf(bytes) {
@@ -36,7 +36,13 @@ const unnamedsize = (page) => page.evaluate(() => {
     let size = '';
     const sheets = [...document.styleSheets, ...(document.adoptedStyleSheets || [])];
     for (const sheet of sheets) {
-        for (const rule of sheet.cssRules) {
+        let rules = [];
+        try {
+            rules = sheet.cssRules;
+        } catch (e) {
+            continue; // a sheet of a page opened from a folder
+        }
+        for (const rule of rules) {
             if (rule.type === 6 && /^@page\s*\{/.test(rule.cssText) && rule.style.getPropertyValue('size')) {
                 size = rule.style.getPropertyValue('size');
             }
@@ -85,6 +91,18 @@ test('printing from the page in headless Chromium', async (t) => {
             }
             assert.equal(await page.$eval('#printpaper', (e) => e.textContent), '用紙：B4 横（364×257 mm）');
             await page.close();
+
+            // Opened from a folder, where the page may not read its own style sheet's rules: a
+            // refused print shows the unnamed page alone.
+            const local = await (await b.createBrowserContext()).newPage();
+            await local.goto('file://' + path.join(folder, 'index.html') + '?layout=a4&heading=' + encodeURIComponent('あ'.repeat(30)),
+                {waitUntil: 'load'});
+            await local.waitForSelector('body[data-ready="1"]');
+            assert.equal(await unnamedsize(local), '210mm 297mm');
+            const {sizes} = pdf(await printed(local));
+            assert.equal(sizes.length, 1);
+            assert.ok(near(sizes[0][0], 210) && near(sizes[0][1], 297), `${sizes[0]}`);
+            await local.close();
         });
 
         await t.test('a class set of 20 prints exactly 20 pages on every paper', async () => {
@@ -101,6 +119,21 @@ test('printing from the page in headless Chromium', async (t) => {
                 // Each pupil's name on a sheet of its own, in the order of the roster.
                 assert.deepEqual(await page.$$eval('#sheets > svg', (all) => all.map((svg) =>
                     Array.from(svg.querySelectorAll('text[data-line="2"]'), (x) => x.textContent).join(''))), pupils, layout);
+                // Printed, a sheet is its paper's width and 0.5 mm short of its height, at 1 mm a
+                // unit from the paper's top left: the strip left off is at the foot.
+                await page.emulateMediaType('print');
+                const boxes = await page.$$eval('#sheets > svg', (all) => all.map((svg) => {
+                    const r = svg.getBoundingClientRect();
+                    const m = svg.getScreenCTM();
+                    const mm = 96 / 25.4;
+                    return [r.width / mm, r.height / mm, m.a / mm, m.d / mm, m.e - r.left, m.f - r.top];
+                }));
+                await page.emulateMediaType(null);
+                for (const [bw, bh, sx, sy, dx, dy] of boxes) {
+                    assert.ok(Math.abs(bw - w) < 0.01 && Math.abs(h - 0.5 - bh) < 0.01, `${layout}: ${bw} × ${bh}`);
+                    assert.ok(Math.abs(sx - 1) < 1e-6 && Math.abs(sy - 1) < 1e-6 && Math.abs(dx) < 0.01 && Math.abs(dy) < 0.01,
+                        `${layout}: ${[sx, sy, dx, dy]}`);
+                }
                 const {sizes} = pdf(await printed(page));
                 assert.equal(sizes.length, 20, layout);
                 for (const [pw, ph] of sizes) assert.ok(near(pw, w) && near(ph, h), `${layout}: ${pw} × ${ph}`);
