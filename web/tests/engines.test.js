@@ -9,19 +9,22 @@ const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
 const test = require('node:test');
-const {serve, browser, open, firefox, pagesize, pdfsizes, pdfrules, exportpdf, xvfb, webkitprint} =
+const {pathToFileURL} = require('node:url');
+const {site: folder, serve, browser, open, firefox, pagesize, pdfsizes, pdfrules, exportpdf, xvfb, webkitprint} =
     require('./support.js');
 
 // 390 paragraphs of one character: a line each (the indent and the character), so twenty sheets
 // of 20 lines whether the body starts on line 1 or up to ten lines lower.
 const twenty = 'あ\n'.repeat(390);
 
-// The sheets printed: the command line's options, as the page's address has them too.
+// The sheets printed: the command line's options, as the page's address has them too. The B5
+// sheet is printed from the page opened straight from its folder (file://), where it sets its
+// paper another way.
 const cases = [
     {paper: 'B4 landscape', size: [364, 257], options: ['--style', 'solid'], body: twenty, sheets: 20},
     {paper: 'A4 portrait', size: [210, 297], sheets: 1,
         options: ['--layout', 'a4', '--cell', '12', '--style', 'solid', '--bind', 'left']},
-    {paper: 'B5 portrait', size: [182, 257], sheets: 1,
+    {paper: 'B5 portrait (file://)', size: [182, 257], sheets: 1, folder: true,
         options: ['--layout', 'b5', '--cell', '9', '--style', 'solid', '--width', '2', '--bind', 'right']},
 ];
 
@@ -49,9 +52,9 @@ function puppeteered(launch) {
         start: async () => {
             b = await launch();
         },
-        printall: async (base, queries) => {
+        printall: async (pages) => {
             const out = [];
-            for (const query of queries) {
+            for (const [base, query] of pages) {
                 const page = await open(b, base, query);
                 try {
                     const size = await page.evaluate(pagesize);
@@ -79,9 +82,9 @@ function webkit() {
             dir = fs.mkdtempSync(path.join(os.tmpdir(), 'masuwaku-webkit-'));
             x = await xvfb();
         },
-        printall: async (base, queries) => {
-            const files = queries.map((q, i) => path.join(dir, `${i + 1}.pdf`));
-            const made = await webkitprint(x.display, queries.map((q, i) => [base + 'index.html?' + q, files[i]]));
+        printall: async (pages) => {
+            const files = pages.map((p, i) => path.join(dir, `${i + 1}.pdf`));
+            const made = await webkitprint(x.display, pages.map(([base, query], i) => [base + 'index.html?' + query, files[i]]));
             return made.map(({size, sheets}, i) => ({size, sheets, pdf: fs.readFileSync(files[i])}));
         },
         stop: async () => {
@@ -130,7 +133,7 @@ for (const {name, missing, make} of engines) {
         // Every case printed once, when a check first asks.
         let printed;
         const print = async (c) => {
-            printed ??= engine.printall(site.base, cases.map(queryof));
+            printed ??= engine.printall(cases.map((c) => [c.folder ? pathToFileURL(folder).href + '/' : site.base, queryof(c)]));
             return (await printed)[cases.indexOf(c)];
         };
         try {
