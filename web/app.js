@@ -639,6 +639,21 @@
             if (stale.size) catchupsoon();
         }, {passive: true});
     }
+    // A tablet's on-screen keyboard hides the foot of the window and may push the page up under
+    // its top: a narrow window's sheet pane keeps to the part still seen (style.css). Zoomed in
+    // by hand, the page is left as the reader moves it.
+    const seen = window.visualViewport;
+    if (seen) {
+        const fit = () => {
+            const root = document.documentElement.style;
+            const whole = Math.abs(seen.scale - 1) < 0.01;
+            root.setProperty('--seentop', (whole ? seen.offsetTop : 0) + 'px');
+            root.setProperty('--seenheight', (whole ? seen.height : window.innerHeight) + 'px');
+        };
+        seen.addEventListener('resize', fit);
+        seen.addEventListener('scroll', fit);
+        fit();
+    }
     // A phone's sheet enlarged to read, moved about with a finger.
     $('zoom').addEventListener('click', () => {
         const on = $('zoom').getAttribute('aria-pressed') !== 'true';

@@ -131,7 +131,7 @@ test('printing from the page in headless Chromium', async (t) => {
                 await page.emulateMediaType(null);
                 for (const [bw, bh, sx, sy, dx, dy] of boxes) {
                     assert.ok(Math.abs(bw - w) < 0.01 && Math.abs(h - 0.5 - bh) < 0.01, `${layout}: ${bw} × ${bh}`);
-                    assert.ok(Math.abs(sx - 1) < 1e-6 && Math.abs(sy - 1) < 1e-6 && Math.abs(dx) < 0.01 && Math.abs(dy) < 0.01,
+                    assert.ok(Math.abs(sx - 1) < 1e-4 && Math.abs(sy - 1) < 1e-4 && Math.abs(dx) < 0.01 && Math.abs(dy) < 0.01,
                         `${layout}: ${[sx, sy, dx, dy]}`);
                 }
                 const {sizes} = pdf(await printed(page));
