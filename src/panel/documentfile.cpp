@@ -286,6 +286,30 @@ documentread readdocument(std::string_view text) {
     return read;
 }
 
+std::string documentproblemwords(const documentread& read, std::string_view file) {
+    const std::string shown(file);
+    const std::string unchanged = "\n今の設定と本文はそのままです。";
+    switch (read.problem) {
+    case documentproblem::unreadable:
+        return "文書のファイルを読めませんでした。\n" + shown + "\n" + read.detail + unchanged;
+    case documentproblem::notjson:
+        return "文書のファイルが壊れているため開けません。\n" + shown + "\n（" + read.detail +
+               "）" + unchanged;
+    case documentproblem::notours:
+        return "Masuwaku の文書のファイルではありません。\n" + shown + unchanged;
+    case documentproblem::newer:
+        return "この文書は新しい版の Masuwaku で保存されたため（第 " +
+               std::to_string(read.version) +
+               " 版）、開けません。Masuwaku を新しくしてから開いて下さい。\n" + shown + unchanged;
+    case documentproblem::badvalue:
+        return "文書のファイルが壊れているため開けません（" + read.detail + " の値）。\n" + shown +
+               unchanged;
+    case documentproblem::none:
+        break;
+    }
+    return {};
+}
+
 outcome<void> savedocument(const std::filesystem::path& path, const panelstate& state) {
     const writeoutcome written = writeregularfile(path, documenttext(state));
     if (!written.status) {
