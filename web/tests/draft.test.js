@@ -249,6 +249,29 @@ test('the pupil\'s writing', async (t) => {
         await page.close();
     });
 
+    await t.test('a full storage is said in the page', async () => {
+        const page = await (await b.createBrowserContext()).newPage();
+        await page.evaluateOnNewDocument(() => {
+            const set = Storage.prototype.setItem;
+            Storage.prototype.setItem = function (key, value) {
+                if (key.startsWith('masuwaku-draft')) throw new DOMException('full', 'QuotaExceededError');
+                return set.call(this, key, value);
+            };
+        });
+        await page.goto(server.base + 'index.html', {waitUntil: 'load'});
+        await page.waitForSelector('body[data-ready="1"]');
+        page.on('dialog', (d) => d.accept());
+        await typepupil(page, {body: '入らない作文'});
+        await page.waitForFunction(() => document.getElementById('warning').textContent.includes('下書き'));
+        assert.match(await page.$eval('#warning', (x) => x.textContent),
+            /下書きをこの端末に保存できません（ブラウザの保存できる量を超えました）。/);
+        // It stays said while one goes on typing.
+        await typepupil(page, {heading: '題'});
+        await page.waitForFunction(() => document.getElementById('count').textContent !== '');
+        assert.match(await page.$eval('#warning', (x) => x.textContent), /下書きをこの端末に保存できません/);
+        await page.close();
+    });
+
     await t.test('body files open in the program\'s encodings, and a mixed one is refused in its words', async (tt) => {
         const page = await open(b, server.base, '');
         page.on('dialog', (d) => d.accept());
