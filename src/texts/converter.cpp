@@ -4,27 +4,24 @@
 #include <cstdint>
 #include <utility>
 
-#include <iconv.h>
-
 #if defined(__wasi__)
 #include "jistables.h"
 #include "render/utf8.h"
 
 #include <string_view>
+#else
+#include <iconv.h>
 #endif
 
 namespace masuwaku {
 
 namespace {
 
-iconv_t iconvof(void* cd) {
-    return static_cast<iconv_t>(cd);
-}
-
 #if defined(__wasi__)
 // The WebAssembly core's C library reads neither code page 932 (only plain Shift_JIS) nor EUC-JP
 // as glibc does, and fails on UTF-16: those are read here, the first two from glibc's own
-// tables, each stopping where glibc stops.
+// tables, each stopping where glibc stops. The core only reads files, so nothing else converts
+// there (and the C library's iconv, with its tables of other scripts, stays out of it).
 char cp932mark = 0;
 char eucmark = 0;
 char utf16lemark = 0;
@@ -43,7 +40,7 @@ void* open(const char* to, const char* from) {
     if (std::string_view(to) == "UTF-8" && std::string_view(from) == "UTF-16BE") {
         return &utf16bemark;
     }
-    return iconv_open(to, from);
+    return nullptr;
 }
 
 bool fromtable(void* cd) {
@@ -133,15 +130,23 @@ converter::result readtable(void* cd, std::string_view in) {
     }
     return {std::move(out), in.size()};
 }
-#else
-void* open(const char* to, const char* from) {
-    return iconv_open(to, from);
-}
 
-bool fromtable(void*) {
-    return false;
+} // namespace
+
+converter::converter(const char* to, const char* from) : cd(open(to, from)) {}
+
+converter::~converter() = default;
+
+converter::result converter::convert(std::string_view in) {
+    if (fromtable(cd)) {
+        return readtable(cd, in);
+    }
+    return {std::nullopt, 0};
 }
-#endif
+#else
+iconv_t iconvof(void* cd) {
+    return static_cast<iconv_t>(cd);
+}
 
 bool usable(void* cd) {
     return iconvof(cd) != reinterpret_cast<iconv_t>(-1);
@@ -149,20 +154,15 @@ bool usable(void* cd) {
 
 } // namespace
 
-converter::converter(const char* to, const char* from) : cd(open(to, from)) {}
+converter::converter(const char* to, const char* from) : cd(iconv_open(to, from)) {}
 
 converter::~converter() {
-    if (usable(cd) && !fromtable(cd)) {
+    if (usable(cd)) {
         iconv_close(iconvof(cd));
     }
 }
 
 converter::result converter::convert(std::string_view in) {
-#if defined(__wasi__)
-    if (fromtable(cd)) {
-        return readtable(cd, in);
-    }
-#endif
     if (!usable(cd)) {
         return {std::nullopt, 0};
     }
@@ -183,5 +183,6 @@ converter::result converter::convert(std::string_view in) {
     out.resize(out.size() - outleft);
     return {std::move(out), stopped};
 }
+#endif
 
 } // namespace masuwaku
