@@ -38,6 +38,7 @@
     const cut = (text, n) => Array.from(text).slice(0, n).join('');
 
     let core = null;
+    const pupiltexts = ['heading', 'class', 'name', 'body'];
     let roster = ''; // the roster file's text
     let rostername = '';
     let numberedbyhand = false;
@@ -108,13 +109,16 @@
     }
 
     // The address holds what differs from the start state, so that a teacher can bookmark or
-    // share a sheet.
+    // share a sheet; never the pupil's texts (heading, class, name, body, roster), which would
+    // end in the browser's history and the server's logs: those are kept as a draft on this
+    // device (documents.js).
     const startvalues = {layout: 'fixed', format: '400', cell: '10', bind: 'standard',
         direction: 'vertical', style: 'dotted', width: '1', color: 'black', shift: '0', marks: 'none', number: '1'};
 
     function writeaddress(o) {
         const q = new URLSearchParams();
         for (const [key, value] of Object.entries(o)) {
+            if (pupiltexts.includes(key)) continue;
             // 番号を入れる is said whenever the sheet has numbers, and when taken off by hand: a
             // link then does not leave the numbers to what the other device has typed.
             if (key === 'numbered') {
@@ -171,9 +175,8 @@
     window.addEventListener('pagehide', addressnow);
 
     // The last settings of the sheet are kept in the browser for the next visit; the pupil's
-    // texts never are.
+    // texts go to the draft.
     const storekey = 'masuwaku-settings';
-    const pupiltexts = ['heading', 'class', 'name', 'body'];
 
     function storesettings() {
         const q = new URLSearchParams(location.search);
@@ -546,6 +549,7 @@
         $('rostername').textContent = rostername ? rostername + '（' + made.roster + '人）' : '';
         const words = [];
         if (made.warning) words.push(made.warning);
+        if (masuwakudocuments.problem()) words.push(masuwakudocuments.problem());
         if (problemwords[made.problem]) words.push(problemwords[made.problem](made));
         const lost = missing([o.heading, o.name, o.body, o.title || '', o.school || '']);
         if (lost.length) words.push('このページのフォントにない字があります：' + lost.join(''));
@@ -604,6 +608,7 @@
         roster = text;
         rostername = file.name;
         $('classset').disabled = false;
+        masuwakudocuments.changed();
         redraw();
     }
 
@@ -871,12 +876,57 @@
             showlist(section);
             tell(section, '');
         }
-        $('forgotten').textContent = '記憶した設定と一覧を消しました。';
+        masuwakudocuments.forget();
+        $('forgotten').textContent = '記憶した設定と一覧、下書きを消しました。';
     });
+
+    // Fields of a draft, a file or a document (the core's keys, as strings) into the form.
+    function applyfields(f) {
+        if ('layout' in f) {
+            choose('layout', f.layout);
+            layoutchanged();
+        }
+        for (const key of ['format', 'bind', 'direction', 'style', 'color']) {
+            if (key in f) choose(key, f[key]);
+        }
+        for (const key of ['cell', 'width', 'shift', 'number']) {
+            if (key in f) $(key).value = f[key];
+        }
+        if ('marks' in f) choose('marks', f.marks);
+        if ('titlemark' in f) $('titlemark').checked = f.titlemark === '1';
+        if ('bodymark' in f) $('bodymark').checked = f.bodymark === '1';
+        for (const key of ['title', 'school', 'heading', 'class', 'name', 'body']) {
+            if (key in f) $(key).value = f[key]; // as text, never as markup
+        }
+        if ('rule' in f) {
+            const rules = f.rule.split('\n');
+            for (const box of ruleboxes()) {
+                const given = rules.find((r) => r.startsWith(box.dataset.rule + '='));
+                box.selectedIndex = 0;
+                if (given) box.value = given.slice(box.dataset.rule.length + 1);
+            }
+        }
+        if ('roster' in f) {
+            roster = f.roster;
+            rostername = roster ? f.rosterfile || '名簿' : '';
+        }
+        if ('classset' in f) $('classset').checked = roster !== '' && f.classset === '1';
+        if ('byhand' in f) {
+            numberedbyhand = f.byhand === '1';
+            $('numbered').checked = f.numbered === '1';
+        }
+        keepcells();
+    }
 
     loadlists();
 
     readaddress(location.search || storedsettings());
+    masuwakudocuments.start({
+        core: () => core,
+        fields: () => Object.assign(options(), {roster, rosterfile: rostername, classset: $('classset').checked}),
+        set: applyfields,
+        redraw,
+    });
     redraw();
     if (typeof WebAssembly === 'undefined') {
         corefailed('このブラウザでは WebAssembly が使えないため、原稿用紙を作れません。' +

@@ -10,6 +10,8 @@
 // leaves the others empty, so that a page redraws the sheets in view first. The answers are read
 // back by index with mw_result.
 
+#include "panel/documentfile.h"
+#include "panel/panelstate.h"
 #include "panel/writingstate.h"
 #include "render/documentservice.h"
 #include "render/exportformat.h"
@@ -19,6 +21,7 @@
 #include "render/sheetset.h"
 #include "render/svgsurface.h"
 #include "render/utf8.h"
+#include "texts/textfile.h"
 
 #include <algorithm>
 #include <array>
@@ -284,9 +287,152 @@ answer run(std::string_view bytes) {
     return out;
 }
 
+// The answer of the file calls: a text read, a document's fields or text, or why not.
+std::string fileanswer;
+
+// A body file's bytes as the windows read them: the text, or why it is refused, in the windows'
+// words.
+bool decodebody(std::string_view bytes) {
+    if (bytes.size() > maxtextbytes) {
+        fileanswer = japanesetoolarge();
+        return false;
+    }
+    decodedtext read = decodetext(bytes);
+    fileanswer = read.ok() ? std::move(read.text) : japanesefault(read.fault);
+    return read.ok();
+}
+
+void put(std::string& out, std::string_view text) {
+    for (int i = 0; i < 4; ++i) {
+        out += static_cast<char>((text.size() >> (8 * i)) & 0xFF);
+    }
+    out += text;
+}
+
+// The centre column's cells as the box of the page holds them: a column left blank is an empty
+// box; any other is its cells one after another, blank ones included, so that the sheet draws
+// each cell as the windows do.
+template <typename cells> std::string boxtext(const cells& section) {
+    if (std::all_of(section.begin(), section.end(),
+                    [](const std::string& cell) { return cell == blankcell; })) {
+        return {};
+    }
+    std::string out;
+    for (const std::string& cell : section) {
+        out += cell;
+    }
+    return out;
+}
+
+// A document's text as the page's fields (a request's run of keys and values), or the windows'
+// words for why it does not open; file is its name as the teacher chose it.
+bool opendocumenttext(std::string_view bytes) {
+    const request r(bytes);
+    const documentread read = readdocument(r.text("text"));
+    if (read.problem != documentproblem::none) {
+        fileanswer = documentproblemwords(read, r.text("file"));
+        return false;
+    }
+    const panelstate& state = read.state;
+    const sheetsettings s = readsettings(state);
+    const writingstate& w = state.writing;
+    const bool fixed = state.layout == layoutkind::fixed;
+    const bool b4 = fixed || state.layout == layoutkind::landscape;
+    std::string out;
+    const auto field = [&out](std::string_view key, std::string_view value) {
+        put(out, key);
+        put(out, value);
+    };
+    field("layout", wordof(layoutwords, state.layout));
+    if (fixed) {
+        field("format", std::to_string(state.fixedformat));
+    } else {
+        field("cell", std::to_string(s.cellside));
+    }
+    if (!b4) {
+        field("bind", wordof(bindwords, s.bindshift));
+        field("direction", wordof(directionwords, s.direction));
+    }
+    field("style", wordof(stylewords, s.linestyle));
+    field("width", std::to_string(s.linewidth));
+    field("color", wordof(colourwords, s.linecolor));
+    if (b4) {
+        field("shift", std::to_string(s.shift));
+        field("marks", state.marks ? "on" : "none");
+        field("titlemark", state.titlemark ? "1" : "0");
+        field("bodymark", state.bodymark ? "1" : "0");
+        field("title", boxtext(state.middle.cells));
+        field("school", boxtext(state.lower.cells));
+    }
+    field("heading", w.heading);
+    field("class", w.classname);
+    field("name", w.name);
+    field("body", w.body);
+    std::string names;
+    for (const std::string& name : w.roster) {
+        names += name + "\n";
+    }
+    field("roster", names);
+    field("rosterfile", w.rosterfile);
+    field("classset", w.classset ? "1" : "0");
+    field("numbered", w.numbered ? "1" : "0");
+    field("byhand", w.numberedbyhand ? "1" : "0");
+    field("number", std::to_string(w.firstnumber));
+    std::string rules;
+    for (const std::string& rule : formatrules(w.rules)) {
+        rules += (rules.empty() ? "" : "\n") + rule;
+    }
+    field("rule", rules);
+    fileanswer = std::move(out);
+    return true;
+}
+
+// The document of a request as the windows save it: the panel the windows would show for the
+// same sheet and composition, written by their writer. The key refused, when one is.
+bool savedocumenttext(std::string_view bytes) {
+    const request r(bytes);
+    const sheetsettings s = settingsof(r);
+    std::string rosterproblem;
+    writingstate w = writingof(r, rosterproblem);
+    if (!r.firstrefused().empty()) {
+        fileanswer = r.firstrefused();
+        return false;
+    }
+    w.rosterfile = w.roster.empty() ? std::string() : r.text("rosterfile");
+    // The steps a document's reader takes, in its order, from the start state.
+    panelstate state = startstate();
+    applylayout(state, s.layout);
+    const bool fixed = s.layout == layoutkind::fixed;
+    const bool b4 = fixed || s.layout == layoutkind::landscape;
+    if (fixed) {
+        state.fixedformat = s.fixedformat;
+    } else {
+        setcellside(state, s.cellside);
+    }
+    if (!b4) {
+        state.bindshift = s.bindshift;
+    }
+    applydirection(state, s.direction);
+    applylinestyle(state, s.linestyle);
+    setlinewidth(state, s.linewidth);
+    state.linecolor = s.linecolor;
+    if (b4) {
+        setshift(state, s.shift);
+        applymarks(state, s.marks);
+        state.titlemark = s.titlemark;
+        state.bodymark = s.bodymark;
+        state.middle.cells.assign(s.middletext.begin(), s.middletext.end());
+        state.lower.cells.assign(s.lowertext.begin(), s.lowertext.end());
+    }
+    state.writing = std::move(w);
+    fileanswer = documenttext(state);
+    return true;
+}
+
 } // namespace
 } // namespace masuwaku
 
+using masuwaku::fileanswer;
 using masuwaku::last;
 
 extern "C" {
@@ -349,5 +495,32 @@ __attribute__((export_name("mw_result"))) const char* mw_result(int which) {
 
 __attribute__((export_name("mw_resultlength"))) std::size_t mw_resultlength(int which) {
     return resultat(which)->size();
+}
+
+// The file calls, each 1 when done and 0 when refused; the answer comes from mw_file and
+// mw_filelength, good until the next file call. mw_text: a body file's bytes to its text, or
+// why not. mw_opendocument: a request of "text" (the file's bytes) and "file" (its name) to the
+// fields it sets, as a request's run, or why not. mw_savedocument: a request as mw_run takes it,
+// with "rosterfile", to the document's text, or the key refused.
+__attribute__((export_name("mw_text"))) int mw_text(const char* bytes, std::size_t n) {
+    return masuwaku::decodebody(std::string_view(bytes, n)) ? 1 : 0;
+}
+
+__attribute__((export_name("mw_opendocument"))) int mw_opendocument(const char* bytes,
+                                                                    std::size_t n) {
+    return masuwaku::opendocumenttext(std::string_view(bytes, n)) ? 1 : 0;
+}
+
+__attribute__((export_name("mw_savedocument"))) int mw_savedocument(const char* bytes,
+                                                                    std::size_t n) {
+    return masuwaku::savedocumenttext(std::string_view(bytes, n)) ? 1 : 0;
+}
+
+__attribute__((export_name("mw_file"))) const char* mw_file() {
+    return fileanswer.data();
+}
+
+__attribute__((export_name("mw_filelength"))) std::size_t mw_filelength() {
+    return fileanswer.size();
 }
 }

@@ -27,17 +27,17 @@
         }
 
         // fields: an object of strings (numbers, booleans and lists are written as the core
-        // reads them).
-        function run(fields) {
+        // reads them; bytes go as they are), written into the core's memory as a request.
+        function put(fields) {
             const parts = [];
             let size = 0;
             for (const [key, value] of Object.entries(fields)) {
                 if (value === undefined || value === null) continue;
                 // A list (the school's choices) goes one item a line.
                 const written = typeof value === 'boolean' ? (value ? '1' : '0')
-                    : Array.isArray(value) ? value.join('\n') : String(value);
+                    : Array.isArray(value) ? value.join('\n') : value;
                 for (const s of [key, written]) {
-                    const b = encoder.encode(s);
+                    const b = s instanceof Uint8Array ? s : encoder.encode(String(s));
                     parts.push(b);
                     size += 4 + b.length;
                 }
@@ -51,6 +51,11 @@
                 bytes.set(b, p + 4);
                 p += 4 + b.length;
             }
+            return [at, size];
+        }
+
+        function run(fields) {
+            const [at, size] = put(fields);
             const code = x.mw_run(at, size);
             x.mw_free(at);
             const sheets = [];
@@ -69,7 +74,52 @@
             };
         }
 
-        return {run};
+        // The file calls: {ok, answer}, the answer's bytes (a copy) a text or why not.
+        function filecall(call, at, size) {
+            const ok = call(at, size) === 1;
+            x.mw_free(at);
+            const answer = new Uint8Array(x.memory.buffer, x.mw_file(), x.mw_filelength()).slice();
+            return {ok, answer};
+        }
+
+        // A body file's bytes: {ok, text} read as the program reads them, or {ok: false, why}.
+        function readtext(bytes) {
+            const at = x.mw_alloc(bytes.length);
+            new Uint8Array(x.memory.buffer, at, bytes.length).set(bytes);
+            const {ok, answer} = filecall(x.mw_text, at, bytes.length);
+            return ok ? {ok, text: decoder.decode(answer)} : {ok, why: decoder.decode(answer)};
+        }
+
+        // A run of keys and values as the core writes them, to an object.
+        function fieldsof(bytes) {
+            const view = new DataView(bytes.buffer, bytes.byteOffset, bytes.byteLength);
+            const parts = [];
+            for (let p = 0; p + 4 <= bytes.length;) {
+                const n = view.getUint32(p, true);
+                parts.push(decoder.decode(bytes.subarray(p + 4, p + 4 + n)));
+                p += 4 + n;
+            }
+            const out = {};
+            for (let i = 0; i + 1 < parts.length; i += 2) out[parts[i]] = parts[i + 1];
+            return out;
+        }
+
+        // A document file's bytes and name: {ok, fields} as the page's fields, or {ok: false, why}.
+        function opendocument(bytes, file) {
+            const [at, size] = put({text: bytes, file});
+            const {ok, answer} = filecall(x.mw_opendocument, at, size);
+            return ok ? {ok, fields: fieldsof(answer)} : {ok, why: decoder.decode(answer)};
+        }
+
+        // The page's fields (as run takes them) to the document's text: {ok, text}, or {ok:
+        // false, key} with the key refused.
+        function savedocument(fields) {
+            const [at, size] = put(fields);
+            const {ok, answer} = filecall(x.mw_savedocument, at, size);
+            return ok ? {ok, text: decoder.decode(answer)} : {ok, key: decoder.decode(answer)};
+        }
+
+        return {run, readtext, opendocument, savedocument};
     }
 
     const api = {load};

@@ -17,34 +17,8 @@ namespace {
 const QString documentfilter = QStringLiteral("Masuwaku の文書 (*.json);;すべてのファイル (*)");
 
 QString problemtext(const documentread& read, const QString& path) {
-    const QString shown = QDir::toNativeSeparators(path);
-    const QString unchanged = QStringLiteral("\n今の設定と本文はそのままです。");
-    switch (read.problem) {
-    case documentproblem::unreadable:
-        return QStringLiteral("文書のファイルを読めませんでした。\n%1\n%2")
-                   .arg(shown, QString::fromStdString(read.detail)) +
-               unchanged;
-    case documentproblem::notjson:
-        return QStringLiteral("文書のファイルが壊れているため開けません。\n%1\n（%2）")
-                   .arg(shown, QString::fromStdString(read.detail)) +
-               unchanged;
-    case documentproblem::notours:
-        return QStringLiteral("Masuwaku の文書のファイルではありません。\n%1").arg(shown) +
-               unchanged;
-    case documentproblem::newer:
-        return QStringLiteral("この文書は新しい版の Masuwaku で保存されたため（第 %2 版）、"
-                              "開けません。Masuwaku を新しくしてから開いて下さい。\n%1")
-                   .arg(shown)
-                   .arg(read.version) +
-               unchanged;
-    case documentproblem::badvalue:
-        return QStringLiteral("文書のファイルが壊れているため開けません（%2 の値）。\n%1")
-                   .arg(shown, QString::fromStdString(read.detail)) +
-               unchanged;
-    case documentproblem::none:
-        break;
-    }
-    return {};
+    return QString::fromStdString(
+        documentproblemwords(read, QDir::toNativeSeparators(path).toStdString()));
 }
 
 } // namespace

@@ -18,10 +18,6 @@ namespace {
 
 constexpr std::string_view formatname = "masuwaku-document";
 
-struct badvalue {
-    std::string member;
-};
-
 jsonvalue strings(const std::vector<std::string>& texts) {
     jsonvalue list = jsonvalue::array();
     for (const std::string& text : texts) {
@@ -30,7 +26,9 @@ jsonvalue strings(const std::vector<std::string>& texts) {
     return list;
 }
 
-// A document's members, each found by its path ("sheet.layout") and checked.
+// A document's members, each found by its path ("sheet.layout") and checked. The first member
+// missing or wrong is kept, and what it and every later read give is a stand-in the caller
+// throws away with the state.
 class fields {
 public:
     explicit fields(const jsonvalue& root) : root(root) {}
@@ -40,7 +38,8 @@ public:
         const jsonvalue* v =
             g != nullptr && g->type == jsonvalue::kind::object ? g->find(key) : nullptr;
         if (v == nullptr || v->type != type) {
-            throw badvalue{std::string(group) + "." + std::string(key)};
+            refuse(std::string(group) + "." + std::string(key));
+            return standin(type);
         }
         return *v;
     }
@@ -52,7 +51,8 @@ public:
     int number(std::string_view group, std::string_view key, int low, int high) const {
         const double n = at(group, key, jsonvalue::kind::number).number;
         if (n != std::floor(n) || n < low || n > high) {
-            throw badvalue{std::string(group) + "." + std::string(key)};
+            refuse(std::string(group) + "." + std::string(key));
+            return low;
         }
         return static_cast<int>(n);
     }
@@ -72,19 +72,22 @@ public:
         if (const T* found = wordvalue(words, value)) {
             return *found;
         }
-        throw badvalue{std::string(group) + "." + std::string(key)};
+        refuse(std::string(group) + "." + std::string(key));
+        return words[0].value;
     }
     std::vector<std::string> texts(std::string_view group, std::string_view key,
                                    std::optional<std::size_t> count) const {
         const jsonvalue& list = at(group, key, jsonvalue::kind::array);
         const std::string member = std::string(group) + "." + std::string(key);
         if (count && list.items.size() != *count) {
-            throw badvalue{member};
+            refuse(member);
+            return std::vector<std::string>(*count);
         }
         std::vector<std::string> out;
         for (const jsonvalue& item : list.items) {
             if (item.type != jsonvalue::kind::string) {
-                throw badvalue{member};
+                refuse(member);
+                return out;
             }
             checktext(item.text, member, false);
             out.push_back(item.text);
@@ -92,17 +95,38 @@ public:
         return out;
     }
 
+    // The first member refused; empty while every one read was right.
+    const std::string& refused() const { return bad; }
+    void refuse(std::string member) const {
+        if (bad.empty()) {
+            bad = std::move(member);
+        }
+    }
+
 private:
-    static void checktext(const std::string& value, const std::string& member, bool lines) {
+    void checktext(const std::string& value, const std::string& member, bool lines) const {
         for (const char c : value) {
             const auto byte = static_cast<unsigned char>(c);
             if ((byte < 0x20 && !(lines && (c == '\n' || c == '\t'))) || byte == 0x7F) {
-                throw badvalue{member};
+                refuse(member);
+                return;
             }
         }
     }
 
+    static const jsonvalue& standin(jsonvalue::kind type) {
+        static const std::array<jsonvalue, 6> standins = [] {
+            std::array<jsonvalue, 6> all;
+            for (std::size_t i = 0; i < all.size(); ++i) {
+                all[i].type = static_cast<jsonvalue::kind>(i);
+            }
+            return all;
+        }();
+        return standins[static_cast<std::size_t>(type)];
+    }
+
     const jsonvalue& root;
+    mutable std::string bad;
 };
 
 void readsheet(const fields& f, panelstate& state) {
@@ -113,7 +137,7 @@ void readsheet(const fields& f, panelstate& state) {
     if (fixed) {
         const int format = f.number("sheet", "format", 0, 400);
         if (choiceindex(fixedformats, static_cast<std::int16_t>(format)) < 0) {
-            throw badvalue{"sheet.format"};
+            f.refuse("sheet.format");
         }
         state.fixedformat = static_cast<std::int16_t>(format);
     } else {
@@ -130,7 +154,7 @@ void readsheet(const fields& f, panelstate& state) {
     applylinestyle(state, solid ? penstyle::solid : penstyle::dotted);
     const int width = f.number("sheet", "width", linewidthrange.low, linewidthrange.high);
     if (!solid && width != 1) {
-        throw badvalue{"sheet.width"};
+        f.refuse("sheet.width");
     }
     setlinewidth(state, width);
     state.linecolor = f.word("sheet", "color", colourwords);
@@ -165,7 +189,7 @@ void readwriting(const fields& f, writingstate& w) {
             const std::string value = f.at("rules", choice.key, jsonvalue::kind::string).text;
             const std::string keyvalue = std::string(choice.key) + "=" + value;
             if (parserule(keyvalue, w.rules).error != ruleerror::none) {
-                throw badvalue{"rules." + std::string(choice.key)};
+                f.refuse("rules." + std::string(choice.key));
             }
         }
     }
@@ -250,17 +274,40 @@ documentread readdocument(std::string_view text) {
     }
     read.version = static_cast<int>(version->number);
     panelstate state = startstate();
-    try {
-        const fields f(root);
-        readsheet(f, state);
-        readwriting(f, state.writing);
-    } catch (const badvalue& bad) {
+    const fields f(root);
+    readsheet(f, state);
+    readwriting(f, state.writing);
+    if (!f.refused().empty()) {
         read.problem = documentproblem::badvalue;
-        read.detail = bad.member;
+        read.detail = f.refused();
         return read;
     }
     read.state = std::move(state);
     return read;
+}
+
+std::string documentproblemwords(const documentread& read, std::string_view file) {
+    const std::string shown(file);
+    const std::string unchanged = "\n今の設定と本文はそのままです。";
+    switch (read.problem) {
+    case documentproblem::unreadable:
+        return "文書のファイルを読めませんでした。\n" + shown + "\n" + read.detail + unchanged;
+    case documentproblem::notjson:
+        return "文書のファイルが壊れているため開けません。\n" + shown + "\n（" + read.detail +
+               "）" + unchanged;
+    case documentproblem::notours:
+        return "Masuwaku の文書のファイルではありません。\n" + shown + unchanged;
+    case documentproblem::newer:
+        return "この文書は新しい版の Masuwaku で保存されたため（第 " +
+               std::to_string(read.version) +
+               " 版）、開けません。Masuwaku を新しくしてから開いて下さい。\n" + shown + unchanged;
+    case documentproblem::badvalue:
+        return "文書のファイルが壊れているため開けません（" + read.detail + " の値）。\n" + shown +
+               unchanged;
+    case documentproblem::none:
+        break;
+    }
+    return {};
 }
 
 outcome<void> savedocument(const std::filesystem::path& path, const panelstate& state) {

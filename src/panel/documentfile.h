@@ -44,6 +44,10 @@ std::string documenttext(const panelstate& state);
 // does not hold (where the body was opened from) stays as a fresh run has it.
 documentread readdocument(std::string_view text);
 
+// Why a document was not opened, in Japanese for the windows and the browser: the file as the
+// teacher knows it (its path or name) on a line of its own, and that nothing changed.
+std::string documentproblemwords(const documentread& read, std::string_view file);
+
 // Writes through the one file routine; the message says why not, in a few English words.
 outcome<void> savedocument(const std::filesystem::path& path, const panelstate& state);
 documentread opendocument(const std::filesystem::path& path);

@@ -2,9 +2,11 @@
 
 #include "render/utf8.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 
 namespace masuwaku {
 
@@ -13,11 +15,24 @@ namespace {
 // Deep enough for any file of ours, shallow enough that a hostile one cannot exhaust the stack.
 constexpr int maxdepth = 64;
 
-struct badjson {
-    std::size_t at = 0;
-    std::string expected;
-};
+// A number the grammar has taken, whole, or false when it is out of range. The WebAssembly
+// build's standard library reads integers only with from_chars; its C library's strtod reads in
+// the "C" locale there, which nothing changes.
+bool decimal(std::string_view digits, double& value) {
+#if defined(__wasi__)
+    const std::string copy(digits);
+    char* end = nullptr;
+    errno = 0;
+    value = std::strtod(copy.c_str(), &end);
+    return errno == 0 && end == copy.c_str() + copy.size();
+#else
+    const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    return ec == std::errc() && end == digits.data() + digits.size();
+#endif
+}
 
+// Reads until the first fault, which every step hands back up at once: the offset and what was
+// expected there are those of the first byte that breaks the grammar.
 class reader {
 public:
     explicit reader(std::string_view text) : text(text) {}
@@ -25,6 +40,9 @@ public:
     jsonvalue document() {
         skipspace();
         jsonvalue value = any(0);
+        if (broken) {
+            return {};
+        }
         skipspace();
         if (at != text.size()) {
             fail("the end of the text");
@@ -32,8 +50,18 @@ public:
         return value;
     }
 
+    bool failed() const { return broken; }
+    std::size_t faultat() const { return brokenat; }
+    const std::string& expectation() const { return expected; }
+
 private:
-    [[noreturn]] void fail(std::string expected) const { throw badjson{at, std::move(expected)}; }
+    void fail(std::string what) {
+        if (!broken) {
+            broken = true;
+            brokenat = at;
+            expected = std::move(what);
+        }
+    }
 
     void skipspace() {
         while (at < text.size() &&
@@ -50,19 +78,23 @@ private:
         return false;
     }
 
-    void word(std::string_view w) {
+    bool word(std::string_view w) {
         if (text.substr(at, w.size()) != w) {
             fail("a value");
+            return false;
         }
         at += w.size();
+        return true;
     }
 
     jsonvalue any(int depth) {
         if (depth > maxdepth) {
             fail("at most " + std::to_string(maxdepth) + " levels of nesting");
+            return {};
         }
         if (at >= text.size()) {
             fail("a value");
+            return {};
         }
         jsonvalue value;
         switch (text[at]) {
@@ -75,11 +107,9 @@ private:
             value.text = string();
             return value;
         case 't':
-            word("true");
-            return jsonvalue::of(true);
+            return word("true") ? jsonvalue::of(true) : jsonvalue{};
         case 'f':
-            word("false");
-            return jsonvalue::of(false);
+            return word("false") ? jsonvalue::of(false) : jsonvalue{};
         case 'n':
             word("null");
             return value;
@@ -99,20 +129,29 @@ private:
             skipspace();
             if (at >= text.size() || text[at] != '"') {
                 fail("a member's name in quotes");
+                return {};
             }
             std::string key = string();
+            if (broken) {
+                return {};
+            }
             skipspace();
             if (!take(':')) {
                 fail("':'");
+                return {};
             }
             skipspace();
             value.members.emplace_back(std::move(key), any(depth + 1));
+            if (broken) {
+                return {};
+            }
             skipspace();
             if (take('}')) {
                 return value;
             }
             if (!take(',')) {
                 fail("',' or '}'");
+                return {};
             }
         }
     }
@@ -127,12 +166,16 @@ private:
         for (;;) {
             skipspace();
             value.items.push_back(any(depth + 1));
+            if (broken) {
+                return {};
+            }
             skipspace();
             if (take(']')) {
                 return value;
             }
             if (!take(',')) {
                 fail("',' or ']'");
+                return {};
             }
         }
     }
@@ -152,9 +195,11 @@ private:
         } else if (digits() == 0) {
             at = start;
             fail("a value");
+            return {};
         }
         if (take('.') && digits() == 0) {
             fail("a digit");
+            return {};
         }
         if (take('e') || take('E')) {
             if (!take('+')) {
@@ -162,13 +207,14 @@ private:
             }
             if (digits() == 0) {
                 fail("a digit");
+                return {};
             }
         }
         double parsed = 0;
-        const auto [end, ec] = std::from_chars(text.data() + start, text.data() + at, parsed);
-        if (ec != std::errc() || end != text.data() + at || !std::isfinite(parsed)) {
+        if (!decimal(text.substr(start, at - start), parsed) || !std::isfinite(parsed)) {
             at = start;
             fail("a number in range");
+            return {};
         }
         jsonvalue value;
         value.type = jsonvalue::kind::number;
@@ -181,6 +227,7 @@ private:
         for (int i = 0; i < 4; ++i, ++at) {
             if (at >= text.size()) {
                 fail("four hexadecimal digits");
+                return 0;
             }
             const char c = text[at];
             code <<= 4;
@@ -192,6 +239,7 @@ private:
                 code |= static_cast<unsigned>(c - 'A' + 10);
             } else {
                 fail("four hexadecimal digits");
+                return 0;
             }
         }
         return code;
@@ -202,6 +250,7 @@ private:
         const utf8point point = decodeutf8(text.substr(at));
         if (point.length == 0) {
             fail("UTF-8 text");
+            return;
         }
         out.append(text.substr(at, point.length));
         at += point.length;
@@ -213,6 +262,7 @@ private:
         for (;;) {
             if (at >= text.size()) {
                 fail("'\"' at the end of the string");
+                return {};
             }
             const auto c = static_cast<unsigned char>(text[at]);
             if (c == '"') {
@@ -221,9 +271,13 @@ private:
             }
             if (c < 0x20) {
                 fail("no control character inside a string");
+                return {};
             }
             if (c >= 0x80) {
                 utf8(out);
+                if (broken) {
+                    return {};
+                }
                 continue;
             }
             ++at;
@@ -233,6 +287,7 @@ private:
             }
             if (at >= text.size()) {
                 fail("an escape");
+                return {};
             }
             const char e = text[at++];
             switch (e) {
@@ -258,16 +313,25 @@ private:
                 break;
             case 'u': {
                 char32_t cp = hex4();
+                if (broken) {
+                    return {};
+                }
                 if (cp >= 0xDC00 && cp <= 0xDFFF) {
                     fail("a high surrogate before a low one");
+                    return {};
                 }
                 if (cp >= 0xD800 && cp <= 0xDBFF) {
                     if (!take('\\') || !take('u')) {
                         fail("a low surrogate after a high one");
+                        return {};
                     }
                     const char32_t second = hex4();
+                    if (broken) {
+                        return {};
+                    }
                     if (second < 0xDC00 || second > 0xDFFF) {
                         fail("a low surrogate after a high one");
+                        return {};
                     }
                     cp = 0x10000 + ((cp - 0xD800) << 10) + (second - 0xDC00);
                 }
@@ -277,12 +341,16 @@ private:
             default:
                 --at;
                 fail("an escape");
+                return {};
             }
         }
     }
 
     std::string_view text;
     std::size_t at = 0;
+    bool broken = false;
+    std::size_t brokenat = 0;
+    std::string expected;
 };
 
 void quoted(std::string& out, std::string_view text) {
@@ -419,11 +487,12 @@ jsonvalue& jsonvalue::add(std::string key, jsonvalue value) {
 }
 
 outcome<jsonvalue> parsejson(std::string_view text) {
-    try {
-        return reader(text).document();
-    } catch (const badjson& bad) {
-        return failure{"byte " + std::to_string(bad.at) + ": expected " + bad.expected};
+    reader r(text);
+    jsonvalue value = r.document();
+    if (r.failed()) {
+        return failure{"byte " + std::to_string(r.faultat()) + ": expected " + r.expectation()};
     }
+    return value;
 }
 
 std::string writejson(const jsonvalue& value) {

@@ -502,13 +502,20 @@ std::string japanesecause(const textread& read) {
         case fileproblem::notregular:
             return "普通のファイルではありません。ファイルを選び直して下さい。";
         case fileproblem::toolarge:
-            return "ファイルが大きすぎます（" + std::to_string(maxtextbytes / (1024 * 1024)) +
-                   " MiBまで）。作文や名簿のテキストのファイルを選んで下さい。";
+            return japanesetoolarge();
         default:
             return describejapanese(read.file);
         }
     }
-    const textfault& f = read.decoded.fault;
+    return japanesefault(read.decoded.fault);
+}
+
+std::string japanesetoolarge() {
+    return "ファイルが大きすぎます（" + std::to_string(maxtextbytes / (1024 * 1024)) +
+           " MiBまで）。作文や名簿のテキストのファイルを選んで下さい。";
+}
+
+std::string japanesefault(const textfault& f) {
     const std::string at = "先頭から " + std::to_string(f.offset) + " バイトの位置";
     const std::string byte = "（" + hexbyte(f.byte) + "）";
     const std::string expected = encodingname(f.expected);

@@ -8,7 +8,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
+#include <utility>
 
 #include <unistd.h>
 
@@ -188,6 +190,35 @@ TEST(documentfile, refusals) {
         EXPECT_EQ(read.state, panelstate{}) << "nothing taken from a refused file";
     }
     EXPECT_EQ(readdocument(replaced("\"version\": 1", "\"version\": 7")).version, 7);
+
+    // The words the windows and the browser show, the file on a line of its own.
+    const std::string unchanged = "\n今の設定と本文はそのままです。";
+    const std::pair<std::string, std::string> words[] = {
+        {"[1,", "文書のファイルが壊れているため開けません。\n作文.json\n（byte 3: expected a "
+                "value）" +
+                    unchanged},
+        {"{}", "Masuwaku の文書のファイルではありません。\n作文.json" + unchanged},
+        {replaced("\"version\": 1", "\"version\": 2"),
+         "この文書は新しい版の Masuwaku で保存されたため（第 2 版）、開けません。Masuwaku "
+         "を新しくしてから開いて下さい。\n作文.json" +
+             unchanged},
+        {replaced("\"cell\": 12", "\"cell\": 41"),
+         "文書のファイルが壊れているため開けません（sheet.cell の値）。\n作文.json" + unchanged},
+    };
+    for (const auto& [text, said] : words) {
+        EXPECT_EQ(documentproblemwords(readdocument(text), "作文.json"), said) << text;
+    }
+    EXPECT_EQ(documentproblemwords(readdocument(good), "作文.json"), "");
+}
+
+// The document the browser's tests open as one the windows saved is what this program writes.
+TEST(documentfile, fixtureisthewindowsdocument) {
+    std::ifstream in(std::filesystem::path(MASUWAKU_LIST_FIXTURES) / ".." / "documents" /
+                         "classset.json",
+                     std::ios::binary);
+    ASSERT_TRUE(in);
+    const std::string kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(kept, documenttext(setup()));
 }
 
 // A file written before the school's ways of writing were kept, or holding only some of them,

@@ -270,8 +270,9 @@ test('the page in headless Chromium', async (t) => {
             await page.waitForFunction(() => document.getElementById('count').textContent.startsWith('6字'));
             const cells = await page.$$eval('#sheets text[data-line]', (ts) => ts.map((x) => x.textContent).join(''));
             assert.equal(cells, 'はるがきた。');
-            // The address follows within half a second while one types.
-            await page.waitForFunction(() => /[?&]body=/.test(location.search));
+            // Kept on the device within half a second while one types, never in the address.
+            await page.waitForFunction(() => (JSON.parse(localStorage.getItem('masuwaku-draft')) || {}).body === 'はるがきた。');
+            assert.equal(await page.evaluate(() => location.search), '');
             // A body of two sheets' length and one more key.
             await page.$eval('#body', (e) => {
                 e.value = 'あ'.repeat(500);
@@ -465,7 +466,7 @@ test('the page in headless Chromium', async (t) => {
             }
         });
 
-        await t.test('keeps the last settings for the next visit, never the pupil\'s texts', async () => {
+        await t.test('keeps the last settings for the next visit, the pupil\'s texts only as the draft', async () => {
             const visits = await b.createBrowserContext();
             let page = await open(b, site.base, 'layout=a4&cell=12&color=red&heading=' + encodeURIComponent('春') + '&name=x&body=y', visits);
             watch(page);
@@ -475,24 +476,21 @@ test('the page in headless Chromium', async (t) => {
             page = await open(b, site.base, '', visits);
             assert.deepEqual(await page.evaluate(() => [
                 document.querySelector('input[name=layout]:checked').value, document.getElementById('cell').value,
-                document.getElementById('body').value, location.search]), ['a4', '12', '', '?layout=a4&cell=12&color=red']);
+                document.getElementById('body').value, location.search]), ['a4', '12', 'y', '?layout=a4&cell=12&color=red']);
             // A change of the sheet is in the address at once.
             await page.click('input[name=color][value=green]');
             assert.equal(await page.evaluate(() => new Promise((done) => requestAnimationFrame(() =>
                 setTimeout(() => done(location.search), 0)))), '?layout=a4&cell=12&color=green');
-            // A key typed just after another has its address still to be written when the
-            // settings are forgotten: forgetting wins, and the address still follows.
+            // A key typed just after another has its settings still to be kept when they are
+            // forgotten: forgetting wins, and the heading never reaches the address.
             await page.type('#heading', 'a');
-            await page.waitForFunction(() => location.search.includes('heading=a'));
             const drawn = await page.evaluate(() => Number(document.body.dataset.drawn));
             await page.type('#heading', 'b');
             await page.waitForFunction((n) => Number(document.body.dataset.drawn) > n, {}, drawn);
-            // Writing turns the numbers on, and the address says so.
-            assert.equal(await page.evaluate(() => location.search), '?layout=a4&cell=12&color=green&heading=a&numbered=1');
             await page.click('#forget');
             await new Promise((done) => setTimeout(done, 700));
-            assert.deepEqual(await page.evaluate(() => [localStorage.getItem('masuwaku-settings'), location.search]),
-                [null, '?layout=a4&cell=12&color=green&heading=ab&numbered=1']);
+            assert.deepEqual(await page.evaluate(() => [localStorage.getItem('masuwaku-settings'), location.search,
+                localStorage.getItem('masuwaku-draft')]), [null, '?layout=a4&cell=12&color=green', null]);
             await page.close();
             page = await open(b, site.base, '', visits);
             assert.equal(await page.evaluate(() => document.querySelector('input[name=layout]:checked').value), 'fixed');
