@@ -681,10 +681,48 @@
 
     readaddress(location.search || storedsettings());
     redraw();
-    const bytes = Uint8Array.from(atob(globalThis.masuwakuwasm), (c) => c.charCodeAt(0));
-    masuwakucore.load(bytes).then((c) => {
+    // The core: fetched where the page is served, compiled as it arrives; opened from a folder,
+    // where nothing can be fetched, from the script that carries it.
+    function corebytes() {
+        return new Promise((resolve, reject) => {
+            const script = document.createElement('script');
+            script.src = 'corewasm.js';
+            script.onload = () => resolve(Uint8Array.from(atob(globalThis.masuwakuwasm), (c) => c.charCodeAt(0)));
+            script.onerror = reject;
+            document.head.appendChild(script);
+        });
+    }
+    const local = location.protocol === 'file:';
+    masuwakucore.load(local ? corebytes() : fetch('core.wasm')).then((c) => {
         core = c;
         redraw();
         document.body.dataset.ready = '1';
     });
+
+    // Served, a service worker keeps the page for offline use. A new build's worker waits
+    // until the page that runs the old one is reloaded through the button.
+    function offerupdate(worker) {
+        const note = $('update');
+        note.hidden = false;
+        $('reload').onclick = () => {
+            navigator.serviceWorker.addEventListener('controllerchange', () => location.reload());
+            worker.postMessage('update');
+        };
+    }
+    if (!local && 'serviceWorker' in navigator) {
+        window.addEventListener('load', () => {
+            navigator.serviceWorker.register('sw.js').then((registration) => {
+                if (registration.waiting && navigator.serviceWorker.controller) offerupdate(registration.waiting);
+                registration.addEventListener('updatefound', () => {
+                    const worker = registration.installing;
+                    worker.addEventListener('statechange', () => {
+                        if (worker.state === 'installed' && navigator.serviceWorker.controller) offerupdate(worker);
+                    });
+                });
+                document.body.dataset.worker = '1';
+            }, () => {
+                // No worker here (a private window may refuse it): the page works online.
+            });
+        });
+    }
 })();

@@ -1,5 +1,5 @@
 // The sheets' core compiled to WebAssembly, for the page and for node alike.
-//   const core = await masuwakucore.load(wasmbytes);
+//   const core = await masuwakucore.load(wasmbytes);      or load(fetch('core.wasm'))
 //   const made = core.run({layout: 'a4', cell: '12', body: '…'});
 //   made.sheets: one SVG document a sheet; made.count, made.warning, made.problem …
 (function (root) {
@@ -13,8 +13,27 @@
     // What mw_run's answer means.
     const problems = ['', 'badvalue', 'headingtoolong', 'nametoolong', 'toomanysheets', 'nogrid', 'ruby'];
 
-    async function load(bytes) {
-        const {instance} = await WebAssembly.instantiate(bytes, system);
+    // source: the WebAssembly's bytes, or a fetch's response (or its promise), compiled as it
+    // arrives.
+    async function instantiate(source) {
+        source = await source;
+        if (typeof Response === 'undefined' || !(source instanceof Response)) {
+            return (await WebAssembly.instantiate(source, system)).instance;
+        }
+        if (!source.ok) throw new Error('core.wasm: ' + source.status);
+        if (WebAssembly.instantiateStreaming) {
+            try {
+                return (await WebAssembly.instantiateStreaming(source.clone(), system)).instance;
+            } catch (e) {
+                // A server that names .wasm otherwise than application/wasm: read it whole.
+                if (!(e instanceof TypeError)) throw e;
+            }
+        }
+        return (await WebAssembly.instantiate(await source.arrayBuffer(), system)).instance;
+    }
+
+    async function load(source) {
+        const instance = await instantiate(source);
         const x = instance.exports;
         x._initialize();
         const encoder = new TextEncoder();
