@@ -9,9 +9,10 @@ const build = {version: '', files: []};
 const name = 'masuwaku-' + build.version;
 
 self.addEventListener('install', (event) => {
-    // Fetched past the browser's HTTP cache, so that the new build's files are the new ones.
+    // Each checked with the server past the browser's HTTP cache, so that the new build's
+    // files are the new ones, and those the page has just fetched not fetched again.
     event.waitUntil(caches.open(name).then((cache) =>
-        cache.addAll(build.files.map((f) => new Request(f, {cache: 'reload'})))));
+        cache.addAll(build.files.map((f) => new Request(f, {cache: 'no-cache'})))));
 });
 
 self.addEventListener('activate', (event) => {
@@ -26,10 +27,11 @@ self.addEventListener('message', (event) => {
 self.addEventListener('fetch', (event) => {
     const request = event.request;
     if (request.method !== 'GET' || new URL(request.url).origin !== location.origin) return;
-    // The page opened with a link's query is the kept page.
+    // The page opened with a link's query, or by its folder's address, is the kept page.
     const page = request.mode === 'navigate';
     event.respondWith(caches.open(name).then(async (cache) => {
-        const kept = await cache.match(request, {ignoreSearch: page});
+        const kept = await cache.match(request, {ignoreSearch: page}) ||
+            (page && new URL(request.url).pathname.endsWith('/') ? await cache.match('index.html') : undefined);
         return kept || fetch(request);
     }));
 });

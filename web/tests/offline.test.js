@@ -113,7 +113,7 @@ test('the built folder', async (t) => {
         const build = precache(site);
         assert.match(build.version, /^[0-9a-f]{16}$/);
         assert.deepEqual(build.files.slice().sort(),
-            ['./', ...files.filter((f) => !['sw.js', 'corewasm.js', 'fonts/COPYRIGHT'].includes(f))].sort());
+            files.filter((f) => !['sw.js', 'corewasm.js', 'fonts/COPYRIGHT'].includes(f)));
     });
 
     await t.test('its Mincho pieces cover exactly the characters the page checks against', () => {
@@ -182,8 +182,15 @@ test('the page served and from a folder, in headless Chromium', async (t) => {
         await t.test('served, fetches core.wasm, not its script form, and Chromium reads the manifest', async () => {
             const server = await serve(site);
             try {
-                const page = await open(b, server.base, 'heading=' + encodeURIComponent('春'));
-                assert.ok(server.requests.includes('/page/core.wasm'));
+                const page = await (await b.createBrowserContext()).newPage();
+                const asked = [];
+                page.on('request', (r) => asked.push(new URL(r.url()).pathname));
+                await page.goto(server.base + 'index.html?heading=' + encodeURIComponent('春'), {waitUntil: 'load'});
+                await page.waitForSelector('body[data-ready="1"]');
+                // The core and the pieces fetched ahead are each fetched once, not again when used.
+                for (const f of ['core.wasm', 'fonts/mincho-kana.woff2', 'fonts/mincho-kanji1.woff2']) {
+                    assert.equal(asked.filter((u) => u === '/page/' + f).length, 1, f);
+                }
                 assert.ok(!server.requests.includes('/page/corewasm.js'));
                 assert.ok((await sheettext(page)).includes('春'));
                 const cdp = await page.createCDPSession();
