@@ -22,7 +22,7 @@
     let roster = ''; // the roster file's text
     let rostername = '';
     let numberedbyhand = false;
-    const drawn = []; // the SVG text of each sheet shown, to redraw only what changed
+    const drawn = []; // the core's key of each sheet shown, to redraw only what changed
 
     // The boxes of 書き方の決まり, in the order the program offers them; each starts at its first
     // value.
@@ -291,14 +291,23 @@
         sheets.dataset.sheets = String(n);
     }
 
-    // The core's document, parsed apart from the page (no script of it ever runs) and put in.
+    // The core's document, parsed apart from the page (no script of it ever runs) and put in;
+    // nothing when the sheet shown draws the same.
     const parser = new DOMParser();
-    function putsheet(i, text, paper) {
-        if (drawn[i] === text) return;
-        const doc = parser.parseFromString(text, 'image/svg+xml');
+    function putsheet(i, made, paper) {
+        if (drawn[i] === made.keys[i]) return;
+        const doc = parser.parseFromString(made.sheets[i], 'image/svg+xml');
         const svg = document.importNode(doc.documentElement, true);
         sheets.replaceChild(label(svg, paper, i), sheets.children[i]);
-        drawn[i] = text;
+        drawn[i] = made.keys[i];
+    }
+
+    // A run of the core that writes sheets first to last (from 0), but of those the ones the
+    // page shows as they are.
+    const nokey = '-'.repeat(16);
+    function runcore(request, first, last) {
+        const have = drawn.map((k) => k || nokey).join('');
+        return core.run(Object.assign({}, request, {draw: (first + 1) + '-' + (last + 1), have}));
     }
 
     // The sheets that show in the window now, at least the first.
@@ -319,11 +328,11 @@
     }
 
     function drawrange(request, first, last) {
-        const made = core.run(Object.assign({}, request, {draw: (first + 1) + '-' + (last + 1)}));
+        const made = runcore(request, first, last);
         const paper = paperof(request.layout);
         if (made.sheets.length !== sheets.children.length) return null;
         for (let i = first; i <= last; ++i) {
-            putsheet(i, made.sheets[i], paper);
+            putsheet(i, made, paper);
             stale.delete(i);
         }
         return made;
@@ -336,7 +345,7 @@
     // The sheets out of view, after the ones in view: several from each run of the core (one
     // typesetting of the text), put in a few at a time, leaving room for the next key press
     // between them. A key press in the meantime starts over from the new text.
-    let aftersheets = null; // {request, sheets, last}: the run that draws them, up to sheet last
+    let aftersheets = null; // {request, made, last}: the run that draws them, up to sheet last
     function catchupsoon() {
         clearTimeout(catchup);
         if (!stale.size) {
@@ -349,14 +358,14 @@
             const first = Math.min(...stale);
             if (!aftersheets || aftersheets.request !== request || first > aftersheets.last) {
                 const last = Math.min(Math.max(...stale), first + 7);
-                const made = core.run(Object.assign({}, request, {draw: (first + 1) + '-' + (last + 1)}));
+                const made = runcore(request, first, last);
                 if (made.sheets.length !== sheets.children.length) return;
-                aftersheets = {request, sheets: made.sheets, last};
+                aftersheets = {request, made, last};
             }
             const paper = paperof(request.layout);
             for (let n = 0; n < 4 && stale.size && Math.min(...stale) <= aftersheets.last; ++n) {
                 const next = Math.min(...stale);
-                putsheet(next, aftersheets.sheets[next], paper);
+                putsheet(next, aftersheets.made, paper);
                 stale.delete(next);
             }
             markstale();
@@ -389,7 +398,7 @@
         lastrequest = request;
         // The counts, and the sheets in view as they stand: a key press seldom adds a sheet.
         const [first, last] = inview(sheets.children.length);
-        const made = core.run(Object.assign({}, request, {draw: (first + 1) + '-' + (last + 1)}));
+        const made = runcore(request, first, last);
         performance.measure('core', 'redraw-start');
         $('count').textContent = made.count;
         $('sizelabel').textContent = made.size;
@@ -403,9 +412,10 @@
         if (made.sheets.length) {
             const paper = paperof(o.layout);
             fitsheets(made.sheets.length, paper);
-            stale = new Set(made.sheets.keys());
+            // Only the sheets whose drawing changed: a key seldom changes those before it.
+            stale = new Set(made.keys.flatMap((key, i) => (key === drawn[i] ? [] : [i])));
             for (let i = first; i <= Math.min(last, made.sheets.length - 1); ++i) {
-                putsheet(i, made.sheets[i], paper);
+                putsheet(i, made, paper);
                 stale.delete(i);
             }
             catchupsoon();

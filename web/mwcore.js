@@ -1,7 +1,9 @@
 // The sheets' core compiled to WebAssembly, for the page and for node alike.
 //   const core = await masuwakucore.load(wasmbytes);      or load(fetch('core.wasm'))
 //   const made = core.run({layout: 'a4', cell: '12', body: '…'});
-//   made.sheets: one SVG document a sheet; made.count, made.warning, made.problem …
+//   made.sheets: one SVG document a sheet; made.keys: a digest of each sheet's drawing, to pass
+//   back as have (their concatenation) so that the core leaves the sheets shown as they are
+//   unwritten; made.count, made.warning, made.problem …
 (function (root) {
     'use strict';
 
@@ -75,6 +77,8 @@
             const sheets = [];
             const n = x.mw_sheets();
             for (let i = 0; i < n; ++i) sheets.push(text(4 + i));
+            const keyed = decoder.decode(new Uint8Array(x.memory.buffer, x.mw_keys(), 16 * n));
+            const keys = Array.from({length: n}, (_, i) => keyed.slice(16 * i, 16 * i + 16));
             return {
                 problem: code in problems ? problems[code] : 'unknown',
                 limit: x.mw_limit(),
@@ -84,6 +88,7 @@
                 key: text(2),
                 size: text(3),
                 sheets,
+                keys,
             };
         }
 

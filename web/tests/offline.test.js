@@ -175,6 +175,35 @@ test('the built folder', async (t) => {
     });
 });
 
+test('the core leaves unwritten the sheets a page shows as they are', async () => {
+    const masuwakucore = require('../mwcore.js');
+    const core = await masuwakucore.load(fs.readFileSync(path.join(site, 'core.wasm')));
+    // Three 400 sheets, the last holding the end of the body: a character added at the end
+    // changes the last sheet alone; one at the start moves every line after it. The body repeats
+    // 21 characters, so that no two lines of 20 cells are alike.
+    const body = 'あいうえおかきくけこさしすせそたちつてとな'.repeat(43);
+    const first = core.run({body});
+    assert.equal(first.sheets.length, 3);
+    assert.ok(first.keys.every((k) => /^[0-9a-f]{16}$/.test(k)));
+    assert.equal(new Set(first.keys).size, 3);
+    const cases = [
+        ['the same text', {body}, [false, false, false]],
+        ['a character at the end', {body: body + 'ん'}, [false, false, true]],
+        ['a character at the start', {body: 'ん' + body}, [true, true, true]],
+        ['another colour of the rules', {body, color: 'blue'}, [true, true, true]],
+        ['a heading', {body, heading: '春'}, [true, true, true]],
+    ];
+    for (const [what, request, changed] of cases) {
+        const made = core.run(Object.assign({draw: '1-3', have: first.keys.join('')}, request));
+        assert.deepEqual(made.keys.map((k, i) => k !== first.keys[i]), changed, what);
+        // Written are the changed ones, each as a request without have writes it.
+        const whole = core.run(request);
+        assert.deepEqual(made.sheets, whole.sheets.map((svg, i) => (changed[i] ? svg : '')), what);
+        // A sheet keeps its key exactly when it draws the same.
+        assert.deepEqual(whole.sheets.map((svg, i) => svg !== first.sheets[i]), changed, what);
+    }
+});
+
 test('the page served and from a folder, in headless Chromium', async (t) => {
     const b = await browser();
     const sheettext = (page) => page.$$eval('#sheets text[data-line]', (ts) => ts.map((x) => x.textContent).join(''));
@@ -197,6 +226,28 @@ test('the page served and from a folder, in headless Chromium', async (t) => {
                 const manifest = await cdp.send('Page.getAppManifest');
                 assert.deepEqual(manifest.errors, []);
                 assert.equal(manifest.url, server.base + 'manifest.webmanifest');
+                await page.close();
+            } finally {
+                await server.close();
+            }
+        });
+
+        await t.test('typing at the end of a long body puts in the last sheet alone', async () => {
+            const server = await serve(site);
+            try {
+                const body = 'あいうえおかきくけこさしすせそたちつてとな'.repeat(43);
+                const page = await open(b, server.base, 'body=' + encodeURIComponent(body));
+                assert.equal(await page.$$eval('#sheets > svg', (s) => s.length), 3);
+                await page.$$eval('#sheets > svg', (s) => s.forEach((e, i) => { e.dataset.mark = String(i); }));
+                const drawn = await page.evaluate(() => Number(document.body.dataset.drawn));
+                await page.focus('#body');
+                await page.keyboard.press('End');
+                await page.keyboard.type('ん');
+                await page.waitForFunction((n) => Number(document.body.dataset.drawn) > n, {}, drawn);
+                await page.waitForSelector('#sheets[data-stale="0"]');
+                assert.deepEqual(await page.$$eval('#sheets > svg', (s) => s.map((e) => e.dataset.mark || null)),
+                    ['0', '1', null]);
+                assert.ok((await sheettext(page)).endsWith('ん'));
                 await page.close();
             } finally {
                 await server.close();
