@@ -42,7 +42,7 @@
     let roster = ''; // the roster file's text
     let rostername = '';
     let numberedbyhand = false;
-    const drawn = []; // the SVG text of each sheet shown, to redraw only what changed
+    const drawn = []; // the core's key of each sheet shown, to redraw only what changed
 
     // The boxes of 書き方の決まり, in the order the program offers them; each starts at its first
     // value.
@@ -322,14 +322,23 @@
         sheets.dataset.sheets = String(n);
     }
 
-    // The core's document, parsed apart from the page (no script of it ever runs) and put in.
+    // The core's document, parsed apart from the page (no script of it ever runs) and put in;
+    // nothing when the sheet shown draws the same.
     const parser = new DOMParser();
-    function putsheet(i, text, paper) {
-        if (drawn[i] === text) return;
-        const doc = parser.parseFromString(text, 'image/svg+xml');
+    function putsheet(i, made, paper) {
+        if (drawn[i] === made.keys[i]) return;
+        const doc = parser.parseFromString(made.sheets[i], 'image/svg+xml');
         const svg = document.importNode(doc.documentElement, true);
         sheets.replaceChild(label(svg, paper, i), sheets.children[i]);
-        drawn[i] = text;
+        drawn[i] = made.keys[i];
+    }
+
+    // A run of the core that writes sheets first to last (from 0), but of those the ones the
+    // page shows as they are.
+    const nokey = '-'.repeat(16);
+    function runcore(request, first, last) {
+        const have = drawn.map((k) => k || nokey).join('');
+        return core.run(Object.assign({}, request, {draw: (first + 1) + '-' + (last + 1), have}));
     }
 
     // The sheets that show in the window now, at least the first: in the window and in the
@@ -353,11 +362,11 @@
     }
 
     function drawrange(request, first, last) {
-        const made = core.run(Object.assign({}, request, {draw: (first + 1) + '-' + (last + 1)}));
+        const made = runcore(request, first, last);
         const paper = paperof(request.layout);
         if (made.sheets.length !== sheets.children.length) return null;
         for (let i = first; i <= last; ++i) {
-            putsheet(i, made.sheets[i], paper);
+            putsheet(i, made, paper);
             stale.delete(i);
         }
         return made;
@@ -370,7 +379,7 @@
     // The sheets out of view, after the ones in view: several from each run of the core (one
     // typesetting of the text), put in a few at a time, leaving room for the next key press
     // between them. A key press in the meantime starts over from the new text.
-    let aftersheets = null; // {request, sheets, last}: the run that draws them, up to sheet last
+    let aftersheets = null; // {request, made, last}: the run that draws them, up to sheet last
     function catchupsoon() {
         clearTimeout(catchup);
         if (!stale.size) {
@@ -383,14 +392,14 @@
             const first = Math.min(...stale);
             if (!aftersheets || aftersheets.request !== request || first > aftersheets.last) {
                 const last = Math.min(Math.max(...stale), first + 7);
-                const made = core.run(Object.assign({}, request, {draw: (first + 1) + '-' + (last + 1)}));
+                const made = runcore(request, first, last);
                 if (made.sheets.length !== sheets.children.length) return;
-                aftersheets = {request, sheets: made.sheets, last};
+                aftersheets = {request, made, last};
             }
             const paper = paperof(request.layout);
             for (let n = 0; n < 4 && stale.size && Math.min(...stale) <= aftersheets.last; ++n) {
                 const next = Math.min(...stale);
-                putsheet(next, aftersheets.sheets[next], paper);
+                putsheet(next, aftersheets.made, paper);
                 stale.delete(next);
             }
             markstale();
@@ -542,7 +551,7 @@
         lastrequest = request;
         // The counts, and the sheets in view as they stand: a key press seldom adds a sheet.
         const [first, last] = inview(sheets.children.length);
-        const made = core.run(Object.assign({}, request, {draw: (first + 1) + '-' + (last + 1)}));
+        const made = runcore(request, first, last);
         performance.measure('core', 'redraw-start');
         $('count').textContent = made.count;
         $('sizelabel').textContent = made.size;
@@ -558,9 +567,10 @@
         const paper = paperof(o.layout);
         if (made.sheets.length) {
             fitsheets(made.sheets.length, paper);
-            stale = new Set(made.sheets.keys());
+            // Only the sheets whose drawing changed: a key seldom changes those before it.
+            stale = new Set(made.keys.flatMap((key, i) => (key === drawn[i] ? [] : [i])));
             for (let i = first; i <= Math.min(last, made.sheets.length - 1); ++i) {
-                putsheet(i, made.sheets[i], paper);
+                putsheet(i, made, paper);
                 stale.delete(i);
             }
             catchupsoon();
@@ -928,15 +938,54 @@
         redraw,
     });
     redraw();
+    // The core: fetched where the page is served, compiled as it arrives; opened from a folder,
+    // where nothing can be fetched, from the script that carries it.
+    function corebytes() {
+        return new Promise((resolve, reject) => {
+            const script = document.createElement('script');
+            script.src = 'corewasm.js';
+            script.onload = () => resolve(Uint8Array.from(atob(globalThis.masuwakuwasm), (c) => c.charCodeAt(0)));
+            script.onerror = reject;
+            document.head.appendChild(script);
+        });
+    }
+    const local = location.protocol === 'file:';
     if (typeof WebAssembly === 'undefined') {
         corefailed('このブラウザでは WebAssembly が使えないため、原稿用紙を作れません。' +
             'WebAssembly の使える新しいブラウザで開いて下さい。');
     } else {
-        (async () => masuwakucore.load(Uint8Array.from(atob(globalThis.masuwakuwasm), (c) => c.charCodeAt(0))))()
+        (async () => masuwakucore.load(local ? corebytes() : fetch('core.wasm')))()
             .then((c) => {
                 core = c;
                 redraw();
                 document.body.dataset.ready = '1';
             }, () => corefailed('原稿用紙を作るプログラムを読み込めませんでした。ページを読み込み直して下さい。'));
+    }
+
+    // Served, a service worker keeps the page for offline use. A new build's worker waits
+    // until the page that runs the old one is reloaded through the button.
+    function offerupdate(worker) {
+        const note = $('update');
+        note.hidden = false;
+        $('reload').onclick = () => {
+            navigator.serviceWorker.addEventListener('controllerchange', () => location.reload());
+            worker.postMessage('update');
+        };
+    }
+    if (!local && 'serviceWorker' in navigator) {
+        window.addEventListener('load', () => {
+            navigator.serviceWorker.register('sw.js').then((registration) => {
+                if (registration.waiting && navigator.serviceWorker.controller) offerupdate(registration.waiting);
+                registration.addEventListener('updatefound', () => {
+                    const worker = registration.installing;
+                    worker.addEventListener('statechange', () => {
+                        if (worker.state === 'installed' && navigator.serviceWorker.controller) offerupdate(worker);
+                    });
+                });
+                document.body.dataset.worker = '1';
+            }, () => {
+                // No worker here (a private window may refuse it): the page works online.
+            });
+        });
     }
 })();

@@ -7,8 +7,10 @@
 // bind, style, width, color, shift, marks, title, school, heading, class, name, number, and rule
 // as KEY=VALUE, one a line) and of the writing tab (body, roster, classset, numbered). A key
 // left out keeps its start value. draw, "F-L", writes the SVG of sheets F to L (from 1) alone and
-// leaves the others empty, so that a page redraws the sheets in view first. The answers are read
-// back by index with mw_result.
+// leaves the others empty, so that a page redraws the sheets in view first. Every sheet has a key,
+// a digest of what it draws; have, the keys of the sheets the page shows (16 characters each, in
+// order), leaves a sheet of the range whose drawing is the same unwritten as well. The answers
+// are read back by index with mw_result, the keys with mw_keys.
 
 #include "panel/documentfile.h"
 #include "panel/panelstate.h"
@@ -59,6 +61,63 @@ struct answer {
     std::string said;    // the problem of the document in the desktop's words, field named
     int roster = 0;      // the names of the roster
     std::vector<std::string> sheets;
+    std::string keys; // each sheet's, 16 hexadecimal digits
+};
+
+// A surface that draws nothing and keeps a digest (64-bit FNV-1a) of every call and of what it is
+// given, so that the page learns which sheets draw as before without writing their SVG.
+class digestsurface final : public drawsurface {
+public:
+    void setcolor(int index) override { mix('c', index); }
+    void setpen(int width, penstyle style) override { mix('p', width, static_cast<int>(style)); }
+    void setfontname(std::string_view name) override { mixtext('f', name); }
+    void setfontsize(float points) override { mix('s', points); }
+    void setfontbold(bool bold) override { mix('b', bold); }
+    void moveto(float x, float y) override { mix('m', x, y); }
+    void drawtext(std::string_view text) override { mixtext('t', text); }
+    void drawline(float x1, float y1, float x2, float y2, int color) override {
+        mix('l', x1, y1, x2, y2, color);
+    }
+    void drawgroup(const groupbox& g) override {
+        mixtext('g', g.text);
+        mix(g.x, g.y, g.side, static_cast<int>(g.form), g.hanging, g.shared, g.line, g.cell,
+            g.horizontal);
+    }
+    void drawruby(const rubybox& r) override {
+        mix('r', r.line, r.first, r.last, r.glyphs.size());
+        for (const rubyglyph& glyph : r.glyphs) {
+            mixtext('y', glyph.text);
+            mix(glyph.x, glyph.y, glyph.size, glyph.turned, glyph.scalex, glyph.scaley);
+        }
+    }
+
+    template <typename... T> void mix(const T&... values) {
+        (mixbytes(&values, sizeof values), ...);
+    }
+
+    void mixtext(char tag, std::string_view text) {
+        mix(tag, text.size());
+        mixbytes(text.data(), text.size());
+    }
+    std::uint64_t value() const { return digest; }
+
+    std::string hex() const {
+        std::string out(16, '0');
+        for (int i = 15, v = 0; i >= 0; --i) {
+            v = static_cast<int>((digest >> (4 * (15 - i))) & 0xF);
+            out[static_cast<std::size_t>(i)] = "0123456789abcdef"[v];
+        }
+        return out;
+    }
+
+private:
+    void mixbytes(const void* p, std::size_t n) {
+        const auto* b = static_cast<const unsigned char*>(p);
+        for (std::size_t i = 0; i < n; ++i) {
+            digest = (digest ^ b[i]) * 0x100000001b3ULL;
+        }
+    }
+    std::uint64_t digest = 0xcbf29ce484222325ULL;
 };
 
 answer last;
@@ -218,6 +277,40 @@ writingstate writingof(const request& r, std::string& rosterproblem) {
     return w;
 }
 
+// Each sheet's key: what its settings draw on a blank sheet of the paper, digested once for
+// each set of settings, then what the sheet writes into it. A field added to a sheet, a group or
+// a reading must be digested here too.
+static_assert(sizeof(sheetpage) == 280 && sizeof(placedgroup) == 32 && sizeof(placedruby) == 28,
+              "a sheet's key digests every field that draws");
+std::string sheetkeys(const sheetset& pages, const paperinfo& paper, double dpi) {
+    std::string keys;
+    const sheetsettings* settings = nullptr;
+    std::uint64_t blank = 0;
+    for (const sheetpage& page : pages) {
+        if (!settings || !(*settings == page.settings)) {
+            settings = &page.settings;
+            digestsurface sheet;
+            sheet.mix(paper.widthmm, paper.heightmm, dpi);
+            sheetpage empty;
+            empty.settings = page.settings;
+            drawpage(empty, sheet);
+            blank = sheet.value();
+        }
+        digestsurface digest;
+        digest.mix(blank, page.number, page.pupil, page.groups.size(), page.readings.size());
+        for (const placedgroup& g : page.groups) {
+            digest.mixtext('g', g.text);
+            digest.mix(g.sheet, g.line, g.cell, static_cast<int>(g.form), g.hanging);
+        }
+        for (const placedruby& ruby : page.readings) {
+            digest.mixtext('r', ruby.reading);
+            digest.mix(ruby.sheet, ruby.line, ruby.first, ruby.last);
+        }
+        keys += digest.hex();
+    }
+    return keys;
+}
+
 answer run(std::string_view bytes) {
     answer out;
     const request r(bytes);
@@ -279,7 +372,13 @@ answer run(std::string_view bytes) {
         lastsheet = to && *to > 0 ? std::min(lastsheet, static_cast<std::size_t>(*to)) : 0;
     }
     out.sheets.resize(made.pages.size());
+    const std::string have = r.text("have");
+    out.keys = sheetkeys(made.pages, paper, dpi);
     for (std::size_t i = first; i <= lastsheet; ++i) {
+        if (have.size() >= 16 * i &&
+            have.compare(16 * (i - 1), 16, out.keys, 16 * (i - 1), 16) == 0) {
+            continue; // the page shows this drawing already
+        }
         svgsurface surface(paper.widthmm, paper.heightmm, dpi);
         drawpage(made.pages[i - 1], surface);
         out.sheets[i - 1] = surface.finish();
@@ -522,5 +621,10 @@ __attribute__((export_name("mw_file"))) const char* mw_file() {
 
 __attribute__((export_name("mw_filelength"))) std::size_t mw_filelength() {
     return fileanswer.size();
+}
+
+// Each sheet's key, 16 characters a sheet in order.
+__attribute__((export_name("mw_keys"))) const char* mw_keys() {
+    return last.keys.data();
 }
 }

@@ -1,7 +1,9 @@
 // The sheets' core compiled to WebAssembly, for the page and for node alike.
-//   const core = await masuwakucore.load(wasmbytes);
+//   const core = await masuwakucore.load(wasmbytes);      or load(fetch('core.wasm'))
 //   const made = core.run({layout: 'a4', cell: '12', body: '…'});
-//   made.sheets: one SVG document a sheet; made.count, made.warning, made.problem, made.said …
+//   made.sheets: one SVG document a sheet; made.keys: a digest of each sheet's drawing, to pass
+//   back as have (their concatenation) so that the core leaves the sheets shown as they are
+//   unwritten; made.count, made.warning, made.problem, made.said …
 (function (root) {
     'use strict';
 
@@ -13,8 +15,27 @@
     // What mw_run's answer means.
     const problems = ['', 'badvalue', 'headingtoolong', 'nametoolong', 'toomanysheets', 'nogrid', 'ruby'];
 
-    async function load(bytes) {
-        const {instance} = await WebAssembly.instantiate(bytes, system);
+    // source: the WebAssembly's bytes, or a fetch's response (or its promise), compiled as it
+    // arrives.
+    async function instantiate(source) {
+        source = await source;
+        if (typeof Response === 'undefined' || !(source instanceof Response)) {
+            return (await WebAssembly.instantiate(source, system)).instance;
+        }
+        if (!source.ok) throw new Error('core.wasm: ' + source.status);
+        if (WebAssembly.instantiateStreaming) {
+            try {
+                return (await WebAssembly.instantiateStreaming(source.clone(), system)).instance;
+            } catch (e) {
+                // A server that names .wasm otherwise than application/wasm: read it whole.
+                if (!(e instanceof TypeError)) throw e;
+            }
+        }
+        return (await WebAssembly.instantiate(await source.arrayBuffer(), system)).instance;
+    }
+
+    async function load(source) {
+        const instance = await instantiate(source);
         const x = instance.exports;
         x._initialize();
         const encoder = new TextEncoder();
@@ -61,6 +82,8 @@
             const sheets = [];
             const n = x.mw_sheets();
             for (let i = 0; i < n; ++i) sheets.push(text(5 + i));
+            const keyed = decoder.decode(new Uint8Array(x.memory.buffer, x.mw_keys(), 16 * n));
+            const keys = Array.from({length: n}, (_, i) => keyed.slice(16 * i, 16 * i + 16));
             return {
                 problem: code in problems ? problems[code] : 'unknown',
                 limit: x.mw_limit(),
@@ -71,6 +94,7 @@
                 size: text(3),
                 said: text(4),
                 sheets,
+                keys,
             };
         }
 

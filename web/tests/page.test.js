@@ -532,7 +532,7 @@ test('the page in headless Chromium', async (t) => {
         });
 
         await t.test('asks for nothing outside its own folder', () => {
-            assert.ok(site.requests.some((u) => u.endsWith('/fonts/mincho.woff2')));
+            assert.ok(site.requests.some((u) => /\/fonts\/mincho-kana\.woff2$/.test(u)));
             assert.deepEqual(outside, []);
             assert.deepEqual(site.requests.filter((u) => !u.startsWith('/page/')), []);
         });

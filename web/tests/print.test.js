@@ -234,8 +234,10 @@ test('printing from the page in headless Chromium', async (t) => {
                 }), 'このブラウザでは WebAssembly が使えないため、原稿用紙を作れません。WebAssembly の使える新しいブラウザで開いて下さい。'],
                 ['a broken core', async (page) => {
                     await page.setRequestInterception(true);
-                    page.on('request', (r) => (r.url().endsWith('/corewasm.js')
-                        ? r.respond({status: 200, contentType: 'text/javascript', body: "globalThis.masuwakuwasm = 'AGFzbQEAAAAF';"})
+                    // A WebAssembly header with a section cut short.
+                    page.on('request', (r) => (r.url().endsWith('/core.wasm')
+                        ? r.respond({status: 200, contentType: 'application/wasm',
+                            body: Buffer.from('AGFzbQEAAAAF', 'base64')})
                         : r.continue()));
                 }, '原稿用紙を作るプログラムを読み込めませんでした。ページを読み込み直して下さい。'],
             ];
