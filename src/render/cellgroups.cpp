@@ -169,6 +169,8 @@ groupkind kindof(char32_t c) {
     case U'｝':
     case U')':
     case U']':
+    case U',':
+    case U'.':
         return groupkind::closing;
     case U'「':
     case U'『':
@@ -239,6 +241,9 @@ groupform formof(char32_t c) {
     case U'－':
     case U'＝':
         return groupform::rotated;
+    case U',': // closing marks, but Latin letters stand upright in a column
+    case U'.':
+        return groupform::upright;
     default:
         if (smallkana(c)) {
             return groupform::smallkana;

@@ -222,6 +222,12 @@ TEST(typeset, rulesandchoices) {
          {"1.1 2:あ 3:い 4:う 5:え", "1.2 1:“ 2:か", "1.3 2:あ 3:い 4:う 5:え", "1.4 1:( 2:か",
           "1.5 2:あ 3:い 4:う 5:え", "2.1 1:［ 2:か"}},
 
+        {"ASCII , and . never open a line",
+         {5, 6},
+         body("あいうえお,.か\nHello, world."),
+         {"1.1 2:あ 3:い 4:う 5:え", "1.2 1:お 2:, 3:. 4:か", "1.3 2:H 3:e 4:l 5:l 6:o 6:,^",
+          "1.4 1:w 2:o 3:r 4:l 5:d 6:."}},
+
         // 9. Invisible characters take no cell; U+2028 and U+2029 end a paragraph.
         {"invisible",
          {20, 20},
@@ -474,7 +480,8 @@ TEST(typeset, flow) {
 
 // Rule: no closing mark at the top of a line; it shares the last cell of the line before.
 TEST(typeset, hanging) {
-    for (const char* mark : {"、", "。", "，", "．", "」", "』", "）", "〕", "】", "〉", "》"}) {
+    for (const char* mark :
+         {"、", "。", "，", "．", "」", "』", "）", "〕", "】", "〉", "》", ",", "."}) {
         const typesetresult r = typeset(body(std::string("あいう") + mark + "え"), {3, 4});
         EXPECT_EQ(layout(r), (std::vector<std::string>{
                                  std::string("1.1 2:あ 3:い 4:う 4:") + mark + "^", "1.2 1:え"}))
@@ -564,7 +571,8 @@ TEST(typeset, forms) {
         {"［", groupform::rotated},       {"｝", groupform::rotated},
         {"─", groupform::rotated},        {"‐", groupform::rotated},
         {"⋯", groupform::rotated},        {"＝", groupform::rotated},
-        {"３０", groupform::sidebyside},
+        {"３０", groupform::sidebyside},  {",", groupform::upright},
+        {".", groupform::upright},
     };
     for (const row& r : rows) {
         const typesetresult result = typeset(body(r.text), {10, 10});
@@ -699,7 +707,7 @@ TEST(typeset, invariantsonmixedtext) {
         {"\n", ""},     {"\n", ""},     {"𠮷", "𠮷"},   {"か\u3099", "か\u3099"},
         {"A", "A"},     {"！", "！"},   {"?", "？"},    {"……", "……"},
         {"――", "――"},   {"ｶﾞ", "ガ"},   {"\u200B", ""}, {"👍🏽", "👍🏽"},
-        {"\u2029", ""},
+        {"\u2029", ""}, {",", ","},     {".", "."},
     };
     const auto startswithany = [](const std::string& text,
                                   std::initializer_list<const char*> marks) {
@@ -746,7 +754,8 @@ TEST(typeset, invariantsonmixedtext) {
                 const std::string& t = r.groups[k].text;
                 const bool second = std::find(pairs.begin(), pairs.end(), at[k] - 3) != pairs.end();
                 return second ||
-                       startswithany(t, {"、", "。", "，", "」", "』", "）", "】", "”"}) ||
+                       startswithany(t,
+                                     {"、", "。", "，", "」", "』", "）", "】", "”", ",", "."}) ||
                        (rules.top == linetop::avoid && startswithany(t, {"っ", "ー", "々"}));
             };
             const auto line = [&](const placedgroup& g) {
