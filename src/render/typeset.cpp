@@ -148,6 +148,13 @@ int writer::paragraph(std::string_view text, const std::vector<cellgroup>& group
     while (i < n) {
         const cellgroup& g = groups[i];
         if (g.kind == groupkind::blank) {
+            // A space typed between ！ or ？ and a closing mark is no blank: nothing stands
+            // between a sentence's end and the bracket that closes it.
+            if (i > 0 && groups[i - 1].bang && i + 1 < n &&
+                groups[i + 1].kind == groupkind::closing) {
+                ++i;
+                continue;
+            }
             int run = g.cells;
             // The pupil's space after ！ or ？ is the one blank the sentence end takes.
             if (rules.bangspace && i > 0 && groups[i - 1].bang && i + 1 < n &&

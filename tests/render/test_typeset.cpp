@@ -185,6 +185,15 @@ TEST(typeset, rulesandchoices) {
          {20, 20},
          body("まって！ぼく", with("bang-space=no")),
          {"1.1 2:ま 3:っ 4:て 5:！ 6:ぼ 7:く"}},
+        {"a typed space before a closing mark is dropped",
+         {20, 20},
+         body("すごい！ 」\nだれ？\u3000\u3000』\nえっ！？ ）"),
+         {"1.1 2:す 3:ご 4:い 5:！ 6:」", "1.2 2:だ 3:れ 4:？ 5:』",
+          "1.3 2:え 3:っ 4:！ 5:？ 6:）"}},
+        {"so it is with bang-space=no",
+         {20, 20},
+         body("すごい！ 」", with("bang-space=no")),
+         {"1.1 2:す 3:ご 4:い 5:！ 6:」"}},
 
         // 5. Full-width digits group like ASCII digits.
         {"one, two and three full-width digits",
