@@ -240,6 +240,8 @@ groupform formof(char32_t c) {
     case U'‐':
     case U'－':
     case U'＝':
+    case U'-': // turned in a column as ‐ is, and ~ as ～
+    case U'~':
         return groupform::rotated;
     case U',': // closing marks, but Latin letters stand upright in a column
     case U'.':
@@ -386,7 +388,7 @@ void splitgroups(std::string_view line, spacerule rule, const schoolrules& rules
         }
         g.bang = bangmark(c.first);
         g.smallmark = g.form == groupform::smallkana || c.first == U'ー' || c.first == U'々' ||
-                      c.first == U'・';
+                      c.first == U'・' || c.first == U'-';
         if (g.size != 0) {
             out.push_back(g);
         }

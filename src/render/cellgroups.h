@@ -17,7 +17,8 @@ namespace masuwaku {
 // small kana where the faces' own horizontal forms put them, in the lower left.
 enum class groupform {
     upright,
-    rotated,     // a quarter turn clockwise: brackets, the long vowel mark, dashes, ellipses
+    rotated,     // a quarter turn clockwise: brackets, the long vowel mark, dashes, hyphens,
+                 // the wave dash and ~, ellipses
     corner,      // 、。，． in the upper right
     smallkana,   // toward the upper right
     sidebyside,  // two digits across one cell, or two lowercase letters in a row
@@ -44,7 +45,7 @@ struct cellgroup {
     int cells = 1;          // a blank group: the cells of its run of spaces
     bool joinsnext = false; // the first of …… or ――: the next group stands on the same line
     bool bang = false;      // ！ or ？: a sentence may end here
-    bool smallmark = false; // ー, small kana, 々, ・: kept from a line's top when a school asks
+    bool smallmark = false; // ー, small kana, 々, ・, -: kept from a line's top when a school asks
     bool cut = false;       // a character longer than maxclusterpoints, cut to them
 };
 
