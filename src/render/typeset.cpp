@@ -61,7 +61,7 @@ private:
     bool canopen(const std::vector<cellgroup>& groups, std::size_t i) const {
         const cellgroup& g = groups[i];
         return g.kind != groupkind::closing && !(rules.top == linetop::avoid && g.smallmark) &&
-               !(i > 0 && groups[i - 1].joinsnext) && basestart(i);
+               !(i > 0 && groups[i - 1].joinsnext) && !g.joinsprevious && basestart(i);
     }
 
     // What a sentence ending in ！ or ？ is followed by in the paragraph: text, not a mark.
@@ -161,6 +161,11 @@ int writer::paragraph(std::string_view text, const std::vector<cellgroup>& group
                 ordinary(groups[i + 1])) {
                 run = 1;
             }
+            // An opening bracket goes down with its text rather than end the line before it.
+            if (cell + run > cells && bracketbefore(i)) {
+                i = breakbefore(withbrackets(groups, line.size() - 1, linestart));
+                continue;
+            }
             // A blank never opens a continuation line: what would reach the next is dropped.
             cell = std::min(cell + run, cells + 1);
             ++i;
@@ -168,7 +173,7 @@ int writer::paragraph(std::string_view text, const std::vector<cellgroup>& group
         }
         if (cell > cells) {
             // The line is full and holds this paragraph: a closing mark joins its last cell.
-            if (g.kind == groupkind::closing && !hung) {
+            if (g.kind == groupkind::closing && !hung && !g.joinsprevious) {
                 place(i, cells, true);
                 hung = true;
                 ++i;
