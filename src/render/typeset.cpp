@@ -200,8 +200,9 @@ int writer::paragraph(std::string_view text, const std::vector<cellgroup>& group
             newline();
         }
         // A base stands whole on one line: when the cells left cannot hold it, it goes to the
-        // next with the opening brackets before it, and this line's foot stays empty.
-        if (baseof(i) >= 0 && basestart(i) && cell > linestart) {
+        // next with the opening brackets before it, and this line's foot stays empty. So it does
+        // from a paragraph's indent, leaving that line empty.
+        if (baseof(i) >= 0 && basestart(i) && (cell > linestart || (cell > 1 && line.empty()))) {
             int need = 0;
             for (std::size_t j = i; j < n && baseof(j) == baseof(i); ++j) {
                 need += groups[j].kind == groupkind::blank ? groups[j].cells : 1;
