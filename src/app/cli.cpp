@@ -604,8 +604,11 @@ outcome<documentresult> sheetsfordocument(commandline& command) {
 }
 
 std::string countline(std::size_t sheets, int lines, int characters) {
-    return std::to_string(sheets) + " sheets, " + std::to_string(lines) + " lines, " +
-           std::to_string(characters) + " characters";
+    const auto counted = [](long long n, const char* word) {
+        return std::to_string(n) + " " + word + (n == 1 ? "" : "s");
+    };
+    return counted(static_cast<long long>(sheets), "sheet") + ", " + counted(lines, "line") + ", " +
+           counted(characters, "character");
 }
 
 std::string printable(std::string_view text) {

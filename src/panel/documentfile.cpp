@@ -10,6 +10,8 @@
 #include <array>
 #include <cmath>
 #include <optional>
+#include <string_view>
+#include <unordered_set>
 #include <utility>
 
 namespace masuwaku {
@@ -17,6 +19,31 @@ namespace masuwaku {
 namespace {
 
 constexpr std::string_view formatname = "masuwaku-document";
+
+// The path of the first member whose name an object gives twice ("version", "sheet.cell"):
+// the reader would take one of the two and the writer meant the other.
+std::optional<std::string> repeatedmember(const jsonvalue& value, const std::string& path = {}) {
+    const auto inside = [&](const std::string& key) {
+        return path.empty() ? key : path + "." + key;
+    };
+    std::unordered_set<std::string_view> names;
+    for (const auto& [key, member] : value.members) {
+        if (!names.insert(key).second) {
+            return inside(key);
+        }
+    }
+    for (const auto& [key, member] : value.members) {
+        if (std::optional<std::string> found = repeatedmember(member, inside(key))) {
+            return found;
+        }
+    }
+    for (const jsonvalue& item : value.items) {
+        if (std::optional<std::string> found = repeatedmember(item, path)) {
+            return found;
+        }
+    }
+    return std::nullopt;
+}
 
 jsonvalue strings(const std::vector<std::string>& texts) {
     jsonvalue list = jsonvalue::array();
@@ -42,6 +69,13 @@ public:
             return standin(type);
         }
         return *v;
+    }
+    // A group a file may leave out, which must be an object when it is there.
+    void optionalgroup(std::string_view group) const {
+        const jsonvalue* g = root.find(group);
+        if (g != nullptr && g->type != jsonvalue::kind::object) {
+            refuse(std::string(group));
+        }
     }
     bool has(std::string_view group, std::string_view key) const {
         const jsonvalue* g = root.find(group);
@@ -146,9 +180,14 @@ void readsheet(const fields& f, panelstate& state) {
     if (!b4) {
         state.bindshift = f.word("sheet", "bind", bindwords);
     }
-    // Files from before horizontal sheets write vertically.
+    // Files from before horizontal sheets write vertically. A layout without the choice is
+    // written in columns only: rows there are a fault of the file, not a choice to pass over.
     if (f.has("sheet", "direction")) {
-        applydirection(state, f.word("sheet", "direction", directionwords));
+        const writingdirection direction = f.word("sheet", "direction", directionwords);
+        if (!state.directions && direction != writingdirection::vertical) {
+            f.refuse("sheet.direction");
+        }
+        applydirection(state, direction);
     }
     const bool solid = f.word("sheet", "style", stylewords) == penstyle::solid;
     applylinestyle(state, solid ? penstyle::solid : penstyle::dotted);
@@ -182,8 +221,9 @@ void readwriting(const fields& f, writingstate& w) {
     w.bodyfile.clear();
     w.bodychanged = false;
     // The school's ways of writing came into the file later: a file without them, or without
-    // one of them, takes the defaults.
+    // one of them, takes the defaults; a member of another type is no such file.
     w.rules = {};
+    f.optionalgroup("rules");
     for (const rulechoice& choice : rulechoices()) {
         if (f.has("rules", choice.key)) {
             const std::string value = f.at("rules", choice.key, jsonvalue::kind::string).text;
@@ -209,7 +249,10 @@ std::string documenttext(const panelstate& state) {
     sheet.add("cell", jsonvalue::of(static_cast<int>(s.cellside)));
     sheet.add("bind", jsonvalue::of(std::string(wordof(
                           bindwords, static_cast<std::int16_t>(state.bindshift.value_or(0))))));
-    sheet.add("direction", jsonvalue::of(std::string(wordof(directionwords, state.direction))));
+    // The direction the sheet is written in: a layout without the choice keeps columns.
+    const writingdirection direction =
+        state.directions ? state.direction : writingdirection::vertical;
+    sheet.add("direction", jsonvalue::of(std::string(wordof(directionwords, direction))));
     sheet.add("style", jsonvalue::of(std::string(wordof(stylewords, state.linestyle))));
     sheet.add("width", jsonvalue::of(state.linewidth));
     sheet.add("color", jsonvalue::of(std::string(wordof(colourwords, state.linecolor))));
@@ -265,6 +308,11 @@ documentread readdocument(std::string_view text) {
         version == nullptr || version->type != jsonvalue::kind::number ||
         version->number != std::floor(version->number) || version->number < 1) {
         read.problem = documentproblem::notours;
+        return read;
+    }
+    if (std::optional<std::string> twice = repeatedmember(root)) {
+        read.problem = documentproblem::badvalue;
+        read.detail = std::move(*twice);
         return read;
     }
     if (version->number > documentversion) {

@@ -83,6 +83,10 @@ bool pictographic(char32_t c) {
 
 constexpr char32_t zwj = 0x200D;
 
+bool variationselector(char32_t c) {
+    return (c >= 0xFE00 && c <= 0xFE0F) || (c >= 0xE0100 && c <= 0xE01EF);
+}
+
 bool spacepoint(char32_t c) {
     return c == U' ' || c == U'\u3000' || c == U'\n';
 }
@@ -114,7 +118,8 @@ inline character characterat(std::string_view s, std::size_t i) {
     bool joinable = pictographic(head.cp);
     while (end < s.size()) {
         const decoded next = decodeat(s, end);
-        if (extends(next.cp)) {
+        // A variation selector after a space selects nothing: it is left out on its own.
+        if (extends(next.cp) && !(spacepoint(head.cp) && variationselector(next.cp))) {
             take(next.length);
             continue;
         }
@@ -169,6 +174,8 @@ groupkind kindof(char32_t c) {
     case U'｝':
     case U')':
     case U']':
+    case U',':
+    case U'.':
         return groupkind::closing;
     case U'「':
     case U'『':
@@ -238,7 +245,12 @@ groupform formof(char32_t c) {
     case U'‐':
     case U'－':
     case U'＝':
+    case U'-': // turned in a column as ‐ is, and ~ as ～
+    case U'~':
         return groupform::rotated;
+    case U',': // closing marks, but Latin letters stand upright in a column
+    case U'.':
+        return groupform::upright;
     default:
         if (smallkana(c)) {
             return groupform::smallkana;
@@ -246,6 +258,16 @@ groupform formof(char32_t c) {
         // Every bracket, opening or closing, stands turned.
         return kindof(c) == groupkind::plain ? groupform::upright : groupform::rotated;
     }
+}
+
+// A bracket that closes: every closing mark but the stops and commas.
+bool closingbracket(char32_t c) {
+    return kindof(c) == groupkind::closing && formof(c) == groupform::rotated;
+}
+
+// The point or a comma of a number when it stands between two digits.
+bool separatorchar(const character& c) {
+    return c.alone && (c.first == U'.' || c.first == U',' || c.first == U'．' || c.first == U'，');
 }
 
 bool bangmark(char32_t c) {
@@ -323,12 +345,50 @@ void splitgroups(std::string_view line, spacerule rule, const schoolrules& rules
     const std::size_t start = out.size();
     const bool pairdigits = rules.digits == digitcells::pair;
     const bool rows = direction == writingdirection::horizontal;
-    // The next character at or after i; a U+200D that joins nothing is passed over.
+    // The next character at or after i; a U+200D that joins nothing, and a variation selector
+    // with no character before it, are passed over.
     const auto at = [line](std::size_t i) {
-        while (i + 3 <= line.size() && line.compare(i, 3, "\u200D") == 0) {
-            i += 3;
+        while (i < line.size()) {
+            const decoded d = decodeat(line, i);
+            if (d.cp != zwj && !variationselector(d.cp)) {
+                break;
+            }
+            i += d.length;
         }
         return i < line.size() ? characterat(line, i) : character{i, 0, i, 0, false};
+    };
+    // A number written with a point or commas (3.5, 1,000) is bytes [numberstart, numberend)
+    // of the line: it stands on one line, and a row pairs it from its start.
+    std::size_t numberstart = 0;
+    std::size_t numberend = 0;
+    std::size_t scanned = 0; // the digits before this are known to be in no such number
+    const auto findnumber = [&](const character& c) {
+        character last = c;
+        bool separated = false;
+        for (;;) {
+            const character n1 = at(last.end);
+            if (n1.size == 0 || n1.begin != last.end) {
+                break;
+            }
+            if (digitchar(n1)) {
+                last = n1;
+                continue;
+            }
+            if (!separatorchar(n1) || !digitchar(last)) {
+                break;
+            }
+            const character n2 = at(n1.end);
+            if (n2.size == 0 || n2.begin != n1.end || !digitchar(n2)) {
+                break;
+            }
+            separated = true;
+            last = n2;
+        }
+        scanned = last.end;
+        if (separated) {
+            numberstart = c.begin;
+            numberend = last.end;
+        }
     };
     bool digitbefore = false;
     bool pairopen = false; // the group before is the first of a pair of marks
@@ -338,6 +398,11 @@ void splitgroups(std::string_view line, spacerule rule, const schoolrules& rules
         cellgroup g{c.begin, c.size, c.first, formof(c.first), kindof(c.first)};
         g.cut = c.size != c.end - c.begin;
         const bool digit = digitchar(c);
+        if (digit && c.begin >= scanned) {
+            findnumber(c);
+        }
+        const bool innumber = c.begin >= numberstart && c.begin < numberend;
+        g.joinsprevious = innumber && c.begin > numberstart;
         if (spacechar(c)) {
             g.form = groupform::upright;
             g.kind = groupkind::blank;
@@ -353,10 +418,15 @@ void splitgroups(std::string_view line, spacerule rule, const schoolrules& rules
                 }
             }
         } else if ((c.first == U'、' || c.first == U'。') && !g.cut && next.begin == c.end &&
-                   (next.first == U'」' || next.first == U'』')) {
+                   closingbracket(next.first)) {
             g.size = next.begin + next.size - g.begin;
             g.form = groupform::closingpair;
             g.cut = g.cut || next.size != next.end - next.begin;
+            next = at(next.end);
+        } else if (pairdigits && rows && innumber && next.size != 0 && next.begin < numberend) {
+            // Two characters of a number a cell, from its start, its point and commas too.
+            g.size = next.begin + next.size - g.begin;
+            g.form = groupform::sidebyside;
             next = at(next.end);
         } else if (pairdigits && digit && (rows || !digitbefore) && digitchar(next) &&
                    next.begin == c.end) {
@@ -381,7 +451,7 @@ void splitgroups(std::string_view line, spacerule rule, const schoolrules& rules
         }
         g.bang = bangmark(c.first);
         g.smallmark = g.form == groupform::smallkana || c.first == U'ー' || c.first == U'々' ||
-                      c.first == U'・';
+                      c.first == U'・' || c.first == U'-';
         if (g.size != 0) {
             out.push_back(g);
         }

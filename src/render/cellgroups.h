@@ -17,7 +17,8 @@ namespace masuwaku {
 // small kana where the faces' own horizontal forms put them, in the lower left.
 enum class groupform {
     upright,
-    rotated,     // a quarter turn clockwise: brackets, the long vowel mark, dashes, ellipses
+    rotated,     // a quarter turn clockwise: brackets, the long vowel mark, dashes, hyphens,
+                 // the wave dash and ~, ellipses
     corner,      // 、。，． in the upper right
     smallkana,   // toward the upper right
     sidebyside,  // two digits across one cell, or two lowercase letters in a row
@@ -43,8 +44,9 @@ struct cellgroup {
     groupkind kind = groupkind::plain;
     int cells = 1;          // a blank group: the cells of its run of spaces
     bool joinsnext = false; // the first of …… or ――: the next group stands on the same line
-    bool bang = false;      // ！ or ？: a sentence may end here
-    bool smallmark = false; // ー, small kana, 々, ・: kept from a line's top when a school asks
+    bool joinsprevious = false; // inside a number with a point or commas: never opens a line
+    bool bang = false;          // ！ or ？: a sentence may end here
+    bool smallmark = false; // ー, small kana, 々, ・, -: kept from a line's top when a school asks
     bool cut = false;       // a character longer than maxclusterpoints, cut to them
 };
 
@@ -63,11 +65,12 @@ enum class spacerule {
 
 // Appends the groups of one line of cleaned text. A group is one character: a code point with
 // the marks that follow it, an emoji with its modifier or the emoji joined to it by U+200D, a
-// flag of two regional indicators. A U+200D that joins no emoji is left out. Besides, 、 or 。
-// before 」 or 』 is one group with it, and so are exactly two digits (0-9 or ０-９) standing
-// alone when the rules pair digits. A paragraph's inner run of spaces is one blank group. Written
-// horizontally, a run of digits pairs from its start when the rules pair digits, and so does a
-// run of lowercase Latin letters (capitals take a cell each).
+// flag of two regional indicators. A U+200D that joins no emoji, and a variation selector with
+// no character before it, are left out. Besides, 、 or 。 before a closing bracket is one group
+// with it, and so are exactly two digits (0-9 or ０-９) standing alone when the rules pair
+// digits. A paragraph's inner run of spaces is one blank group. Written horizontally, a run of
+// digits pairs from its start when the rules pair digits, a number with its point and commas
+// (3.5, 1,000) too, and so does a run of lowercase Latin letters (capitals take a cell each).
 void splitgroups(std::string_view line, spacerule rule, const schoolrules& rules,
                  std::vector<cellgroup>& out,
                  writingdirection direction = writingdirection::vertical);

@@ -212,8 +212,49 @@ double rubysize(double stripacross, double cell) {
     return std::min(0.9 * stripacross, 0.5 * cell);
 }
 
+std::vector<rubyreach> spreadreadings(const std::vector<placedruby>& line, int cells,
+                                      double share) {
+    struct stretch {
+        double from, to, limit, length;
+    };
+    std::vector<stretch> at;
+    at.reserve(line.size());
+    for (const placedruby& r : line) {
+        const double n = static_cast<double>(rubycharacters(r.reading).size());
+        const double low = std::max(0.0, r.first - 1.5);
+        const double high = std::min(static_cast<double>(cells), r.last + 0.5);
+        const double length = std::min(n * share, std::max(high - low, 0.0));
+        const double centre = (r.first - 1 + r.last) / 2.0;
+        const double from = std::clamp(centre - length / 2, low, std::max(low, high - length));
+        at.push_back({from, from + length, high, length});
+    }
+    for (std::size_t i = 1; i < at.size(); ++i) {
+        stretch& before = at[i - 1];
+        stretch& here = at[i];
+        if (here.from >= before.to) {
+            continue;
+        }
+        here.from = std::min(before.to, std::max(here.limit - here.length, here.from));
+        here.to = here.from + here.length;
+        if (here.from < before.to) {
+            // No room to move on: both share the stretch from the first's start to the second's
+            // end, each in proportion to its length.
+            const double total = before.length + here.length;
+            const double split = before.from + (here.to - before.from) * before.length / total;
+            before.to = split;
+            here.from = split;
+        }
+    }
+    std::vector<rubyreach> out;
+    out.reserve(at.size());
+    for (const stretch& s : at) {
+        out.push_back({s.from, s.to});
+    }
+    return out;
+}
+
 rubybox layoutruby(const placedruby& ruby, const cellsquare& first, const cellsquare& last,
-                   const mmrect& strip, writingdirection direction) {
+                   const mmrect& strip, writingdirection direction, const rubyreach* reach) {
     const bool vertical = direction == writingdirection::vertical;
     rubybox box;
     box.line = ruby.line;
@@ -224,16 +265,23 @@ rubybox layoutruby(const placedruby& ruby, const cellsquare& first, const cellsq
     const double start = vertical ? std::min(first.y, last.y) : std::min(first.x, last.x);
     const double end =
         vertical ? std::max(first.y, last.y) + last.side : std::max(first.x, last.x) + last.side;
-    const double centre = (start + end) / 2;
     const double middle = vertical ? strip.x + strip.width / 2 : strip.y + strip.height / 2;
     const std::vector<std::string_view> chars = rubycharacters(ruby.reading);
     const auto n = static_cast<double>(chars.size());
     if (chars.empty() || size <= 0) {
         return box;
     }
-    // Half a cell past either end of the base is as far as a reading may reach.
-    const double room = end - start + cell;
-    const double pitch = n * size > room ? room / n : size;
+    // Half a cell past either end of the base is as far as a reading may reach, unless its
+    // stretch is given; the cells of a line follow one another without a gap.
+    double centre = (start + end) / 2;
+    double room = end - start + cell;
+    if (reach != nullptr) {
+        const auto along = [&](double cells) { return start + (cells - (ruby.first - 1)) * cell; };
+        centre = (along(reach->from) + along(reach->to)) / 2;
+        room = (reach->to - reach->from) * cell;
+    }
+    // A stretch as long as the reading, give or take the rounding of its cells, is no squeeze.
+    const double pitch = n * size > room * (1 + 1e-9) ? room / n : size;
     const double squeeze = pitch / size;
     std::vector<cellgroup> forms;
     for (std::size_t k = 0; k < chars.size(); ++k) {

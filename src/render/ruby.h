@@ -88,11 +88,29 @@ struct placedruby {
 // at most half a cell.
 double rubysize(double stripacross, double cell);
 
-// Where each character of a reading goes: centred on the base cells in the strip, at
-// rubysize, squeezed evenly along the line when it would reach more than half a cell past the
-// base at either end. first and last are the squares of the base's first and last cells.
-// A vertical line has its strip at its right, a horizontal row above it.
+// The stretch of its line a reading takes, in cells from the line's start: cell k spans k - 1
+// to k.
+struct rubyreach {
+    double from = 0;
+    double to = 0;
+    bool operator==(const rubyreach&) const = default;
+};
+
+// The stretches of the readings of one line, in order along it, on a line of cells cells where
+// a reading's character takes share of a cell (rubysize over the cell's side). Each is centred
+// on its base, reaches at most half a cell past either end of it and never past the line's
+// ends, squeezed when it would; and none reaches over another: a reading that would meet the
+// one before moves on, and when its half cell does not give it the room, the two are squeezed
+// into what they have together.
+std::vector<rubyreach> spreadreadings(const std::vector<placedruby>& line, int cells, double share);
+
+// Where each character of a reading goes: in the strip, along the stretch reach gives it, at
+// rubysize, squeezed evenly when the stretch is shorter; without a reach, centred on the base
+// and squeezed when it would reach more than half a cell past the base at either end. first
+// and last are the squares of the base's first and last cells. A vertical line has its strip
+// at its right, a horizontal row above it.
 rubybox layoutruby(const placedruby& ruby, const cellsquare& first, const cellsquare& last,
-                   const mmrect& strip, writingdirection direction);
+                   const mmrect& strip, writingdirection direction,
+                   const rubyreach* reach = nullptr);
 
 } // namespace masuwaku

@@ -72,12 +72,32 @@ void drawreadings(const sheetpage& page, const sheetgeometry& geometry, drawsurf
         return;
     }
     const writingdirection direction = geometry.direction();
-    for (const placedruby& r : page.readings) {
-        const std::optional<cellsquare> first = geometry.cell(r.line, r.first);
-        const std::optional<cellsquare> last = geometry.cell(r.line, r.last);
-        const std::optional<mmrect> strip = geometry.strip(r.line);
-        if (first && last && strip) {
-            surface.drawruby(layoutruby(r, *first, *last, *strip, direction));
+    const int cells = geometry.shape().cells;
+    // The readings come in order along each line; those of one line are spread together so that
+    // none reaches over another.
+    std::vector<placedruby> line;
+    for (std::size_t i = 0; i < page.readings.size();) {
+        const int at = page.readings[i].line;
+        line.clear();
+        for (; i < page.readings.size() && page.readings[i].line == at; ++i) {
+            line.push_back(page.readings[i]);
+        }
+        const std::optional<mmrect> strip = geometry.strip(at);
+        const std::optional<cellsquare> top = geometry.cell(at, 1);
+        if (!strip || !top) {
+            continue;
+        }
+        const double across =
+            direction == writingdirection::vertical ? strip->width : strip->height;
+        const double share = rubysize(across, top->side) / top->side;
+        const std::vector<rubyreach> reaches = spreadreadings(line, cells, share);
+        for (std::size_t k = 0; k < line.size(); ++k) {
+            const placedruby& r = line[k];
+            const std::optional<cellsquare> first = geometry.cell(r.line, r.first);
+            const std::optional<cellsquare> last = geometry.cell(r.line, r.last);
+            if (first && last) {
+                surface.drawruby(layoutruby(r, *first, *last, *strip, direction, &reaches[k]));
+            }
         }
     }
 }

@@ -61,7 +61,7 @@ private:
     bool canopen(const std::vector<cellgroup>& groups, std::size_t i) const {
         const cellgroup& g = groups[i];
         return g.kind != groupkind::closing && !(rules.top == linetop::avoid && g.smallmark) &&
-               !(i > 0 && groups[i - 1].joinsnext) && basestart(i);
+               !(i > 0 && groups[i - 1].joinsnext) && !g.joinsprevious && basestart(i);
     }
 
     // What a sentence ending in ！ or ？ is followed by in the paragraph: text, not a mark.
@@ -148,11 +148,23 @@ int writer::paragraph(std::string_view text, const std::vector<cellgroup>& group
     while (i < n) {
         const cellgroup& g = groups[i];
         if (g.kind == groupkind::blank) {
+            // A space typed between ！ or ？ and a closing mark is no blank: nothing stands
+            // between a sentence's end and the bracket that closes it.
+            if (i > 0 && groups[i - 1].bang && i + 1 < n &&
+                groups[i + 1].kind == groupkind::closing) {
+                ++i;
+                continue;
+            }
             int run = g.cells;
             // The pupil's space after ！ or ？ is the one blank the sentence end takes.
             if (rules.bangspace && i > 0 && groups[i - 1].bang && i + 1 < n &&
                 ordinary(groups[i + 1])) {
                 run = 1;
+            }
+            // An opening bracket goes down with its text rather than end the line before it.
+            if (cell + run > cells && bracketbefore(i)) {
+                i = breakbefore(withbrackets(groups, line.size() - 1, linestart));
+                continue;
             }
             // A blank never opens a continuation line: what would reach the next is dropped.
             cell = std::min(cell + run, cells + 1);
@@ -161,7 +173,7 @@ int writer::paragraph(std::string_view text, const std::vector<cellgroup>& group
         }
         if (cell > cells) {
             // The line is full and holds this paragraph: a closing mark joins its last cell.
-            if (g.kind == groupkind::closing && !hung) {
+            if (g.kind == groupkind::closing && !hung && !g.joinsprevious) {
                 place(i, cells, true);
                 hung = true;
                 ++i;
@@ -188,8 +200,9 @@ int writer::paragraph(std::string_view text, const std::vector<cellgroup>& group
             newline();
         }
         // A base stands whole on one line: when the cells left cannot hold it, it goes to the
-        // next with the opening brackets before it, and this line's foot stays empty.
-        if (baseof(i) >= 0 && basestart(i) && cell > linestart) {
+        // next with the opening brackets before it, and this line's foot stays empty. So it does
+        // from a paragraph's indent, leaving that line empty.
+        if (baseof(i) >= 0 && basestart(i) && (cell > linestart || (cell > 1 && line.empty()))) {
             int need = 0;
             for (std::size_t j = i; j < n && baseof(j) == baseof(i); ++j) {
                 need += groups[j].kind == groupkind::blank ? groups[j].cells : 1;

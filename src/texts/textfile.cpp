@@ -17,6 +17,9 @@ namespace {
 constexpr std::string_view utf8mark = "\xEF\xBB\xBF";
 constexpr std::string_view utf16lemark = "\xFF\xFE";
 constexpr std::string_view utf16bemark = "\xFE\xFF";
+// UTF-32LE's mark starts as UTF-16LE's does: it is looked for first.
+constexpr std::string_view utf32lemark{"\xFF\xFE\0\0", 4};
+constexpr std::string_view utf32bemark{"\0\0\xFE\xFF", 4};
 
 // Where the first byte that starts no well-formed UTF-8 character stands; none when every byte
 // belongs to one.
@@ -268,12 +271,34 @@ decodedtext withlineends(std::string text, textencoding encoding) {
     return out;
 }
 
-decodedtext utf16(std::string_view bytes, textencoding encoding) {
-    converter read("UTF-8", encoding == textencoding::utf16le ? "UTF-16LE" : "UTF-16BE");
-    const std::string_view rest = bytes.substr(2);
-    converter::result r = read.convert(rest);
+// The iconv name of an encoding announced by a byte order mark, and the mark.
+struct markedencoding {
+    const char* name;
+    std::string_view mark;
+};
+
+markedencoding marked(textencoding encoding) {
+    switch (encoding) {
+    case textencoding::utf16le:
+        return {"UTF-16LE", utf16lemark};
+    case textencoding::utf16be:
+        return {"UTF-16BE", utf16bemark};
+    case textencoding::utf32le:
+        return {"UTF-32LE", utf32lemark};
+    case textencoding::utf32be:
+        return {"UTF-32BE", utf32bemark};
+    default:
+        return {nullptr, {}};
+    }
+}
+
+// A file in the UTF-16 or UTF-32 its byte order mark announces, read strictly.
+decodedtext withmark(std::string_view bytes, textencoding encoding) {
+    const markedencoding m = marked(encoding);
+    converter read("UTF-8", m.name);
+    converter::result r = read.convert(bytes.substr(m.mark.size()));
     if (!r.text) {
-        return fault(textfault::kind::marked, bytes, 2 + r.stopped, encoding);
+        return fault(textfault::kind::marked, bytes, m.mark.size() + r.stopped, encoding);
     }
     return withlineends(std::move(*r.text), encoding);
 }
@@ -290,6 +315,10 @@ std::string encodingname(textencoding encoding) {
         return "UTF-16LE";
     case textencoding::utf16be:
         return "UTF-16BE";
+    case textencoding::utf32le:
+        return "UTF-32LE";
+    case textencoding::utf32be:
+        return "UTF-32BE";
     case textencoding::shiftjis:
         return "Shift_JIS";
     case textencoding::eucjp:
@@ -313,11 +342,11 @@ decodedtext decodetext(std::string_view bytes) {
         }
         return withlineends(std::string(rest), textencoding::utf8bom);
     }
-    if (bytes.starts_with(utf16lemark)) {
-        return utf16(bytes, textencoding::utf16le);
-    }
-    if (bytes.starts_with(utf16bemark)) {
-        return utf16(bytes, textencoding::utf16be);
+    for (const textencoding encoding : {textencoding::utf32le, textencoding::utf32be,
+                                        textencoding::utf16le, textencoding::utf16be}) {
+        if (bytes.starts_with(marked(encoding).mark)) {
+            return withmark(bytes, encoding);
+        }
     }
     if (const std::size_t nul = bytes.find('\0'); nul != std::string_view::npos) {
         return fault(textfault::kind::nul, bytes, nul, textencoding::utf8);
@@ -376,9 +405,10 @@ std::optional<std::string> encodetext(std::string_view text, textformat format,
         case textencoding::utf8bom:
             return {};
         case textencoding::utf16le:
-            return {"UTF-16LE"};
         case textencoding::utf16be:
-            return {"UTF-16BE"};
+        case textencoding::utf32le:
+        case textencoding::utf32be:
+            return {marked(format.encoding).name};
         case textencoding::shiftjis:
             return {"CP932"};
         case textencoding::eucjp:
@@ -397,11 +427,7 @@ std::optional<std::string> encodetext(std::string_view text, textformat format,
         converter write(name, "UTF-8");
         converter::result r = write.convert(lines);
         if (r.text) {
-            const std::string_view mark = format.encoding == textencoding::utf16le ? utf16lemark
-                                          : format.encoding == textencoding::utf16be
-                                              ? utf16bemark
-                                              : std::string_view();
-            return std::string(mark) + *r.text;
+            return std::string(marked(format.encoding).mark) + *r.text;
         }
         reached = std::max(reached, r.stopped);
     }

@@ -1,8 +1,9 @@
 #pragma once
 // A text file a teacher hands the program, a composition or a class roster. It is read only when
-// all of it is one of: UTF-8, with or without a byte order mark; UTF-16 with its byte order mark;
-// Shift_JIS (code page 932) as Windows editors save it; EUC-JP as older Unix ones do. A file
-// that mixes them, or is none of them, is refused with the offset of the byte where it breaks.
+// all of it is one of: UTF-8, with or without a byte order mark; UTF-16 or UTF-32 with its byte
+// order mark; Shift_JIS (code page 932) as Windows editors save it; EUC-JP as older Unix ones
+// do. A file that mixes them, or is none of them, is refused with the offset of the byte where
+// it breaks.
 
 #include "files/safefile.h"
 
@@ -18,7 +19,7 @@ namespace masuwaku {
 // Far more than a thousand sheets of the densest grid hold; a larger file is not a composition.
 inline constexpr std::uint64_t maxtextbytes = 16 * 1024 * 1024;
 
-enum class textencoding { utf8, utf8bom, utf16le, utf16be, shiftjis, eucjp };
+enum class textencoding { utf8, utf8bom, utf16le, utf16be, utf32le, utf32be, shiftjis, eucjp };
 enum class lineend { lf, crlf, cr };
 
 // How a file was written, to write it back the same way.

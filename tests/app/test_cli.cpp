@@ -479,7 +479,7 @@ TEST(clicomposition, process) {
           std::string("--text ") + (dir.path / "utf16.txt").string(), std::string("--text -")}) {
         fullresult r = runin(dir, "--count --heading 春 --name '山田 花子' " + input, body);
         ASSERT_EQ(r.status, 0) << input << ": " << r.err;
-        EXPECT_EQ(r.out, "1 sheets, 4 lines, 20 characters\n") << input;
+        EXPECT_EQ(r.out, "1 sheet, 4 lines, 20 characters\n") << input;
         EXPECT_TRUE(r.err.empty());
 
         const fs::path svg = dir.path / "essay.svg";
@@ -508,7 +508,7 @@ TEST(clicomposition, process) {
     writefile(dir.path / "marks.txt", marks + "き" + marks + "\n" + marks);
     const fullresult cut = runin(dir, "--count --text " + (dir.path / "marks.txt").string());
     EXPECT_EQ(cut.status, 0);
-    EXPECT_EQ(cut.out, "1 sheets, 2 lines, 4 characters\n");
+    EXPECT_EQ(cut.out, "1 sheet, 2 lines, 4 characters\n");
     EXPECT_EQ(cut.err,
               "masuwaku: a character of more than 16 code points was cut to its first 16\n");
 
@@ -558,7 +558,7 @@ TEST(clicomposition, countsspreadsheetsandcontrols) {
     fullresult r = runin(dir, "--export " + pdf.string() + " --count --text " +
                                   (dir.path / "short.txt").string() + " --sheets 3");
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out, "3 sheets, 1 lines, 5 characters\n");
+    EXPECT_EQ(r.out, "3 sheets, 1 line, 5 characters\n");
     EXPECT_TRUE(fs::exists(pdf));
     r = runin(dir, "--count --sheets 2 --text " + (dir.path / "long.txt").string());
     EXPECT_EQ(r.out, "3 sheets, 51 lines, 1000 characters\n") << r.err;
@@ -660,7 +660,7 @@ TEST(clicomposition, classbeforethename) {
         }
     }
     EXPECT_EQ(runin(dir, "--count --heading 春 --class 三年二組 --name '山田 花子'").out,
-              "1 sheets, 2 lines, 9 characters\n");
+              "1 sheet, 2 lines, 9 characters\n");
     const std::pair<std::vector<std::string>, std::string> bad[] = {
         {{"--count", "--format", "100", "--class", "三年二組", "--name", "山田 花子"},
          "--class with --name accepts at most 9 characters on this sheet, not 10"},
@@ -749,7 +749,7 @@ TEST(clicomposition, readings) {
     writefile(dir.path / "ruby.txt", "今日は晴天《せいてん》です。\n");
     fullresult r = runin(dir, "--count --text " + (dir.path / "ruby.txt").string());
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out, "1 sheets, 1 lines, 8 characters\n");
+    EXPECT_EQ(r.out, "1 sheet, 1 line, 8 characters\n");
     const fs::path svg = dir.path / "ruby.svg";
     r = runin(dir, "--export " + svg.string() + " --text " + (dir.path / "ruby.txt").string());
     ASSERT_EQ(r.status, 0) << r.err;

@@ -137,6 +137,14 @@ TEST(documentfile, direction) {
     EXPECT_EQ(readsettings(read.state).direction, writingdirection::vertical);
     EXPECT_EQ(readsettings(read.state).cellside, 12);
 
+    // A layout without the choice is saved in the columns it draws, and reads back.
+    panelstate b4 = rows;
+    applylayout(b4, layoutkind::fixed);
+    read = readdocument(documenttext(b4));
+    ASSERT_EQ(read.problem, documentproblem::none) << read.detail;
+    EXPECT_EQ(readsettings(read.state).direction, writingdirection::vertical);
+    EXPECT_EQ(readsettings(read.state), readsettings(b4));
+
     std::string sideways = text;
     sideways.replace(at, member.size(), R"("direction": "sideways",)");
     read = readdocument(sideways);
@@ -182,6 +190,20 @@ TEST(documentfile, refusals) {
          "rules.digits"},
         {replaced("\"heading-cell\": \"centre\"", "\"heading-cell\": 4"), documentproblem::badvalue,
          "rules.heading-cell"},
+        {good.substr(0, good.find("\"rules\"")) + "\"rules\": \"pair\"\n}\n",
+         documentproblem::badvalue, "rules"},
+        // A B4 sheet is written in columns only.
+        {replaced("\"direction\": \"vertical\"", "\"direction\": \"horizontal\""),
+         documentproblem::badvalue, "sheet.direction"},
+        // A member given twice: the reader would take one and the writer meant the other.
+        {replaced("\"version\": 1", "\"version\": 1,\n  \"version\": 2"), documentproblem::badvalue,
+         "version"},
+        {replaced("\"version\": 1", "\"version\": 2,\n  \"version\": 1"), documentproblem::badvalue,
+         "version"},
+        {replaced("\"cell\": 12", "\"cell\": 12, \"cell\": 14"), documentproblem::badvalue,
+         "sheet.cell"},
+        {replaced("\"digits\": \"single\"", "\"digits\": \"single\", \"digits\": \"pair\""),
+         documentproblem::badvalue, "rules.digits"},
     };
     for (const refusal& c : cases) {
         const documentread read = readdocument(c.text);

@@ -231,6 +231,16 @@ TEST(ruby, basekeptwhole) {
          "あいう｜春の海《はるのうみ》",
          {"1.1 2:あ 3:い 4:う", "2.1 1:春 2:の 3:海"},
          {"2.1 1-3 はるのうみ"}},
+        {"at a paragraph's start it moves whole",
+         {10, 10},
+         "｜一二三四五六七八九十《じゅう》。",
+         {"1.2 1:一 2:二 3:三 4:四 5:五 6:六 7:七 8:八 9:九 10:十 10:。^"},
+         {"1.2 1-10 じゅう"}},
+        {"a base that fits after the indent stays",
+         {10, 10},
+         "｜一二三四五六七八九《く》。",
+         {"1.1 2:一 3:二 4:三 5:四 6:五 7:六 8:七 9:八 10:九 10:。^"},
+         {"1.1 2-10 く"}},
         {"longer than a line, it is shared out",
          {5, 3},
          "漢字漢字《かんじかんじ》",
@@ -330,6 +340,81 @@ TEST(ruby, readinginthestrip) {
         // Never past half a cell beyond either end of the base.
         const double reach = n * c.pitch / 2;
         EXPECT_LE(reach, c.cells * a / 2 + a / 2 + 1e-9);
+    }
+}
+
+// The readings of one line spread so that none reaches over another, in cells along the line,
+// a character half a cell.
+TEST(ruby, neighbouringreadings) {
+    struct spreadcase {
+        const char* label;
+        int cells; // of the line
+        std::vector<placedruby> line;
+        std::vector<rubyreach> expected;
+    };
+    const spreadcase cases[] = {
+        {"alone, centred on its base", 20, {{1, 1, 2, 2, "たか"}}, {{1, 2}}},
+        {"half a cell past either end", 20, {{1, 1, 5, 6, "あいうえおか"}}, {{3.5, 6.5}}},
+        {"squeezed to that", 20, {{1, 1, 5, 5, "あいうえおか"}}, {{3.5, 5.5}}},
+        {"the later one moves on over the kana after it",
+         20,
+         {{1, 1, 2, 2, "こころざし"}, {1, 1, 3, 3, "たか"}},
+         {{0.5, 2.5}, {2.5, 3.5}}},
+        {"no room to move on: both squeezed",
+         20,
+         {{1, 1, 2, 2, "こころざし"}, {1, 1, 3, 3, "ふふふふ"}},
+         {{0.5, 2}, {2, 3.5}}},
+        {"short ones keep to their bases",
+         20,
+         {{1, 1, 2, 2, "き"}, {1, 1, 3, 3, "た"}},
+         {{1.25, 1.75}, {2.25, 2.75}}},
+        {"never past the line's ends",
+         20,
+         {{1, 1, 1, 1, "あいうえ"}, {1, 1, 20, 20, "あいうえ"}},
+         {{0, 1.5}, {18.5, 20}}},
+        {"three in a row",
+         10,
+         {{1, 1, 1, 1, "あいう"}, {1, 1, 2, 2, "あいう"}, {1, 1, 3, 3, "あいう"}},
+         {{0, 1.25}, {1.25, 2.375}, {2.375, 3.5}}},
+    };
+    for (const spreadcase& c : cases) {
+        const std::vector<rubyreach> got = spreadreadings(c.line, c.cells, 0.5);
+        ASSERT_EQ(got.size(), c.expected.size()) << c.label;
+        for (std::size_t k = 0; k < got.size(); ++k) {
+            EXPECT_NEAR(got[k].from, c.expected[k].from, 1e-9) << c.label << " " << k;
+            EXPECT_NEAR(got[k].to, c.expected[k].to, 1e-9) << c.label << " " << k;
+        }
+    }
+
+    // Drawn along its stretch: たか beside cell 3 of a line from y = 31, moved on half a cell.
+    const rubyreach reach{2.5, 3.5};
+    const rubybox box = layoutruby({1, 1, 3, 3, "たか"}, {100, 51, 10}, {100, 51, 10},
+                                   {110, 31, 12, 200}, writingdirection::vertical, &reach);
+    ASSERT_EQ(box.glyphs.size(), 2U);
+    EXPECT_NEAR(box.glyphs[0].y, 58.5, 1e-4);
+    EXPECT_NEAR(box.glyphs[1].y, 63.5, 1e-4);
+    EXPECT_EQ(box.glyphs[0].scaley, 1.0F);
+
+    // On the sheet, whatever the words: no two readings of a line meet.
+    for (const char* body :
+         {"\u3000志《こころざし》高《たか》く", "志《こころざし》高《たかたかた》",
+          "一《いちいち》二《にに》三《さんさんさん》"}) {
+        SCOPED_TRACE(body);
+        setrequest request;
+        request.doc = {"", "", body};
+        const setresult made = makesheetset(sheetsettings{}, request);
+        ASSERT_EQ(made.error, seterror::none);
+        recordingsurface surface;
+        ASSERT_TRUE(drawpage(made.pages.front(), surface));
+        const std::vector<rubybox> drawn = surface.readings();
+        ASSERT_GE(drawn.size(), 2U);
+        for (std::size_t k = 1; k < drawn.size(); ++k) {
+            const rubyglyph& end = drawn[k - 1].glyphs.back();
+            const rubyglyph& start = drawn[k].glyphs.front();
+            EXPECT_LE(end.y + end.size * end.scaley / 2,
+                      start.y - start.size * start.scaley / 2 + 1e-3)
+                << k;
+        }
     }
 }
 

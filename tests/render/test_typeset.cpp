@@ -108,11 +108,10 @@ TEST(typeset, rulesandchoices) {
          {5, 6},
          body("あ（いうえ）。"),
          {"1.1 2:あ 3:（ 4:い 5:う", "1.2 1:え 2:） 3:。"}},
-        {"。） and 」」",
+        {"。） hangs as one group, 」」 do not",
          {5, 6},
          body("あいうえお。）\nあいうえお」」"),
-         {"1.1 2:あ 3:い 4:う 5:え", "1.2 1:お 2:。 3:）", "1.3 2:あ 3:い 4:う 5:え",
-          "1.4 1:お 2:」 3:」"}},
+         {"1.1 2:あ 3:い 4:う 5:え 6:お 6:。）^", "1.2 2:あ 3:い 4:う 5:え", "1.3 1:お 2:」 3:」"}},
         {"a mark in the last cell goes down with the character before it",
          {5, 6},
          body("あいうえ」」。"),
@@ -185,6 +184,15 @@ TEST(typeset, rulesandchoices) {
          {20, 20},
          body("まって！ぼく", with("bang-space=no")),
          {"1.1 2:ま 3:っ 4:て 5:！ 6:ぼ 7:く"}},
+        {"a typed space before a closing mark is dropped",
+         {20, 20},
+         body("すごい！ 」\nだれ？\u3000\u3000』\nえっ！？ ）"),
+         {"1.1 2:す 3:ご 4:い 5:！ 6:」", "1.2 2:だ 3:れ 4:？ 5:』",
+          "1.3 2:え 3:っ 4:！ 5:？ 6:）"}},
+        {"so it is with bang-space=no",
+         {20, 20},
+         body("すごい！ 」", with("bang-space=no")),
+         {"1.1 2:す 3:ご 4:い 5:！ 6:」"}},
 
         // 5. Full-width digits group like ASCII digits.
         {"one, two and three full-width digits",
@@ -221,6 +229,40 @@ TEST(typeset, rulesandchoices) {
          body("あいうえ“か\nあいうえ(か\nあいうえ［か"),
          {"1.1 2:あ 3:い 4:う 5:え", "1.2 1:“ 2:か", "1.3 2:あ 3:い 4:う 5:え", "1.4 1:( 2:か",
           "1.5 2:あ 3:い 4:う 5:え", "2.1 1:［ 2:か"}},
+
+        {"ASCII , and . never open a line",
+         {5, 6},
+         body("あいうえお,.か\nHello, world."),
+         {"1.1 2:あ 3:い 4:う 5:え", "1.2 1:お 2:, 3:. 4:か", "1.3 2:H 3:e 4:l 5:l 6:o 6:,^",
+          "1.4 1:w 2:o 3:r 4:l 5:d 6:."}},
+
+        // 12. Every closing bracket after 、 or 。 shares its cell, as 」 does.
+        {"。） 。〟 。” 、】 。)",
+         {20, 20},
+         body("あ。）い。〟う。”え、】お。)"),
+         {"1.1 2:あ 3:。） 4:い 5:。〟 6:う 7:。” 8:え 9:、】 10:お 11:。)"}},
+        {"an opening bracket and a typed space go down together",
+         {5, 6},
+         body("あいう「\u3000か」\nあい（\u3000\u3000か）"),
+         {"1.1 2:あ 3:い 4:う", "1.2 1:「 3:か 4:」", "1.3 2:あ 3:い", "1.4 1:（ 4:か 5:）"}},
+        {"a stray variation selector takes no cell",
+         {20, 20},
+         body("\uFE0Fあ\n \U000E0100い\nう \uFE0Eえ"),
+         {"1.1 2:あ", "1.2 2:い", "1.3 2:う 4:え"}},
+        {"a number with its point stays on one line",
+         {5, 6},
+         body("あいう3.5と\nあいうえ1,000\nあいうえお1,000\nあいう12.50"),
+         {"1.1 2:あ 3:い 4:う", "1.2 1:3 2:. 3:5 4:と", "1.3 2:あ 3:い 4:う 5:え",
+          "1.4 1:1 2:, 3:0 4:0 5:0", "1.5 2:あ 3:い 4:う 5:え 6:お", "2.1 1:1 2:, 3:0 4:0 5:0",
+          "2.2 2:あ 3:い 4:う", "2.3 1:12 2:. 3:50"}},
+        {"a number longer than a line is cut where the line ends",
+         {5, 3},
+         body("1,000,000"),
+         {"1.1 2:1 3:,", "1.2 1:0 2:0 3:0", "1.3 1:, 2:0 3:0", "1.4 1:0"}},
+        {"a stop after a number is no point of it",
+         {5, 6},
+         body("あいうえ10.か"),
+         {"1.1 2:あ 3:い 4:う 5:え 6:10 6:.^", "1.2 1:か"}},
 
         // 9. Invisible characters take no cell; U+2028 and U+2029 end a paragraph.
         {"invisible",
@@ -283,10 +325,42 @@ TEST(typeset, rulesandchoices) {
          body("あいうえおっ\nあいうえお々\nあいうえお・", with("line-top=avoid")),
          {"1.1 2:あ 3:い 4:う 5:え", "1.2 1:お 2:っ", "1.3 2:あ 3:い 4:う 5:え", "1.4 1:お 2:々",
           "1.5 2:あ 3:い 4:う 5:え", "2.1 1:お 2:・"}},
+        {"line-top=avoid: a hyphen",
+         {5, 6},
+         body("1-2-3-4-5-6", with("line-top=avoid")),
+         {"1.1 2:1 3:- 4:2 5:-", "1.2 1:3 2:- 3:4 4:- 5:5 6:-", "1.3 1:6"}},
+        {"line-top=allow: a hyphen may open a line",
+         {5, 6},
+         body("あいうえお-か"),
+         {"1.1 2:あ 3:い 4:う 5:え 6:お", "1.2 1:- 2:か"}},
         {"line-top=avoid after a hanging mark",
          {5, 6},
          body("あいうえお。ー", with("line-top=avoid")),
          {"1.1 2:あ 3:い 4:う 5:え", "1.2 1:お 2:。 3:ー"}},
+    });
+}
+
+// In rows a number with its point and commas pairs from its start, two characters a cell.
+TEST(typeset, numbersinrows) {
+    const gridshape rows{5, 10, writingdirection::horizontal};
+    expectlayouts({
+        {"1,000 and 3.5",
+         rows,
+         body("1,000円と3.5cm"),
+         {"1.1 2:1, 3:00 4:0 5:円 6:と 7:3. 8:5 9:cm"}},
+        {"12.5 and 2,024", rows, body("12.5と2,024"), {"1.1 2:12 3:.5 4:と 5:2, 6:02 7:4"}},
+        {"a point that ends a sentence stays its own",
+         rows,
+         body("10. 3."),
+         {"1.1 2:10 3:. 5:3 6:."}},
+        {"digits=single",
+         {5, 10, writingdirection::horizontal},
+         body("1,000", with("digits=single")),
+         {"1.1 2:1 3:, 4:0 5:0 6:0"}},
+        {"kept on one line",
+         {5, 6, writingdirection::horizontal},
+         body("あいう1,000"),
+         {"1.1 2:あ 3:い 4:う", "1.2 1:1, 2:00 3:0"}},
     });
 }
 
@@ -474,7 +548,8 @@ TEST(typeset, flow) {
 
 // Rule: no closing mark at the top of a line; it shares the last cell of the line before.
 TEST(typeset, hanging) {
-    for (const char* mark : {"、", "。", "，", "．", "」", "』", "）", "〕", "】", "〉", "》"}) {
+    for (const char* mark :
+         {"、", "。", "，", "．", "」", "』", "）", "〕", "】", "〉", "》", ",", "."}) {
         const typesetresult r = typeset(body(std::string("あいう") + mark + "え"), {3, 4});
         EXPECT_EQ(layout(r), (std::vector<std::string>{
                                  std::string("1.1 2:あ 3:い 4:う 4:") + mark + "^", "1.2 1:え"}))
@@ -556,15 +631,16 @@ TEST(typeset, forms) {
         {"ョ", groupform::smallkana},     {"12", groupform::sidebyside},
         {"。」", groupform::closingpair}, {"、』", groupform::closingpair},
         {"あ", groupform::upright},       {"つ", groupform::upright},
-        {"ア", groupform::upright},       {"-", groupform::upright},
-        {"1", groupform::upright},        {"？", groupform::upright},
-        {"(", groupform::rotated},        {")", groupform::rotated},
-        {"〝", groupform::rotated},       {"〟", groupform::rotated},
-        {"“", groupform::rotated},        {"”", groupform::rotated},
-        {"［", groupform::rotated},       {"｝", groupform::rotated},
-        {"─", groupform::rotated},        {"‐", groupform::rotated},
-        {"⋯", groupform::rotated},        {"＝", groupform::rotated},
-        {"３０", groupform::sidebyside},
+        {"ア", groupform::upright},       {"-", groupform::rotated},
+        {"~", groupform::rotated},        {"1", groupform::upright},
+        {"？", groupform::upright},       {"(", groupform::rotated},
+        {")", groupform::rotated},        {"〝", groupform::rotated},
+        {"〟", groupform::rotated},       {"“", groupform::rotated},
+        {"”", groupform::rotated},        {"［", groupform::rotated},
+        {"｝", groupform::rotated},       {"─", groupform::rotated},
+        {"‐", groupform::rotated},        {"⋯", groupform::rotated},
+        {"＝", groupform::rotated},       {"３０", groupform::sidebyside},
+        {",", groupform::upright},        {".", groupform::upright},
     };
     for (const row& r : rows) {
         const typesetresult result = typeset(body(r.text), {10, 10});
@@ -699,7 +775,7 @@ TEST(typeset, invariantsonmixedtext) {
         {"\n", ""},     {"\n", ""},     {"𠮷", "𠮷"},   {"か\u3099", "か\u3099"},
         {"A", "A"},     {"！", "！"},   {"?", "？"},    {"……", "……"},
         {"――", "――"},   {"ｶﾞ", "ガ"},   {"\u200B", ""}, {"👍🏽", "👍🏽"},
-        {"\u2029", ""},
+        {"\u2029", ""}, {",", ","},     {".", "."},
     };
     const auto startswithany = [](const std::string& text,
                                   std::initializer_list<const char*> marks) {
@@ -746,7 +822,8 @@ TEST(typeset, invariantsonmixedtext) {
                 const std::string& t = r.groups[k].text;
                 const bool second = std::find(pairs.begin(), pairs.end(), at[k] - 3) != pairs.end();
                 return second ||
-                       startswithany(t, {"、", "。", "，", "」", "』", "）", "】", "”"}) ||
+                       startswithany(t,
+                                     {"、", "。", "，", "」", "』", "）", "】", "”", ",", "."}) ||
                        (rules.top == linetop::avoid && startswithany(t, {"っ", "ー", "々"}));
             };
             const auto line = [&](const placedgroup& g) {

@@ -70,6 +70,17 @@ TEST(decodetext, eachencodingandlineend) {
          "\xFE\xFF" + utf16be("春\n"),
          "春\n",
          {enc::utf16be, lineend::lf}},
+        // FF FE 00 00 starts like UTF-16LE's mark; 00 00 00 00 is no UTF-16 text.
+        {"UTF-32LE with its mark",
+         std::string("\xFF\xFE\0\0"
+                     "\xB7\x0B\x02\0\r\0\0\0\n\0\0\0\x42\x30\0\0",
+                     20),
+         "𠮷\nあ",
+         {enc::utf32le, lineend::crlf}},
+        {"UTF-32BE with its mark",
+         std::string("\0\0\xFE\xFF\0\0\x66\x25\0\0\0\n", 12),
+         "春\n",
+         {enc::utf32be, lineend::lf}},
     };
     for (const readcase& c : cases) {
         const decodedtext d = decodetext(c.bytes);
@@ -125,6 +136,12 @@ TEST(decodetext, refusedwithwhereandwhat) {
         {"UTF-16LE mark, a lone surrogate",
          std::string("\xFF\xFE\x41\x00\x00\xD8\x41\x00", 8),
          {kind::marked, 4, 0x00, enc::utf16le, enc::utf16le}},
+        {"UTF-32LE mark, a character cut short",
+         std::string("\xFF\xFE\0\0\x42\x30\0\0\x41\0", 10),
+         {kind::marked, 8, 0x41, enc::utf32le, enc::utf32le}},
+        {"UTF-32BE mark, beyond U+10FFFF",
+         std::string("\0\0\xFE\xFF\0\0\0\x41\0\x11\0\0", 12),
+         {kind::marked, 8, 0x00, enc::utf32be, enc::utf32be}},
     };
     for (const faultcase& c : cases) {
         const decodedtext d = decodetext(c.bytes);
@@ -200,8 +217,8 @@ TEST(decodetext, compositionsreadbackandmixturesarerefused) {
 // What is read is written back as it was: the same bytes for each encoding and line end.
 TEST(encodetext, writesbackasread) {
     const std::string body = "春が来た。\n「ね。」\n〜\n";
-    for (const textencoding encoding :
-         {enc::utf8, enc::utf8bom, enc::utf16le, enc::utf16be, enc::shiftjis, enc::eucjp}) {
+    for (const textencoding encoding : {enc::utf8, enc::utf8bom, enc::utf16le, enc::utf16be,
+                                        enc::utf32le, enc::utf32be, enc::shiftjis, enc::eucjp}) {
         for (const lineend ends : {lineend::lf, lineend::crlf, lineend::cr}) {
             const textformat format{encoding, ends};
             const std::optional<std::string> bytes = encodetext(body, format);
