@@ -239,6 +239,7 @@ commandline parse(const std::vector<std::string>& args) {
         return cmd;
     }
     std::map<std::string, std::string> given;
+    bool rulegiven = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         std::string option = args[i];
         std::optional<std::string> value;
@@ -272,6 +273,7 @@ commandline parse(const std::vector<std::string>& args) {
         if (option == "--rule") {
             // Each names its own choice; a later one for the same key wins.
             readcommandrule(*value, cmd.rules);
+            rulegiven = true;
             continue;
         }
         if (given.contains(option)) {
@@ -285,7 +287,14 @@ commandline parse(const std::vector<std::string>& args) {
         // The document holds the sheet and the composition: only what to do with them is given.
         static const std::set<std::string> withdocument{
             "--document", "--export", "--print", "--printer", "--copies", "--dpi", "--count"};
+        std::vector<std::string> options;
         for (const auto& [option, value] : given) {
+            options.push_back(option);
+        }
+        if (rulegiven) {
+            options.emplace_back("--rule"); // the school's choices are the document's too
+        }
+        for (const std::string& option : options) {
             if (!withdocument.contains(option)) {
                 throw badinput{option + " cannot be given with --document: the document holds "
                                         "the sheet's settings and the composition"};
@@ -560,6 +569,14 @@ outcome<documentresult> sheetsfordocument(commandline& command) {
     case documentproblem::badvalue:
         return failure{named + "the file is damaged: " + read.detail + " is missing or wrong"};
     }
+    if (!read.leftout.empty()) {
+        std::string members;
+        for (const std::string& member : read.leftout) {
+            members += (members.empty() ? "" : ", ") + member;
+        }
+        command.documentnote =
+            named + "control characters left out of " + members + " (no sheet prints them)";
+    }
     command.settings = readsettings(read.state);
     const documentrequest request = documentrequestof(read.state.writing, command.settings);
     documentresult made = makedocument(request);
@@ -666,9 +683,12 @@ Sheet options (each defaults to the program's start state):
                                    a4, b5; default vertical)
   --style dotted|solid             cell rules (default dotted)
   --width 1..10                    rule width in device pixels; above 1 needs --style solid
+                                   (default 1)
   --color black|grey|blue|green|cyan|red|magenta|yellow   (default black)
-  --shift -20..20                  move the sheet sideways in mm (fixed, landscape)
-  --marks none|title|body|title,body   stars where the title and the body begin
+  --shift -20..20                  move the sheet sideways in mm (fixed, landscape; default 0)
+  --marks none|title|body|title,body|body,title
+                                   stars where the title and the body begin (fixed,
+                                   landscape; default none)
   --title TEXT                     up to 10 characters down the centre column (fixed, landscape)
   --school TEXT                    up to 8 characters down the centre column (fixed, landscape)
   --title-record N                 the title of record N (1..100) of daimei.csv, as the
@@ -712,8 +732,10 @@ A composition written into the grid (every layout):
       digits=pair|single           two digits in one cell, or every digit in its own
                                    (the first value of each is the default)
   --document FILE                  a document saved by the windows (文書を保存...): its sheet,
-                                   composition, roster and numbers; only --export, --print,
-                                   --printer, --copies, --dpi and --count go with it
+                                   composition, roster, numbers and school's choices; only
+                                   --export, --print, --printer, --copies, --dpi and --count
+                                   go with it (not --rule). Control characters in it are left
+                                   out, and said
   At most 1000 sheets in all.
 )";
 }

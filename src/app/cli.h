@@ -45,6 +45,9 @@ struct commandline {
     schoolrules rules;      // --rule KEY=VALUE, each
     // --document: a document the windows saved, which holds the sheet and the composition.
     std::string documentfile;
+    // Set when the document is read: what of its text no sheet prints and was left out, said
+    // in one line; empty when nothing was.
+    std::string documentnote;
 };
 
 // The command, or one line naming the option and what it accepts.

@@ -7,6 +7,11 @@
 #include "panel/documentfile.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QStringList>
+
+#include <algorithm>
+#include <iterator>
 
 #include <utility>
 
@@ -19,6 +24,25 @@ const QString documentfilter = QStringLiteral("Masuwaku の文書 (*.json);;す�
 QString problemtext(const documentread& read, const QString& path) {
     return QString::fromStdString(
         documentproblemwords(read, QDir::toNativeSeparators(path).toStdString()));
+}
+
+// The fields whose control characters an older document held, as the windows name them.
+QString leftouttext(const documentread& read, const QString& path) {
+    static const std::pair<const char*, const char*> names[] = {
+        {"composition.heading", "題名"}, {"composition.class", "組"},
+        {"composition.name", "名前"},    {"composition.body", "本文"},
+        {"roster.names", "名簿"},        {"roster.file", "名簿のファイル名"},
+        {"centre.title", "中段の題名"},  {"centre.school", "下段の校名"},
+    };
+    QStringList fields;
+    for (const std::string& member : read.leftout) {
+        const auto* found = std::find_if(std::begin(names), std::end(names),
+                                         [&member](const auto& n) { return member == n.first; });
+        fields << (found != std::end(names) ? QString::fromUtf8(found->second)
+                                            : QString::fromStdString(member));
+    }
+    return QStringLiteral("文書「%1」の%2にあった制御文字は印刷されないため、除いて開きました。")
+        .arg(QFileInfo(path).fileName(), fields.join(QStringLiteral("・")));
 }
 
 } // namespace
@@ -58,6 +82,9 @@ bool documentfiles::open() {
     panel.state() = std::move(read.state);
     panel.refreshchanged();
     lastfile = path;
+    if (!read.leftout.empty()) {
+        tell(leftouttext(read, path));
+    }
     return true;
 }
 

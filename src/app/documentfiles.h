@@ -23,6 +23,8 @@ public:
 
     bool open();
     bool save();
+    // The document last opened or saved; empty before either.
+    const QString& file() const { return lastfile; }
 
 private:
     QString start() const;

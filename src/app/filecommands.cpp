@@ -37,12 +37,13 @@ QMessageBox::StandardButton filecommands::asked(const QString& text, QMessageBox
     return ask({text, caption, icon, buttons});
 }
 
-void filecommands::tell(const QString& text) const {
-    asked(text, QMessageBox::Warning, QMessageBox::Ok);
+void filecommands::tell(const QString& text, const QString& title) const {
+    ask({text, title.isEmpty() ? caption : title, QMessageBox::Warning, QMessageBox::Ok});
 }
 
-void filecommands::failed(const QString& what, const QString& path, const QString& why) const {
-    tell(QStringLiteral("%1\n%2\n%3").arg(what, QDir::toNativeSeparators(path), why));
+void filecommands::failed(const QString& what, const QString& path, const QString& why,
+                          const QString& title) const {
+    tell(QStringLiteral("%1\n%2\n%3").arg(what, QDir::toNativeSeparators(path), why), title);
 }
 
 } // namespace masuwaku

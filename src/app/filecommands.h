@@ -40,9 +40,11 @@ protected:
     QString chosen(const filedialog& dialog, const QString& title, const QString& start) const;
     QMessageBox::StandardButton asked(const QString& text, QMessageBox::Icon icon,
                                       QMessageBox::StandardButtons buttons) const;
-    void tell(const QString& text) const;
+    // A warning under the caption, or under title when the command is another's (名簿).
+    void tell(const QString& text, const QString& title = {}) const;
     // "what", the file as the system shows it, and why, a line each.
-    void failed(const QString& what, const QString& path, const QString& why) const;
+    void failed(const QString& what, const QString& path, const QString& why,
+                const QString& title = {}) const;
 
 private:
     QWidget* window;

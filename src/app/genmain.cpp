@@ -11,9 +11,11 @@
 #include "centreeditor.h"
 #include "documentfiles.h"
 #include "render/optionwords.h"
+#include "render/ruby.h"
 #include "writingfiles.h"
 
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -101,9 +103,23 @@ genmain::genmain(const std::filesystem::path& listfolder, QWidget* parent)
     outputs.warn = [this](QWidget*, const QString& text) {
         ask({text, QStringLiteral("書き出し"), QMessageBox::Warning, QMessageBox::Ok});
     };
-    outputs.readdocument = [this] { return requestof(settingstabs->state().writing); };
+    outputs.readdocument = [this] {
+        return documentrequestof(settingstabs->state().writing, settingstabs->readsettings());
+    };
     outputs.printwarn = [this](QWidget*, const QString& text) {
         ask({text, QStringLiteral("印刷"), QMessageBox::Warning, QMessageBox::Ok});
+    };
+    // 書き出し proposes the open document's name, else the heading as it prints.
+    outputs.exportname = [this] {
+        if (documents && !documents->file().isEmpty()) {
+            return QFileInfo(documents->file()).completeBaseName();
+        }
+        const std::string& heading = settingstabs->state().writing.heading;
+        const rubytext read = parseruby(heading);
+        return QString::fromStdString(read.error == rubyerror::none ? read.plain : heading);
+    };
+    outputs.previewwarn = [this](QWidget*, const QString& text) {
+        ask({text, QStringLiteral("ﾌﾟﾚﾋﾞｭｰ"), QMessageBox::Warning, QMessageBox::Ok});
     };
     outputs.confirm = [this](QWidget*, const QString& text) {
         return ask({text, QStringLiteral("書き出し"), QMessageBox::Question,
@@ -374,7 +390,7 @@ void genmain::exitcommand() {
         return;
     }
     const QMessageBox::StandardButton answer =
-        ask({QStringLiteral("終了しますか？\r"), QStringLiteral("終了"), QMessageBox::Question,
+        ask({QStringLiteral("終了しますか？"), QStringLiteral("終了"), QMessageBox::Question,
              QMessageBox::Yes | QMessageBox::No});
     if (answer == QMessageBox::Yes) {
         emit ended();

@@ -11,6 +11,7 @@
 #include "texts/textfile.h"
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
@@ -167,6 +168,9 @@ std::optional<masuwaku::documentresult> sheetsof(masuwaku::commandline& cmd) {
     using namespace masuwaku;
     if (!cmd.documentfile.empty()) {
         outcome<documentresult> made = sheetsfordocument(cmd);
+        if (!cmd.documentnote.empty()) {
+            say(cmd.documentnote);
+        }
         if (!made) {
             say(made.message());
             return std::nullopt;
@@ -224,6 +228,9 @@ std::optional<masuwaku::documentresult> sheetsof(masuwaku::commandline& cmd) {
 
 int main(int argc, char** argv) {
     using namespace masuwaku;
+    // Under a file-size limit a write past it fails with EFBIG, which the file routine reports,
+    // instead of the signal ending the program with nothing said.
+    std::signal(SIGXFSZ, SIG_IGN);
     const std::vector<std::string> args(argv + 1, argv + argc);
     const cliresult parsed = parsecommandline(args);
     if (!parsed.ok()) {

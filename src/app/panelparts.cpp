@@ -1,5 +1,6 @@
 #include "panelparts.h"
 
+#include "panel/writingstate.h"
 #include "render/drawsurface.h"
 #include "render/settings.h"
 
@@ -17,6 +18,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 namespace masuwaku {
 
@@ -50,6 +52,25 @@ int charbox::side() {
     return QFontMetrics(boxfont()).height() + 6;
 }
 
+onelinevalidator::onelinevalidator(QObject* parent, std::function<void()> joined)
+    : QValidator(parent), joined(std::move(joined)) {}
+
+QValidator::State onelinevalidator::validate(QString& input, int& pos) const {
+    const bool control = std::any_of(input.cbegin(), input.cend(), [](QChar c) {
+        return c.unicode() < 0x20 || (c.unicode() >= 0x7F && c.unicode() <= 0x9F);
+    });
+    if (control) {
+        bool joins = false;
+        const qsizetype fromend = input.size() - pos;
+        input = QString::fromStdString(oneline(input.toStdString(), &joins));
+        pos = static_cast<int>(std::clamp<qsizetype>(input.size() - fromend, 0, input.size()));
+        if (joins && joined) {
+            joined();
+        }
+    }
+    return Acceptable;
+}
+
 charbox::charbox(const QString& name, QWidget* parent) : QLineEdit(parent) {
     setObjectName(name);
     setFrame(false);
@@ -62,6 +83,7 @@ charbox::charbox(const QString& name, QWidget* parent) : QLineEdit(parent) {
     setFixedSize(side(), side());
     // keepshort limits typing; a field from a list file is held whole, however long.
     setMaxLength(std::numeric_limits<int>::max());
+    setValidator(new onelinevalidator(this));
     setText(QString::fromUtf8(blankcell));
     shown = text();
     // textEdited comes before textChanged, so keepshort still sees the text before the edit.

@@ -9,7 +9,10 @@
 #include <QFrame>
 #include <QLineEdit>
 #include <QString>
+#include <QValidator>
 #include <QWidget>
+
+#include <functional>
 
 class QGroupBox;
 class QLabel;
@@ -24,6 +27,18 @@ qsizetype charcount(const QString& text);
 
 // An exclusive group refuses to lose its last selection; the layout rules need it empty.
 void deselectall(QButtonGroup& group);
+
+// A one-line box never holds a tab or a line end, which no sheet prints and no document keeps:
+// a paste of several lines or spreadsheet cells is joined with spaces (oneline), and joined is
+// called when it was.
+class onelinevalidator : public QValidator {
+public:
+    explicit onelinevalidator(QObject* parent, std::function<void()> joined = {});
+    State validate(QString& input, int& pos) const override;
+
+private:
+    std::function<void()> joined;
+};
 
 // A centre-column box. What is typed or pasted replaces what the box holds, one character of it
 // (counted as charcount does; maxLength would count UTF-16 units); a longer text set by the

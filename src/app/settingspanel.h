@@ -185,6 +185,10 @@ private:
         QString text;
     } lastselection;
     readingasker askreading;
+    // Said after the count's warning when a paste into a line box was joined into one line,
+    // until the next edit of a line box.
+    QString linenote;
+    bool linejoined = false;
     // What the count under the body was made from. A long body is typeset away from the
     // window's thread, and only the latest of the typesettings under way is shown.
     writingstate counted;

@@ -115,6 +115,8 @@ bool writingfiles::save() {
 }
 
 bool writingfiles::roster() {
+    // Its messages are the roster's, not the body's.
+    const QString rostertitle = QStringLiteral("名簿");
     const QString path = chosen(openfile, QStringLiteral("名簿を開く"), startfolder());
     if (path.isEmpty()) {
         return false;
@@ -122,21 +124,22 @@ bool writingfiles::roster() {
     const textread text = readtext(filesystempath(path));
     if (!text.ok()) {
         failed(QStringLiteral("名簿のファイルを読めませんでした。"), path,
-               QString::fromStdString(japanesecause(text)));
+               QString::fromStdString(japanesecause(text)), rostertitle);
         return false;
     }
     writingstate& writing = panel.state().writing;
-    outcome<std::vector<std::string>> names = rosternames(text.decoded.text);
+    outcome<std::vector<rosterentry>> names = rosterlinesof(text.decoded.text);
     if (!names) {
         tell(QStringLiteral("%1\n%2").arg(QString::fromStdString(names.message()),
-                                          QDir::toNativeSeparators(path)));
-        writing.roster.clear();
+                                          QDir::toNativeSeparators(path)),
+             rostertitle);
+        setroster(writing, {});
         writing.rosterfile.clear();
         writing.classset = false;
         panel.refreshchanged();
         return false;
     }
-    writing.roster = std::move(names).value();
+    setroster(writing, std::move(names).value());
     writing.rosterfile = QFileInfo(path).fileName().toStdString();
     panel.refreshchanged();
     return true;

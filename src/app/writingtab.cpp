@@ -279,6 +279,19 @@ QWidget* settingspanel::writingtab() {
 
 void settingspanel::bindwriting() {
     const writingcontrols& w = writing;
+    for (QLineEdit* box : {w.heading, w.classname, w.name}) {
+        box->setValidator(new onelinevalidator(box, [this, box] {
+            linenote = QStringLiteral("%1の改行とタブは空白にしました").arg(box->accessibleName());
+            linejoined = true;
+        }));
+        // textEdited comes before textChanged, which counts again and shows the note.
+        connect(box, &QLineEdit::textEdited, this, [this] {
+            if (!linejoined) {
+                linenote.clear();
+            }
+            linejoined = false;
+        });
+    }
     connect(w.heading, &QLineEdit::textChanged, this, [this] {
         act([this](panelstate& s) {
             setheading(s.writing, writing.heading->text().toStdString());
@@ -426,7 +439,10 @@ void settingspanel::recount(const writingstate& state, const sheetsettings& sett
 
 void settingspanel::showcount(const writingcount& made) {
     writing.count->setText(QString::fromStdString(made.count));
-    const QString warning = QString::fromStdString(made.warning);
+    QString warning = QString::fromStdString(made.warning);
+    if (!linenote.isEmpty()) {
+        warning += (warning.isEmpty() ? QString() : QStringLiteral("\u3000")) + linenote;
+    }
     if (writing.warning->text() != warning) {
         writing.warning->setText(warning);
         if (!warning.isEmpty()) {

@@ -44,6 +44,10 @@ void showprintwarning(QWidget* parent, const QString& text) {
     QMessageBox::warning(parent, QStringLiteral("印刷"), text);
 }
 
+void showpreviewwarning(QWidget* parent, const QString& text) {
+    QMessageBox::warning(parent, QStringLiteral("ﾌﾟﾚﾋﾞｭｰ"), text);
+}
+
 bool askyesno(QWidget* parent, const QString& text) {
     return QMessageBox::question(parent, QStringLiteral("書き出し"), text,
                                  QMessageBox::Yes | QMessageBox::No,
@@ -56,6 +60,21 @@ QString exportfolder() {
         return documents;
     }
     return QDir::homePath();
+}
+
+QString filenamepart(const QString& text) {
+    QString out;
+    for (const QChar c : text) {
+        // What no folder takes, and what a name had better not start with or hold.
+        if (c.unicode() >= 0x20 && !QStringLiteral("/\\:*?\"<>|").contains(c)) {
+            out += c;
+        }
+    }
+    out = out.trimmed();
+    while (out.startsWith(QLatin1Char('.'))) {
+        out.remove(0, 1);
+    }
+    return out.left(80);
 }
 
 outputcommands::outputcommands(QWidget* window, std::function<sheetsettings()> readsettings,
@@ -80,22 +99,11 @@ printjob outputcommands::job(QWidget* parent) const {
     return job;
 }
 
-namespace {
-
-// Nothing written into the sheet: one blank sheet, exactly as before documents.
-bool blank(const setrequest& request) {
-    return request.doc.heading.empty() && request.doc.name.empty() && request.doc.body.empty() &&
-           request.roster.empty() && !request.numbered && request.sheets == 0;
-}
-
-} // namespace
-
-outcome<sheetset> outputcommands::sheets(const setrequest& request) const {
-    const sheetsettings settings = readsettings ? readsettings() : sheetsettings{};
-    if (blank(request)) {
-        return sheetset{sheetpage{settings, {}, 0}};
-    }
-    documentresult made = makedocument(documentrequestof(settings, request));
+outcome<sheetset> outputcommands::sheets(const documentrequest& request) const {
+    // What is blank is the core's to say, as for the command line and the page: 組 alone prints.
+    documentrequest asked = request;
+    asked.settings = readsettings ? readsettings() : sheetsettings{};
+    documentresult made = makedocument(asked);
     if (made.problem) {
         return failure{problemwords(made.problem) + "\n印刷も書き出しもできません。"};
     }
@@ -109,7 +117,7 @@ void outputcommands::tell(QWidget* parent, const std::string& why) const {
 }
 
 printresult outputcommands::print() {
-    const outcome<sheetset> all = sheets(readdocument ? readdocument() : setrequest{});
+    const outcome<sheetset> all = sheets(readdocument ? readdocument() : documentrequest{});
     if (!all) {
         tell(window, all.message());
         return failure{all.message()};
@@ -130,10 +138,12 @@ printcommand outputcommands::printerfor(const sheetset& pages) {
 }
 
 void outputcommands::preview() {
-    const setrequest request = readdocument ? readdocument() : setrequest{};
+    const documentrequest request = readdocument ? readdocument() : documentrequest{};
     const outcome<sheetset> all = sheets(request);
     if (!all) {
-        tell(window, all.message());
+        if (previewwarn) {
+            previewwarn(window, QString::fromStdString(all.message()));
+        }
         return;
     }
     // A class set pages through every pupil's sheets, made once; its print command prints them
@@ -141,8 +151,8 @@ void outputcommands::preview() {
     if (!request.roster.empty()) {
         std::vector<QString> pupils;
         pupils.reserve(request.roster.size());
-        for (const std::string& name : request.roster) {
-            pupils.push_back(QString::fromStdString(name));
+        for (const rosterentry& pupil : request.roster) {
+            pupils.push_back(QString::fromStdString(pupil.name));
         }
         previewwindow preview(*all, pupils, printerfor(*all), window);
         preview.exec();
@@ -153,10 +163,15 @@ void outputcommands::preview() {
 }
 
 bool outputcommands::exportsheet() {
-    if (lastexport.isEmpty()) {
-        lastexport = QDir(exportfolder()).filePath(QStringLiteral("masuwaku.pdf"));
+    const QFileInfo last(lastexport);
+    const QString folder = lastexport.isEmpty() ? exportfolder() : last.absolutePath();
+    const QString suffix = lastexport.isEmpty() ? QStringLiteral("pdf") : last.suffix();
+    QString name = exportname ? filenamepart(exportname()) : QString();
+    if (name.isEmpty()) {
+        name = lastexport.isEmpty() ? QStringLiteral("masuwaku") : last.completeBaseName();
     }
-    const QString path = savefile ? savefile(window, lastexport) : QString();
+    const QString proposed = QDir(folder).filePath(name + QLatin1Char('.') + suffix);
+    const QString path = savefile ? savefile(window, proposed) : QString();
     if (path.isEmpty()) {
         return false;
     }
@@ -167,9 +182,9 @@ bool outputcommands::exportsheet() {
              QStringLiteral("書き出せるのは PDF、SVG、PNG のファイルです。\n%1").arg(shown));
         return false;
     }
-    const outcome<sheetset> all = sheets(readdocument ? readdocument() : setrequest{});
+    const outcome<sheetset> all = sheets(readdocument ? readdocument() : documentrequest{});
     if (!all) {
-        tell(window, all.message());
+        warn(window, QString::fromStdString(all.message()));
         return false;
     }
     // The files it writes: one, or one a sheet for SVG and PNG. The dialog may have added the

@@ -5,6 +5,7 @@
 #include "previewwindow.h"
 #include "printjob.h"
 
+#include "render/documentservice.h"
 #include "render/sheetset.h"
 
 #include <QString>
@@ -26,9 +27,14 @@ using question = std::function<bool(QWidget* parent, const QString& text)>;
 // nothing about a file already there: the export command asks, whatever the name.
 QString asksavefile(QWidget* parent, const QString& suggested);
 void showwarning(QWidget* parent, const QString& text);
-// The same under the print command's title.
+// The same under the print command's title, and the preview's.
 void showprintwarning(QWidget* parent, const QString& text);
+void showpreviewwarning(QWidget* parent, const QString& text);
 bool askyesno(QWidget* parent, const QString& text);
+
+// A text as part of a file name: without what a folder refuses (/ \ : * ? " < > |, control
+// characters) and leading dots, at most 80 UTF-16 units.
+QString filenamepart(const QString& text);
 
 // Where the export dialog starts: the documents folder if there is one, else the home folder.
 QString exportfolder();
@@ -56,22 +62,28 @@ public:
     // The printer keeps its settings from one job to the next, as the dialog left them.
     QPrinter& printer();
 
-    // What is written into the sheets: a composition, numbered sheets, a class set. Left empty,
-    // or empty of all of these, the commands work on the one blank sheet as they always did.
-    std::function<setrequest()> readdocument;
+    // What is written into the sheets: a composition, numbered sheets, a class set with each
+    // name's roster line; its settings are readsettings'. Left empty, or empty of all of these,
+    // the commands work on the one blank sheet as they always did.
+    std::function<documentrequest()> readdocument;
+
+    // The name 書き出し proposes, without folder or extension (the heading, the document's);
+    // empty or left unset: the last export's, or masuwaku.
+    std::function<QString()> exportname;
 
     printdialog dialog = showprintdialog;
     savefiledialog savefile = asksavefile;
     warning warn = showwarning; // the export command's
     warning printwarn = showprintwarning;
+    warning previewwarn = showpreviewwarning;
     question confirm = askyesno;
 
 private:
     printjob job(QWidget* parent) const;
     // The sheets of the document: one blank sheet when nothing is written into it. A failure
     // says why they cannot be made, for the caller to show.
-    outcome<sheetset> sheets(const setrequest& request) const;
-    // Tells the user why a print or an export cannot go on, over parent.
+    outcome<sheetset> sheets(const documentrequest& request) const;
+    // Tells the user why a print cannot go on, over parent.
     void tell(QWidget* parent, const std::string& why) const;
     printcommand printerfor(const sheetset& pages);
 

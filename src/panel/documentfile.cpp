@@ -48,7 +48,7 @@ std::optional<std::string> repeatedmember(const jsonvalue& value, const std::str
 jsonvalue strings(const std::vector<std::string>& texts) {
     jsonvalue list = jsonvalue::array();
     for (const std::string& text : texts) {
-        list.items.push_back(jsonvalue::of(text));
+        list.items.push_back(jsonvalue::of(printabletext(text, false)));
     }
     return list;
 }
@@ -58,7 +58,9 @@ jsonvalue strings(const std::vector<std::string>& texts) {
 // throws away with the state.
 class fields {
 public:
-    explicit fields(const jsonvalue& root) : root(root) {}
+    // leftout gathers the members whose control characters were left out.
+    fields(const jsonvalue& root, std::vector<std::string>& leftout)
+        : root(root), leftout(leftout) {}
 
     const jsonvalue& at(std::string_view group, std::string_view key, jsonvalue::kind type) const {
         const jsonvalue* g = root.find(group);
@@ -93,11 +95,11 @@ public:
     bool flag(std::string_view group, std::string_view key) const {
         return at(group, key, jsonvalue::kind::boolean).flag;
     }
-    // Text the sheet can hold: UTF-8 without control characters, line ends allowed in the body.
+    // Text as the sheet prints it: control characters are left out (a file of an older version
+    // may hold them), line ends and tabs kept in the body.
     std::string text(std::string_view group, std::string_view key, bool lines = false) const {
-        std::string value = at(group, key, jsonvalue::kind::string).text;
-        checktext(value, std::string(group) + "." + std::string(key), lines);
-        return value;
+        return printable(at(group, key, jsonvalue::kind::string).text,
+                         std::string(group) + "." + std::string(key), lines);
     }
     // A choice, written as the command line spells it.
     template <typename T, std::size_t n>
@@ -123,8 +125,28 @@ public:
                 refuse(member);
                 return out;
             }
-            checktext(item.text, member, false);
-            out.push_back(item.text);
+            out.push_back(printable(item.text, member, false));
+        }
+        return out;
+    }
+
+    // Whole numbers, as many as count.
+    std::vector<int> numbers(std::string_view group, std::string_view key,
+                             std::size_t count) const {
+        const jsonvalue& list = at(group, key, jsonvalue::kind::array);
+        const std::string member = std::string(group) + "." + std::string(key);
+        if (list.items.size() != count) {
+            refuse(member);
+            return std::vector<int>(count);
+        }
+        std::vector<int> out;
+        for (const jsonvalue& item : list.items) {
+            if (item.type != jsonvalue::kind::number || item.number != std::floor(item.number) ||
+                item.number < 0 || item.number > 1e9) {
+                refuse(member);
+                return std::vector<int>(count);
+            }
+            out.push_back(static_cast<int>(item.number));
         }
         return out;
     }
@@ -138,14 +160,13 @@ public:
     }
 
 private:
-    void checktext(const std::string& value, const std::string& member, bool lines) const {
-        for (const char c : value) {
-            const auto byte = static_cast<unsigned char>(c);
-            if ((byte < 0x20 && !(lines && (c == '\n' || c == '\t'))) || byte == 0x7F) {
-                refuse(member);
-                return;
-            }
+    std::string printable(const std::string& value, const std::string& member, bool lines) const {
+        bool dropped = false;
+        std::string out = printabletext(value, lines, &dropped);
+        if (dropped && std::find(leftout.begin(), leftout.end(), member) == leftout.end()) {
+            leftout.push_back(member);
         }
+        return out;
     }
 
     static const jsonvalue& standin(jsonvalue::kind type) {
@@ -161,6 +182,7 @@ private:
 
     const jsonvalue& root;
     mutable std::string bad;
+    std::vector<std::string>& leftout;
 };
 
 void readsheet(const fields& f, panelstate& state) {
@@ -213,6 +235,9 @@ void readwriting(const fields& f, writingstate& w) {
     w.name = f.text("composition", "name");
     w.body = f.text("composition", "body", true);
     w.roster = f.texts("roster", "names", std::nullopt);
+    // The lines of the names came into the file later: a problem then counts the names.
+    w.rosterlines = f.has("roster", "lines") ? f.numbers("roster", "lines", w.roster.size())
+                                             : std::vector<int>{};
     w.rosterfile = f.text("roster", "file");
     w.classset = f.flag("roster", "classset") && !w.roster.empty();
     w.numbered = f.flag("numbers", "numbered");
@@ -265,16 +290,24 @@ std::string documenttext(const panelstate& state) {
     centre.add("title", strings(state.middle.cells));
     centre.add("school", strings(state.lower.cells));
 
+    // What no sheet prints is not saved either: a document opens again as it printed.
     const writingstate& w = state.writing;
     jsonvalue& composition = root.add("composition", jsonvalue::object());
-    composition.add("heading", jsonvalue::of(w.heading));
-    composition.add("class", jsonvalue::of(w.classname));
-    composition.add("name", jsonvalue::of(w.name));
-    composition.add("body", jsonvalue::of(w.body));
+    composition.add("heading", jsonvalue::of(printabletext(w.heading, false)));
+    composition.add("class", jsonvalue::of(printabletext(w.classname, false)));
+    composition.add("name", jsonvalue::of(printabletext(w.name, false)));
+    composition.add("body", jsonvalue::of(printabletext(w.body, true)));
 
     jsonvalue& roster = root.add("roster", jsonvalue::object());
-    roster.add("file", jsonvalue::of(w.rosterfile));
+    roster.add("file", jsonvalue::of(printabletext(w.rosterfile, false)));
     roster.add("names", strings(w.roster));
+    if (w.rosterlines.size() == w.roster.size()) {
+        jsonvalue lines = jsonvalue::array();
+        for (const int line : w.rosterlines) {
+            lines.items.push_back(jsonvalue::of(line));
+        }
+        roster.add("lines", std::move(lines));
+    }
     roster.add("classset", jsonvalue::of(w.classset));
 
     jsonvalue& numbers = root.add("numbers", jsonvalue::object());
@@ -322,7 +355,7 @@ documentread readdocument(std::string_view text) {
     }
     read.version = static_cast<int>(version->number);
     panelstate state = startstate();
-    const fields f(root);
+    const fields f(root, read.leftout);
     readsheet(f, state);
     readwriting(f, state.writing);
     if (!f.refused().empty()) {

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace masuwaku {
 
@@ -35,6 +36,9 @@ struct documentread {
     std::string detail;
     int version = 0;
     panelstate state; // with none: the state the document sets up
+    // The members ("composition.class") whose control characters were left out: no sheet
+    // prints them, and a file saved by an older version may hold them.
+    std::vector<std::string> leftout;
 };
 
 // The text of the file for a panel state.

@@ -2,6 +2,7 @@
 
 #include "render/roster.h"
 #include "render/sheetgeometry.h"
+#include "render/utf8.h"
 
 #include <algorithm>
 #include <utility>
@@ -137,16 +138,89 @@ void bodysaved(writingstate& state, std::string file, textformat format) {
     state.bodychanged = false;
 }
 
-outcome<std::vector<std::string>> rosternames(std::string_view text) {
+outcome<std::vector<rosterentry>> rosterlinesof(std::string_view text) {
     rosterread read = readroster(text);
     if (read.problem) {
         return failure{problemwords(read.problem)};
     }
+    return std::move(read.names);
+}
+
+outcome<std::vector<std::string>> rosternames(std::string_view text) {
+    outcome<std::vector<rosterentry>> read = rosterlinesof(text);
+    if (!read) {
+        return failure{read.message()};
+    }
     std::vector<std::string> names;
-    for (rosterentry& entry : read.names) {
+    for (rosterentry& entry : read.value()) {
         names.push_back(std::move(entry.name));
     }
     return names;
+}
+
+void setroster(writingstate& state, std::vector<rosterentry> names) {
+    state.roster.clear();
+    state.rosterlines.clear();
+    for (rosterentry& entry : names) {
+        state.roster.push_back(std::move(entry.name));
+        state.rosterlines.push_back(entry.line);
+    }
+}
+
+std::string printabletext(std::string_view text, bool lines, bool* dropped) {
+    std::string out;
+    out.reserve(text.size());
+    bool changed = false;
+    while (!text.empty()) {
+        const utf8point d = decodeutf8(text);
+        const std::size_t length = std::max<std::size_t>(d.length, 1);
+        const char32_t cp = d.length == 0 ? 0xFFFD : d.cp; // a stray byte is the JSON's to refuse
+        if (lines && cp == '\r') {
+            out += '\n';
+            if (text.size() > 1 && text[1] == '\n') {
+                text.remove_prefix(1);
+            }
+        } else if (lines && (cp == '\n' || cp == '\t')) {
+            out += static_cast<char>(cp);
+        } else if (cp < 0x20 || (cp >= 0x7F && cp <= 0x9F)) {
+            changed = true;
+        } else {
+            out.append(text.substr(0, length));
+        }
+        text.remove_prefix(length);
+    }
+    if (dropped != nullptr) {
+        *dropped = changed;
+    }
+    return out;
+}
+
+std::string oneline(std::string_view text, bool* joined) {
+    const auto lineend = [](char c) { return c == '\t' || c == '\n' || c == '\r'; };
+    bool joins = false;
+    // Cells copied from a spreadsheet end with a line end: no space for it at either end.
+    while (!text.empty() && lineend(text.back())) {
+        text.remove_suffix(1);
+        joins = true;
+    }
+    while (!text.empty() && lineend(text.front())) {
+        text.remove_prefix(1);
+        joins = true;
+    }
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (!lineend(text[i])) {
+            out += text[i];
+        } else if (!lineend(text[i - 1])) {
+            out += ' ';
+            joins = true;
+        }
+    }
+    if (joined != nullptr) {
+        *joined = joins;
+    }
+    return printabletext(out, false);
 }
 
 bool classset(const writingstate& state) {
@@ -160,7 +234,13 @@ document documentof(const writingstate& state) {
 }
 
 documentrequest documentrequestof(const writingstate& state, const sheetsettings& settings) {
-    return documentrequestof(settings, requestof(state));
+    documentrequest request = documentrequestof(settings, requestof(state));
+    if (state.rosterlines.size() == request.roster.size()) {
+        for (std::size_t i = 0; i < request.roster.size(); ++i) {
+            request.roster[i].line = state.rosterlines[i];
+        }
+    }
+    return request;
 }
 
 setrequest requestof(const writingstate& state) {
@@ -181,6 +261,7 @@ writingcount countwriting(const writingstate& state, const sheetsettings& settin
     document doc = documentof(state);
     // Each field on its own, so that every one too long is named at once.
     std::vector<std::string> problems;
+    std::string rubyproblemtext;
     const typesetresult heading = typeset({doc.heading, {}, {}, state.rules}, shape);
     if (heading.error == typeseterror::headingtoolong) {
         problems.push_back(toolong(heading.error, heading.limit));
@@ -189,22 +270,41 @@ writingcount countwriting(const writingstate& state, const sheetsettings& settin
     if (typeset({{}, doc.name, {}, state.rules}, shape).error == typeseterror::nametoolong) {
         doc.name.clear();
     }
-    // Every pupil's name must fit, not only the first one's.
-    for (const std::string& pupil :
-         classset(state) ? state.roster : std::vector<std::string>{state.name}) {
+    // Every pupil's name must fit, not only the first one's, and its readings be written right:
+    // a roster's said with its line, as the service says it when printing.
+    const std::vector<std::string> pupils =
+        classset(state) ? state.roster : std::vector<std::string>{state.name};
+    bool toolongsaid = false;
+    bool rubysaid = !classset(state); // a typed name's is told with the body's below
+    for (std::size_t member = 0; member < pupils.size() && !(toolongsaid && rubysaid); ++member) {
+        const std::string& pupil = pupils[member];
         const typesetresult alone =
             typeset({{}, nameline(state.classname, pupil), {}, state.rules}, shape);
-        if (alone.error == typeseterror::nametoolong) {
+        if (alone.error == typeseterror::nametoolong && !toolongsaid) {
             problems.push_back(toolong(alone.error, alone.limit) +
                                (classset(state) ? "：" + pupil : std::string()));
-            break;
+            toolongsaid = true;
+        } else if (alone.error == typeseterror::ruby && !rubysaid) {
+            inputproblem said;
+            said.code = problemcode::ruby;
+            said.field = documentfield::roster;
+            said.reading = alone.ruby.error;
+            said.member = member;
+            said.line =
+                member < state.rosterlines.size() && state.rosterlines.size() == state.roster.size()
+                    ? state.rosterlines[member]
+                    : 0;
+            rubyproblemtext = problemwords(said);
+            rubysaid = true;
+            if (member == 0) {
+                doc.name = withoutreadings(doc.name); // said once, as the roster's
+            }
         }
     }
     // The body is counted without the fields that do not fit: what it needs stays in sight.
     out.layout = typeset(doc, shape);
-    std::string rubyproblemtext;
     if (out.layout.error == typeseterror::ruby) {
-        rubyproblemtext = rubywarning(out.layout.ruby);
+        rubyproblemtext += (rubyproblemtext.empty() ? "" : "\u3000") + rubywarning(out.layout.ruby);
         std::string& field = out.layout.ruby.field == rubyfield::heading ? doc.heading
                              : out.layout.ruby.field == rubyfield::name  ? doc.name
                                                                          : doc.body;

@@ -5,6 +5,7 @@
 
 #include "render/documentservice.h"
 #include "render/outcome.h"
+#include "render/roster.h"
 #include "render/settings.h"
 #include "render/sheetset.h"
 #include "render/typeset.h"
@@ -24,8 +25,10 @@ struct writingstate {
     bool numbered = false;
     bool numberedbyhand = false;
     int firstnumber = 1;
-    // 名簿: one set per name when classset is ticked.
+    // 名簿: one set per name when classset is ticked, and the line of each in its file (from
+    // 1; none when not known), for a problem to name.
     std::vector<std::string> roster;
+    std::vector<int> rosterlines;
     std::string rosterfile;
     bool classset = false;
     // Where the body was opened from or saved to, how that file is written (encoding and line
@@ -54,6 +57,18 @@ void bodysaved(writingstate& state, std::string file, textformat format = {});
 
 // The names of a roster file's text (rosterlines), or why there are none, in Japanese.
 outcome<std::vector<std::string>> rosternames(std::string_view text);
+// The same with the line of each name.
+outcome<std::vector<rosterentry>> rosterlinesof(std::string_view text);
+// The roster of the tab: the names and their lines.
+void setroster(writingstate& state, std::vector<rosterentry> names);
+
+// A one-line field (題名, 組, 名前) as pasted: each run of tabs and line ends one space, the
+// other control characters left out; joined, when given, tells whether a run was joined.
+std::string oneline(std::string_view text, bool* joined = nullptr);
+// A text without what no sheet prints, so that what is saved is what prints and opens again:
+// control characters (C0, DEL, C1) left out; with lines, tabs and line ends kept, CR LF and CR
+// written LF. dropped, when given, tells whether anything was left out.
+std::string printabletext(std::string_view text, bool lines, bool* dropped = nullptr);
 
 // Whether a print makes a class set: the box ticked and at least one name.
 bool classset(const writingstate& state);

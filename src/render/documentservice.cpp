@@ -288,11 +288,13 @@ std::string problemwords(const inputproblem& problem) {
     case problemcode::toomanysheets:
         return "用紙が多すぎます（最大 " + limit + " 枚）";
     case problemcode::ruby: {
-        const std::string where = problem.field == documentfield::body
-                                      ? "本文 " + std::to_string(problem.line) + " 行目"
-                                  : problem.field == documentfield::roster
-                                      ? "名簿 " + std::to_string(problem.line) + " 行目の名前"
-                                      : std::string(field());
+        const std::string where =
+            problem.field == documentfield::body ? "本文 " + std::to_string(problem.line) + " 行目"
+            : problem.field == documentfield::roster
+                ? (problem.line > 0
+                       ? "名簿 " + std::to_string(problem.line) + " 行目の名前"
+                       : "名簿の " + std::to_string(problem.member + 1) + " 人目の名前")
+                : std::string(field());
         switch (problem.reading) {
         case rubyerror::unclosed:
             return where + "のルビを閉じる》がありません";

@@ -3,6 +3,7 @@
 #include "app/cli.h"
 #include "app/guimodule.h"
 #include "panel/documentfile.h"
+#include "render/optionwords.h"
 
 #include "sjis.h"
 
@@ -731,6 +732,10 @@ TEST(clicomposition, document) {
         {"--document " + doc.string() + " --heading 春",
          "--heading cannot be given with --document"},
         {"--document " + doc.string() + " --layout b5", "--layout cannot be given with --document"},
+        {"--document " + doc.string() + " --rule digits=single",
+         "--rule cannot be given with --document"},
+        {"--rule digits=single --document " + doc.string(),
+         "--rule cannot be given with --document"},
     };
     for (const auto& [args, says] : refused) {
         r = runin(dir, "--export " + out.string() + " " + args);
@@ -739,6 +744,76 @@ TEST(clicomposition, document) {
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
         EXPECT_FALSE(fs::exists(out));
     }
+}
+
+// A document holding control characters, as an older version saved what was pasted, prints
+// without them: one line on standard error names the fields, and the run goes on.
+TEST(clicomposition, documentwithcontrolcharacters) {
+    tempdir dir;
+    panelstate state = startstate();
+    applylayout(state, layoutkind::a4portrait);
+    setheading(state.writing, "遠足");
+    setclassname(state.writing, "三年二組");
+    setbody(state.writing, "春が来た。");
+    std::string text = documenttext(state);
+    const auto replace = [&text](const std::string& from, const std::string& to) {
+        const std::size_t at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        text.replace(at, from.size(), to);
+    };
+    // JSON's escapes: a tab and a line end in 組 as a spreadsheet pastes them, ESC in the body.
+    replace("\"class\": \"三年二組\"", "\"class\": \"三年\\t二組\\r\\n\"");
+    replace("\"body\": \"春が来た。\"", "\"body\": \"春が\\u001b来た。\"");
+    const fs::path doc = dir.path / "old.json";
+    writefile(doc, text);
+    const fs::path svg = dir.path / "old.svg";
+    const fullresult r = runin(dir, "--export " + svg.string() + " --document " + doc.string());
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "masuwaku: --document " + doc.string() +
+                         ": control characters left out of composition.class, "
+                         "composition.body (no sheet prints them)\n");
+    const std::string sheet = readfile(svg);
+    // 三年二組 in four cells, as typed without the tab: the name line's groups in order.
+    for (const char* cell :
+         {">三</text>", ">年</text>", ">二</text>", ">組</text>", ">来</text>"}) {
+        EXPECT_NE(sheet.find(cell), std::string::npos) << cell;
+    }
+}
+
+// --help gives every sheet option's default, and every word --marks takes.
+TEST(cli, helpgivesthedefaults) {
+    const std::string help = usage();
+    for (const char* option : {"--layout", "--format", "--cell", "--bind", "--direction", "--style",
+                               "--width", "--color", "--shift", "--marks"}) {
+        const std::size_t at = help.find("\n  " + std::string(option) + " ");
+        ASSERT_NE(at, std::string::npos) << option;
+        const std::size_t next = help.find("\n  --", at + 1);
+        EXPECT_NE(help.substr(at, next - at).find("default"), std::string::npos) << option;
+    }
+    for (const optionword<int>& word : markwords) {
+        EXPECT_TRUE(parse({"--export", "x.pdf", "--marks", std::string(word.word)}).ok());
+        EXPECT_NE(help.find(word.word), std::string::npos) << word.word;
+    }
+}
+
+// Under a limit on the size of a file the export cannot write whole: it says so with the
+// system's words and status 1, as any other failed write, instead of dying of the signal, and
+// leaves nothing behind.
+TEST(cli, afilesizelimitisawritefailure) {
+    tempdir dir;
+    const fs::path pdf = dir.path / "big.pdf";
+    const fs::path err = dir.path / "err.txt";
+    // 4 blocks of 512 bytes (dash) or 1024 (bash): far less than a sheet with its faces.
+    const std::string command = "sh -c 'ulimit -f 4; exec " + std::string(MASUWAKU_EXE) +
+                                " --export " + pdf.string() + "' 2>" + err.string();
+    const int raw = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(raw));
+    EXPECT_EQ(WEXITSTATUS(raw), 1);
+    const std::string said = readfile(err);
+    EXPECT_NE(said.find("File too large"), std::string::npos) << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    fs::remove(err);
+    EXPECT_TRUE(filesin(dir).empty()) << "a partial file was left";
 }
 
 // Readings: the markup is counted out and an export carries the reading beside its base; wrong

@@ -297,7 +297,7 @@ TEST(genmain, exitasksandendsonlyonyes) {
 
             ASSERT_EQ(w.answers.asked.size(), 1u);
             const messagerequest& asked = w.answers.asked.front();
-            EXPECT_EQ(asked.text, QStringLiteral("終了しますか？\r"));
+            EXPECT_EQ(asked.text, QStringLiteral("終了しますか？"));
             EXPECT_EQ(asked.title, QStringLiteral("終了"));
             EXPECT_EQ(asked.icon, QMessageBox::Question);
             EXPECT_EQ(asked.buttons, QMessageBox::Yes | QMessageBox::No);
@@ -324,7 +324,7 @@ TEST(genmain, escinacentrecolumnboxasks) {
     ASSERT_EQ(QApplication::focusWidget(), box);
     QTest::keyClick(box, Qt::Key_Escape);
     ASSERT_EQ(w.answers.asked.size(), 1u);
-    EXPECT_EQ(w.answers.asked.front().text, QStringLiteral("終了しますか？\r"));
+    EXPECT_EQ(w.answers.asked.front().text, QStringLiteral("終了しますか？"));
     EXPECT_EQ(box->text(), QStringLiteral("　"));
 }
 

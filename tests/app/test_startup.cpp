@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QProcess>
 #include <QSignalSpy>
@@ -16,6 +17,8 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <string>
 
 using namespace masuwaku;
 using masuwaku::testing::recordingasker;
@@ -196,17 +199,40 @@ TEST(singlecopy, oneholderatatimeandnorefusalwithoutalockfolder) {
     EXPECT_TRUE(nowhere.acquire());
 }
 
+namespace {
+
+// An X display no server holds on this machine: neither its socket (in the folder or in the
+// abstract namespace, which /proc/net/unix lists) nor its lock file, so that nothing answers
+// and nothing is waited for, whatever servers the machine runs.
+std::string unanswereddisplay() {
+    QFile sockets(QStringLiteral("/proc/net/unix"));
+    const QByteArray open = sockets.open(QIODevice::ReadOnly) ? sockets.readAll() : QByteArray();
+    for (int n = 77;; ++n) {
+        const QString socket = QStringLiteral("/tmp/.X11-unix/X%1").arg(n);
+        if (!QFileInfo::exists(socket) &&
+            !QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)) &&
+            !open.contains((socket + QLatin1Char('\n')).toLatin1())) {
+            return ":" + std::to_string(n);
+        }
+    }
+}
+
+} // namespace
+
 // No display, one that nobody answers, or one that shows nothing: one line that says so and
 // points to --export, status 1, and no lists' folder made or seeded.
 TEST(startup, withoutausabledisplaythewindowsaynotstarted) {
     struct displaycase {
         const char* name;
-        std::vector<std::pair<const char*, const char*>> set;
-        const char* says;
+        std::vector<std::pair<const char*, std::string>> set;
+        std::string says;
     };
+    const std::string nobody = unanswereddisplay();
     const displaycase cases[] = {
         {"no display at all", {}, "no display"},
-        {"an X display nobody answers", {{"DISPLAY", ":77"}}, "cannot open the display ':77'"},
+        {"an X display nobody answers",
+         {{"DISPLAY", nobody}},
+         "cannot open the display '" + nobody + "'"},
         {"a Wayland display nobody answers",
          {{"WAYLAND_DISPLAY", "wayland-77"}},
          "cannot open the Wayland display"},
@@ -221,7 +247,7 @@ TEST(startup, withoutausabledisplaythewindowsaynotstarted) {
         }
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), folder.path());
         for (const auto& [name, value] : c.set) {
-            env.insert(QString::fromLatin1(name), QString::fromLatin1(value));
+            env.insert(QString::fromLatin1(name), QString::fromStdString(value));
         }
         const QString lists = folder.filePath(QStringLiteral("lists"));
         QDir().mkpath(lists);
@@ -236,7 +262,7 @@ TEST(startup, withoutausabledisplaythewindowsaynotstarted) {
         EXPECT_EQ(error.count('\n'), 1) << error.toStdString();
         EXPECT_TRUE(error.endsWith('\n'));
         EXPECT_TRUE(error.contains("--export")) << error.toStdString();
-        EXPECT_TRUE(error.contains(c.says)) << error.toStdString();
+        EXPECT_TRUE(error.contains(c.says.c_str())) << error.toStdString();
         EXPECT_TRUE(QDir(lists).isEmpty()) << "the lists' folder was seeded";
     }
 }

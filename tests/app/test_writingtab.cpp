@@ -19,8 +19,10 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -285,7 +287,7 @@ TEST_F(writingtab, anunsavedbodyisaskedaboutbeforetheend) {
     w.answers.answer = QMessageBox::No;
     w.window->exitcommand(); // No to the body, then No to 終了しますか？
     ASSERT_EQ(w.answers.asked.size(), 2u);
-    EXPECT_EQ(w.answers.asked[1].text, QStringLiteral("終了しますか？\r"));
+    EXPECT_EQ(w.answers.asked[1].text, QStringLiteral("終了しますか？"));
     EXPECT_EQ(ended.count(), 0);
     EXPECT_EQ(dialogs, 0);
 
@@ -573,6 +575,143 @@ TEST_F(writingtab, adocumentkeepseverythingsetup) {
     refused(QByteArray(good).replace("\"version\": 1", "\"version\": 2"),
             QStringLiteral("新しい版"));
     refused("{}", QStringLiteral("Masuwaku の文書のファイルではありません"));
+}
+
+// 組 alone, with 番号を入れる unticked, is written into the sheet: what is blank is the core's to
+// say, as on the command line.
+TEST_F(writingtab, theclassaloneprintswithoutnumbers) {
+    type(get("Textclass"), QStringLiteral("三年二組"));
+    auto* numbered = get<QCheckBox>("Check4");
+    ASSERT_TRUE(numbered->isChecked()) << "it follows the text until set by hand";
+    numbered->click();
+    ASSERT_FALSE(w.window->panel()->state().writing.numbered);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("class.svg"));
+    w.window->output().savefile = [&](QWidget*, const QString&) { return path; };
+    w.window->findChild<QAction*>(QStringLiteral("exportme"))->trigger();
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString sheet = QString::fromUtf8(file.readAll());
+    for (const QString& cell :
+         {QStringLiteral("三"), QStringLiteral("年"), QStringLiteral("二"), QStringLiteral("組")}) {
+        EXPECT_TRUE(sheet.contains(QStringLiteral(">%1</text>").arg(cell))) << cell.toStdString();
+    }
+    EXPECT_FALSE(sheet.contains(QStringLiteral(">1</text>"))) << "no page number";
+    EXPECT_TRUE(w.answers.asked.empty());
+}
+
+// A wrong reading on a roster's second name is said with its line, under the body as it is
+// typed and when printing, as the service says it.
+TEST_F(writingtab, areadingwrongonarostersnameisnamedbyitsline) {
+    QTemporaryDir dir;
+    chooseroster(w, dir.filePath(QStringLiteral("3-2.txt")),
+                 "氏名\n青木 太郎\n｜林《はやし 大地\n");
+    get<QCheckBox>("Check3")->click();
+    body()->setPlainText(QStringLiteral("春が来た。"));
+    const QString said = QStringLiteral("名簿 3 行目の名前のルビを閉じる》がありません");
+    EXPECT_TRUE(warning().contains(said)) << warning().toStdString();
+    w.answers.asked.clear();
+    w.window->findChild<QAction*>(QStringLiteral("preme"))->trigger();
+    ASSERT_EQ(w.answers.asked.size(), 1u);
+    EXPECT_TRUE(w.answers.asked[0].text.startsWith(said)) << w.answers.asked[0].text.toStdString();
+    EXPECT_EQ(w.answers.asked[0].title, QStringLiteral("ﾌﾟﾚﾋﾞｭｰ"));
+
+    // Saved and opened again, the document still knows the line.
+    const QString file = dir.filePath(QStringLiteral("3-2.json"));
+    documentfiles& documents = w.window->documentcommands();
+    documents.savefile = [&](QWidget*, const QString&, const QString&) { return file; };
+    documents.openfile = [&](QWidget*, const QString&, const QString&) { return file; };
+    w.window->findChild<QAction*>(QStringLiteral("savedocme"))->trigger();
+    get<QLineEdit>("Text21")->setText(QStringLiteral("別"));
+    w.window->findChild<QAction*>(QStringLiteral("opendocme"))->trigger();
+    EXPECT_TRUE(warning().contains(said)) << warning().toStdString();
+
+    // A roster that cannot be read is the roster's message, not the body's.
+    w.answers.asked.clear();
+    chooseroster(w, dir.filePath(QStringLiteral("empty.txt")), "\n\n");
+    ASSERT_EQ(w.answers.asked.size(), 1u);
+    EXPECT_EQ(w.answers.asked[0].title, QStringLiteral("名簿"));
+}
+
+// Cells pasted from a spreadsheet into 組 become one line, said under the body until the next
+// edit; what is saved opens again, and an older document holding control characters opens
+// without them, said in one message.
+TEST_F(writingtab, alineboxtakesnotabnorlineend) {
+    auto* classbox = get<QLineEdit>("Textclass");
+    classbox->setFocus();
+    QApplication::clipboard()->setText(QStringLiteral("3年2組\t山田\r\n"));
+    classbox->paste();
+    EXPECT_EQ(classbox->text(), QStringLiteral("3年2組 山田"));
+    EXPECT_EQ(w.window->panel()->state().writing.classname, "3年2組 山田");
+    EXPECT_EQ(warning(), QStringLiteral("組の改行とタブは空白にしました"));
+    type(classbox, QStringLiteral("様"));
+    EXPECT_TRUE(warning().isEmpty()) << warning().toStdString();
+    get<QLineEdit>("Text21")->setFocus();
+    QApplication::clipboard()->setText(QStringLiteral("遠足\n"));
+    get<QLineEdit>("Text21")->paste();
+    EXPECT_EQ(get<QLineEdit>("Text21")->text(), QStringLiteral("遠足"));
+    EXPECT_EQ(warning(), QStringLiteral("題名の改行とタブは空白にしました"));
+    body()->setPlainText(QStringLiteral("春が\x1b[31m来た。"));
+
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("遠足.json"));
+    documentfiles& documents = w.window->documentcommands();
+    documents.savefile = [&](QWidget*, const QString&, const QString&) { return file; };
+    documents.openfile = [&](QWidget*, const QString&, const QString&) { return file; };
+    w.window->findChild<QAction*>(QStringLiteral("savedocme"))->trigger();
+    w.answers.asked.clear();
+    w.window->findChild<QAction*>(QStringLiteral("opendocme"))->trigger();
+    EXPECT_TRUE(w.answers.asked.empty()) << w.answers.asked[0].text.toStdString();
+    EXPECT_EQ(classbox->text(), QStringLiteral("3年2組 山田様"));
+    EXPECT_EQ(body()->toPlainText(), QStringLiteral("春が[31m来た。"));
+
+    // As an older version saved a paste: the tab and line end in the file itself.
+    QFile in(file);
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    QByteArray older = in.readAll();
+    in.close();
+    older.replace("\"3年2組 山田様\"", "\"3年2組\\t山田\\n\"");
+    older.replace("\"春が[31m来た。\"", "\"春が\\u001b[31m来た。\"");
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    out.write(older);
+    out.close();
+    w.answers.asked.clear();
+    w.window->findChild<QAction*>(QStringLiteral("opendocme"))->trigger();
+    ASSERT_EQ(w.answers.asked.size(), 1u);
+    EXPECT_EQ(w.answers.asked[0].text,
+              QStringLiteral("文書「遠足.json」の組・本文にあった制御文字は印刷されないため、"
+                             "除いて開きました。"));
+    EXPECT_EQ(classbox->text(), QStringLiteral("3年2組山田"));
+    EXPECT_EQ(body()->toPlainText(), QStringLiteral("春が[31m来た。"));
+
+    // 書き出し proposes the open document's name.
+    QString proposed;
+    w.window->output().savefile = [&](QWidget*, const QString& suggested) {
+        proposed = suggested;
+        return QString();
+    };
+    w.window->findChild<QAction*>(QStringLiteral("exportme"))->trigger();
+    EXPECT_EQ(QFileInfo(proposed).fileName(), QStringLiteral("遠足.pdf"));
+}
+
+// 書き出し proposes the heading as it prints, without what a file name cannot hold.
+TEST_F(writingtab, exportproposestheheading) {
+    QString proposed;
+    w.window->output().savefile = [&](QWidget*, const QString& suggested) {
+        proposed = suggested;
+        return QString();
+    };
+    const std::pair<QString, QString> cases[] = {
+        {QString(), QStringLiteral("masuwaku.pdf")},
+        {QStringLiteral("｜遠足《えんそく》の思い出"), QStringLiteral("遠足の思い出.pdf")},
+        {QStringLiteral("夏/冬の旅"), QStringLiteral("夏冬の旅.pdf")},
+    };
+    for (const auto& [heading, name] : cases) {
+        get<QLineEdit>("Text21")->setText(heading);
+        w.window->findChild<QAction*>(QStringLiteral("exportme"))->trigger();
+        EXPECT_EQ(QFileInfo(proposed).fileName(), name) << heading.toStdString();
+    }
 }
 
 // A body too long to count within a key press is counted on another thread: the window goes on,

@@ -205,7 +205,7 @@ std::vector<QImage> pagepictures(const QString& pdf) {
     return pictures;
 }
 
-setrequest composition() {
+setrequest writtensheets() {
     setrequest request;
     request.doc.heading = "春の公園";
     request.doc.name = "山田　花子";
@@ -220,7 +220,7 @@ setrequest composition() {
 // same window or from its preview, and a class set after a single sheet, come out page for page
 // as the first job of a freshly started program does, pixel for pixel at 50 dpi.
 TEST_F(cupsprint, everyjoblikethefirst) {
-    setrequest classset = composition();
+    setrequest classset = writtensheets();
     classset.roster = {"山田　花子", "川口　一"};
     classset.sheets = 2;
     sheetsettings red = layoutsettings(layoutkind::fixed);
@@ -234,14 +234,15 @@ TEST_F(cupsprint, everyjoblikethefirst) {
         bool preview; // the second job printed by the preview's 印刷 button
     };
     const jobcase cases[] = {
-        {"the same composition twice", layoutsettings(layoutkind::fixed), composition(),
-         composition(), false},
-        {"again from the preview", layoutsettings(layoutkind::fixed), composition(), composition(),
-         true},
-        {"a class set after a single sheet", layoutsettings(layoutkind::fixed), composition(),
+        {"the same composition twice", layoutsettings(layoutkind::fixed), writtensheets(),
+         writtensheets(), false},
+        {"again from the preview", layoutsettings(layoutkind::fixed), writtensheets(),
+         writtensheets(), true},
+        {"a class set after a single sheet", layoutsettings(layoutkind::fixed), writtensheets(),
          classset, false},
-        {"a blank sheet after a composition", red, composition(), setrequest{}, false},
-        {"A4 twice", layoutsettings(layoutkind::a4portrait), composition(), composition(), false},
+        {"a blank sheet after a composition", red, writtensheets(), setrequest{}, false},
+        {"A4 twice", layoutsettings(layoutkind::a4portrait), writtensheets(), writtensheets(),
+         false},
     };
     const auto accept = [](QPrinter&, QWidget*) { return true; };
     for (const jobcase& c : cases) {
@@ -251,7 +252,9 @@ TEST_F(cupsprint, everyjoblikethefirst) {
         const auto printwith = [&](outputcommands& commands, const setrequest& request,
                                    bool preview) {
             QFile::remove(printedpath());
-            commands.readdocument = [&request] { return request; };
+            commands.readdocument = [&request, &c] {
+                return documentrequestof(c.settings, request);
+            };
             if (preview) {
                 const sheetset all = makesheetset(c.settings, request).pages;
                 previewwindow shown(all, QString(), [&commands, &all](QWidget* parent) {

@@ -76,6 +76,7 @@ panelstate setup() {
     setname(w, "山田　花子");
     setbody(w, "バスに乗った。\n\t「12時だ！」\n\"引用\" \\ 𠮷");
     w.roster = {"青木　太郎", "林　大地"};
+    w.rosterlines = {2, 4}; // under a header, a blank line between
     w.rosterfile = "meibo.txt";
     w.classset = true;
     setnumbered(w, false);
@@ -182,8 +183,6 @@ TEST(documentfile, refusals) {
          "sheet.width"},
         {replaced("\"遠\",", ""), documentproblem::badvalue, "centre.title"},
         {replaced("\"first\": 7", "\"first\": 1000"), documentproblem::badvalue, "numbers.first"},
-        {replaced("\"heading\": \"遠足の思い出\"", "\"heading\": \"遠足\\u001b\""),
-         documentproblem::badvalue, "composition.heading"},
         {replaced("\"林　大地\"", "3"), documentproblem::badvalue, "roster.names"},
         {replaced("\"class\": \"三年二組\",", ""), documentproblem::badvalue, "composition.class"},
         {replaced("\"digits\": \"single\"", "\"digits\": \"triple\""), documentproblem::badvalue,
@@ -241,6 +240,67 @@ TEST(documentfile, fixtureisthewindowsdocument) {
     ASSERT_TRUE(in);
     const std::string kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(kept, documenttext(setup()));
+}
+
+// What no sheet prints never keeps a document from opening. A file holding control characters
+// (an older version saved them as pasted) opens with them left out, each field named once; a
+// state holding them is saved without them, and opens again with nothing to say.
+TEST(documentfile, controlcharactersareleftoutnotrefused) {
+    const std::string good = documenttext(setup());
+    std::string older = good;
+    const auto replace = [&older](const std::string& from, const std::string& to) {
+        const std::size_t at = older.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        older.replace(at, from.size(), to);
+    };
+    // In JSON's escapes: cells pasted from a spreadsheet into 組, ESC and BEL, a C1 control.
+    replace("\"遠\"", "\"遠\\u0007\"");
+    replace("\"heading\": \"遠足の思い出\"", "\"heading\": \"遠足\\u001b[1mの思い出\\u0085\"");
+    replace("\"class\": \"三年二組\"", "\"class\": \"三年\\t二組\\r\\n\"");
+    replace("バスに乗った。", "バスに\\u0000乗った。\\r\\n");
+    const documentread read = readdocument(older);
+    ASSERT_EQ(read.problem, documentproblem::none) << read.detail;
+    EXPECT_EQ(read.leftout, (std::vector<std::string>{"centre.title", "composition.heading",
+                                                      "composition.class", "composition.body"}));
+    const writingstate& w = read.state.writing;
+    EXPECT_EQ(read.state.middle.cells[0], "遠");
+    EXPECT_EQ(w.heading, "遠足[1mの思い出");
+    EXPECT_EQ(w.classname, "三年二組");
+    // The body keeps its tab and its line ends, CR LF read as one.
+    EXPECT_EQ(w.body, "バスに乗った。\n\n\t「12時だ！」\n\"引用\" \\ 𠮷");
+    EXPECT_EQ(w.name, setup().writing.name);
+
+    panelstate typed = setup();
+    typed.writing.classname = "3年2組\t山田\n";
+    typed.writing.body = "春が\x1b[31m来た。\r\n夏\x7f\xc2\x90も\t来た。";
+    const documentread again = readdocument(documenttext(typed));
+    ASSERT_EQ(again.problem, documentproblem::none) << again.detail;
+    EXPECT_TRUE(again.leftout.empty());
+    EXPECT_EQ(again.state.writing.classname, "3年2組山田");
+    EXPECT_EQ(again.state.writing.body, "春が[31m来た。\n夏も\t来た。");
+}
+
+// A tab or line end pasted into a one-line field is joined with one space, the ends dropped;
+// other control characters are left out.
+TEST(onelinefields, pastedlinesarejoined) {
+    struct pastecase {
+        std::string pasted;
+        std::string kept;
+        bool joined;
+    };
+    const pastecase cases[] = {
+        {"三年二組", "三年二組", false},
+        {"3年2組\t山田\r\n", "3年2組 山田", true},
+        {"\n一行目\r\n\r\n二行目\n", "一行目 二行目", true},
+        {"a\t\tb", "a b", true},
+        {"遠足\x1b[1m", "遠足[1m", false},
+        {"\t", "", true},
+    };
+    for (const pastecase& c : cases) {
+        bool joined = !c.joined;
+        EXPECT_EQ(oneline(c.pasted, &joined), c.kept) << c.pasted;
+        EXPECT_EQ(joined, c.joined) << c.pasted;
+    }
 }
 
 // A file written before the school's ways of writing were kept, or holding only some of them,

@@ -112,6 +112,47 @@ TEST(writingstate, classsetcountsonesetandcheckseveryname) {
     EXPECT_EQ(countwriting(s, sheetof(layoutkind::fixed, 100)).warning, "");
 }
 
+// A wrong reading on a roster's name, the first or a later one, is told under the body in the
+// words printing refuses it with: the name's line in its file, or its place in the roster when
+// the line is not known (a roster of an older document).
+TEST(writingstate, areadingwrongonarostersnameistoldasprintingtellsit) {
+    struct rostercase {
+        const char* name;
+        std::vector<rosterentry> roster;
+        bool lines;
+        const char* said;
+    };
+    const rostercase cases[] = {
+        {"the second name, under a header",
+         {{2, "青木 太郎"}, {3, "｜林《はやし 大地"}},
+         true,
+         "名簿 3 行目の名前のルビを閉じる》がありません"},
+        {"the first name",
+         {{4, "｜青木《》太郎"}, {6, "林 大地"}},
+         true,
+         "名簿 4 行目の名前のルビ《》が空です"},
+        {"lines not known",
+         {{0, "青木 太郎"}, {0, "｜林《はやし 大地"}},
+         false,
+         "名簿の 2 人目の名前のルビを閉じる》がありません"},
+    };
+    const sheetsettings sheet = sheetof(layoutkind::fixed);
+    for (const rostercase& c : cases) {
+        SCOPED_TRACE(c.name);
+        writingstate s;
+        setbody(s, "春が来た。");
+        setroster(s, c.roster);
+        if (!c.lines) {
+            s.rosterlines.clear();
+        }
+        s.classset = true;
+        const documentresult made = makedocument(documentrequestof(s, sheet));
+        EXPECT_EQ(problemwords(made.problem), c.said);
+        const writingcount told = countwriting(s, sheet, made);
+        EXPECT_EQ(told.warning, c.said);
+    }
+}
+
 TEST(writingstate, numberboxfollowsthetextuntilsetbyhand) {
     writingstate s;
     EXPECT_FALSE(s.numbered);
