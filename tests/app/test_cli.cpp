@@ -357,6 +357,9 @@ TEST(clicomposition, badoptions) {
         {{"--export", "a.pdf", "--name", "山田\n花子"}, "--name accepts printable text"},
         {{"--export", "a.pdf", "--name", "\xff"}, "--name accepts UTF-8 text"},
         {{"--export", "a.pdf", "--text", ""}, "--text needs a file"},
+        {{"--export", "a.pdf", "--roster-column", "2"}, "--roster-column needs --roster"},
+        {{"--export", "a.pdf", "--roster", "r.csv", "--roster-column", "0"},
+         "--roster-column accepts a whole number from 1 to 1000"},
         {{"--export", "a.pdf", "--text", "-", "--roster", "-"},
          "--text and --roster cannot both read standard input"},
         {{"--export", "a.pdf", "--heading", "あいうえおかきくけこさしすせそたちつ"},
@@ -392,6 +395,24 @@ TEST(clicomposition, rosternames) {
     EXPECT_EQ(*names, (std::vector<rosterentry>{{1, "山田 花子"}, {3, "川口 一"}, {4, "林"}}));
     EXPECT_EQ(rosterentries("山田\n川\x07口\n").message(), "line 2 holds control characters");
     EXPECT_EQ(rosterentries(" \n\r\n").message(), "holds no names");
+}
+
+// Two columns of kanji without a header: the command refuses, naming both with their first
+// names, and --roster-column takes the one chosen.
+TEST(clicomposition, rostercolumn) {
+    const std::string twokanji = "1,青木,太郎\n2,井上,花子\n";
+    EXPECT_EQ(rosterentries(twokanji).message(),
+              "columns 2 (青木) and 3 (太郎) could each be the names; choose one with "
+              "--roster-column N");
+    const outcome<std::vector<rosterentry>> chosen = rosterentries(twokanji, 3);
+    ASSERT_TRUE(chosen) << chosen.message();
+    EXPECT_EQ(*chosen, (std::vector<rosterentry>{{1, "太郎"}, {2, "花子"}}));
+
+    const cliresult r =
+        parse({"--export", "a.pdf", "--roster", "class.csv", "--roster-column", "3"});
+    ASSERT_TRUE(r.ok()) << r.message();
+    EXPECT_EQ(r.value().rostercolumn, 3);
+    EXPECT_EQ(parse({"--export", "a.pdf", "--roster", "class.csv"}).value().rostercolumn, 0);
 }
 
 // The "№" fields of the command's sheets: numbered whenever a composition or --sheets is given,
