@@ -415,6 +415,35 @@ TEST(clicomposition, rostercolumn) {
     EXPECT_EQ(parse({"--export", "a.pdf", "--roster", "class.csv"}).value().rostercolumn, 0);
 }
 
+// The whole run: refused with status 2 and one line, nothing written; the column chosen makes
+// the sheets; a reading column is drawn as the name's ruby.
+TEST(clicomposition, rosterfromaspreadsheet) {
+    const tempdir dir;
+    const std::string two = (dir.path / "two.csv").string();
+    writefile(two, "1,青木,太郎\n2,井上,花子\n");
+    const fs::path svg = dir.path / "class.svg";
+    fullresult r = runin(dir, "--export " + svg.string() + " --roster " + two);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, "masuwaku: --roster " + two +
+                         ": columns 2 (青木) and 3 (太郎) could each be the names; choose one "
+                         "with --roster-column N\n");
+    EXPECT_FALSE(fs::exists(svg));
+    r = runin(dir, "--count --roster " + two + " --roster-column 2");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out.substr(0, r.out.find(',')), "2 sheets");
+
+    const std::string read = (dir.path / "read.csv").string();
+    writefile(read, "番号,氏名,ふりがな\n1,青木 太郎,あおき たろう\n");
+    const fs::path one = dir.path / "one.svg";
+    r = runin(dir, "--export " + one.string() + " --roster " + read);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string sheet = readfile(one);
+    EXPECT_NE(sheet.find("preserve\">あ<"), std::string::npos);
+    EXPECT_NE(sheet.find("preserve\">た<"), std::string::npos);
+    EXPECT_EQ(sheet.find("《"), std::string::npos);
+    EXPECT_EQ(sheet.find("ふりがな"), std::string::npos);
+}
+
 // The "№" fields of the command's sheets: numbered whenever a composition or --sheets is given,
 // from 1 or --number; a B4 sheet takes two numbers, a portrait sheet one; every set of a roster
 // starts again; --no-number leaves them blank, and so does a plain sheet.
