@@ -144,7 +144,7 @@ outcome<std::vector<std::string>> rosternames(std::string_view text) {
     }
     std::vector<std::string> names;
     for (rosterentry& entry : read.names) {
-        names.push_back(std::move(entry.name));
+        names.push_back(rostername(entry)); // a reading column as the name's ruby
     }
     return names;
 }

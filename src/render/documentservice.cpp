@@ -285,7 +285,8 @@ std::string problemwords(const inputproblem& problem) {
             found += std::string(i == 0 ? "" : "、") + std::to_string(problem.columns[i]) +
                      " 列目" + (i < problem.firsts.size() ? "「" + problem.firsts[i] + "」" : "");
         }
-        return "名簿のどの列が名前か決められません（" + found + "）。名前の列を選んでください。";
+        return "名簿のどの列が名前か決められません（" + found +
+               "）。名前の列に見出し「氏名」を付けてください。";
     }
     case problemcode::rostertoolarge:
         return "名簿の名前が多すぎます（" + std::to_string(problem.given) + " 人、最大 " + limit +

@@ -381,7 +381,7 @@ TEST(documentservice, problemwords) {
              return p;
          }(),
          "名簿のどの列が名前か決められません（2 列目「青木」、3 "
-         "列目「太郎」）。名前の列を選んでください。"},
+         "列目「太郎」）。名前の列に見出し「氏名」を付けてください。"},
         {problem(problemcode::rostertoolarge, documentfield::roster, 1000),
          "名簿の名前が多すぎます（1001 人、最大 1000 人）"},
         {problem(problemcode::outofrange, documentfield::firstnumber, 999),
