@@ -8,6 +8,7 @@
 #include <initializer_list>
 #include <iterator>
 #include <optional>
+#include <set>
 
 namespace masuwaku {
 
@@ -209,14 +210,19 @@ columnfound bycontent(const std::vector<rosterrow>& all) {
         int bad = 0;
         int kanjicells = 0;
         int kanacells = 0;
+        std::set<std::string_view> differ;
         for (const rosterrow& row : rows) {
             const cellkind kind = c < row.columns.size() ? kindof(row.columns[c]) : cellkind::empty;
             filled += kind != cellkind::empty;
             bad += kind == cellkind::number || kind == cellkind::gender || kind == cellkind::digits;
             kanjicells += kind == cellkind::kanji;
             kanacells += kind == cellkind::kana;
+            if (kind != cellkind::empty) {
+                differ.insert(row.columns[c]);
+            }
         }
-        if (filled == 0 || bad > 0) {
+        // One value on every line (the class, 二組) names nobody.
+        if (filled == 0 || bad > 0 || (filled > 1 && differ.size() == 1)) {
             continue;
         }
         (kanjicells > 0 ? kanji : kanacells == filled ? kana : others).push_back(c);
