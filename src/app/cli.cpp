@@ -97,11 +97,11 @@ std::string lowercaseextension(const std::string& path) {
 }
 
 const std::set<std::string> valueoptions{
-    "--export", "--format",  "--style",    "--width",    "--color",         "--shift",
-    "--marks",  "--title",   "--school",   "--dpi",      "--layout",        "--cell",
-    "--bind",   "--printer", "--copies",   "--data-dir", "--school-record", "--title-record",
-    "--text",   "--heading", "--name",     "--roster",   "--sheets",        "--number",
-    "--rule",   "--class",   "--document", "--direction"};
+    "--export", "--format",  "--style",    "--width",     "--color",         "--shift",
+    "--marks",  "--title",   "--school",   "--dpi",       "--layout",        "--cell",
+    "--bind",   "--printer", "--copies",   "--data-dir",  "--school-record", "--title-record",
+    "--text",   "--heading", "--name",     "--roster",    "--sheets",        "--number",
+    "--rule",   "--class",   "--document", "--direction", "--roster-column"};
 const std::set<std::string> flagoptions{"--print", "--no-number", "--count"};
 
 // One --rule KEY=VALUE into the rules.
@@ -472,6 +472,12 @@ commandline parse(const std::vector<std::string>& args) {
             }
         }
     }
+    if (has("--roster-column")) {
+        if (!has("--roster")) {
+            throw badinput{"--roster-column needs --roster: it chooses the roster's name column"};
+        }
+        cmd.rostercolumn = numberin("--roster-column", given["--roster-column"], {1, 1000});
+    }
     if (cmd.textfile == "-" && cmd.rosterfile == "-") {
         throw badinput{"--text and --roster cannot both read standard input"};
     }
@@ -513,8 +519,8 @@ cliresult parsecommandline(const std::vector<std::string>& args) {
     }
 }
 
-outcome<std::vector<rosterentry>> rosterentries(std::string_view text) {
-    rosterread read = readroster(text);
+outcome<std::vector<rosterentry>> rosterentries(std::string_view text, int column) {
+    rosterread read = readroster(text, column);
     switch (read.problem.code) {
     case problemcode::none:
         return std::move(read.names);
@@ -523,6 +529,19 @@ outcome<std::vector<rosterentry>> rosterentries(std::string_view text) {
     case problemcode::rostertoolarge:
         return failure{"holds " + std::to_string(read.problem.given) + " names, more than the " +
                        std::to_string(read.problem.limit) + " sheets one file or print job holds"};
+    case problemcode::rostercolumns: {
+        const std::vector<int>& columns = read.problem.columns;
+        std::string found;
+        for (std::size_t i = 0; i < columns.size(); ++i) {
+            found += std::string(i == 0                    ? ""
+                                 : i + 1 == columns.size() ? " and "
+                                                           : ", ") +
+                     std::to_string(columns[i]) +
+                     (i < read.problem.firsts.size() ? " (" + read.problem.firsts[i] + ")" : "");
+        }
+        return failure{"columns " + found +
+                       " could each be the names; choose one with --roster-column N"};
+    }
     default:
         break;
     }
@@ -712,8 +731,12 @@ A composition written into the grid (every layout):
                                    (三年二組　山田　花子); with --roster on every pupil's sheets
   --roster FILE                    one name a line: one set of sheets per name, each with the
                                    heading, that name and the text (not with --name). From a
-                                   spreadsheet, the last column that is not a number is the
-                                   name; a header 氏名, 名前 or なまえ is skipped
+                                   spreadsheet (CSV or tab-separated), a header names the
+                                   column (氏名, 名前, 児童名…; 姓 and 名 are joined) and
+                                   its reading (ふりがな, よみ), written as ruby; without a
+                                   header the column of kanji names, not numbers or 男/女
+  --roster-column N                the roster's column (from 1) that holds the names, when
+                                   two could
   --sheets 1..1000                 at least this many sheets a set, numbered: a text that
                                    takes fewer is followed by blank sheets, one that takes
                                    more keeps all of its own

@@ -38,6 +38,7 @@ struct commandline {
     std::string classname;  // --class: before the name of every set
     std::string name;       // --name
     std::string rosterfile; // --roster: one set per name in the file
+    int rostercolumn = 0;   // --roster-column: the names' column, from 1; 0 to find it
     int sheets = 0;         // --sheets: at least this many sheets a set; 0 when not given
     int firstnumber = 0;    // --number; 0 when not given
     bool nonumber = false;  // --no-number
@@ -57,7 +58,7 @@ cliresult parsecommandline(const std::vector<std::string>& args);
 
 // The names of a roster's text (rosterlines). The message of a failure says what is wrong with
 // the file, without its name.
-outcome<std::vector<rosterentry>> rosterentries(std::string_view text);
+outcome<std::vector<rosterentry>> rosterentries(std::string_view text, int column = 0);
 
 // The sheets of the command, with the body and the roster read from their files. The message of
 // a failure is one line that names the option or the file.

@@ -206,7 +206,7 @@ std::optional<masuwaku::documentresult> sheetsof(masuwaku::commandline& cmd) {
         if (!text) {
             return std::nullopt;
         }
-        outcome<std::vector<rosterentry>> names = rosterentries(*text);
+        outcome<std::vector<rosterentry>> names = rosterentries(*text, cmd.rostercolumn);
         if (!names) {
             say("--roster " + printable(cmd.rosterfile) + ": " + printable(names.message()));
             return std::nullopt;

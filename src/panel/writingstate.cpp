@@ -143,6 +143,9 @@ outcome<std::vector<rosterentry>> rosterlinesof(std::string_view text) {
     if (read.problem) {
         return failure{problemwords(read.problem)};
     }
+    for (rosterentry& entry : read.names) {
+        entry.name = rostername(entry); // a reading column as the name's ruby
+    }
     return std::move(read.names);
 }
 

@@ -63,7 +63,7 @@ setrequest setrequestof(const documentrequest& request) {
     out.classname = request.text.classname;
     out.roster.reserve(request.roster.size());
     for (const rosterentry& entry : request.roster) {
-        out.roster.push_back(entry.name);
+        out.roster.push_back(rostername(entry));
     }
     out.sheets = request.sheets;
     out.numbered = request.numbered;
@@ -111,7 +111,8 @@ inputproblem checkfields(const documentrequest& request) {
         }
     }
     for (std::size_t member = 0; member < request.roster.size(); ++member) {
-        const rubytext read = parseruby(nameline(text.classname, request.roster[member].name));
+        const rubytext read =
+            parseruby(nameline(text.classname, rostername(request.roster[member])));
         if (read.error != rubyerror::none) {
             inputproblem p =
                 rubyproblemof(read.error, documentfield::roster, request.roster[member].line);
@@ -136,7 +137,7 @@ inputproblem checkfields(const documentrequest& request) {
                                  : inputproblem{};
     }
     for (std::size_t member = 0; member < request.roster.size(); ++member) {
-        const std::string line = nameline(text.classname, request.roster[member].name);
+        const std::string line = nameline(text.classname, rostername(request.roster[member]));
         if (fieldcells(line, text.rules, direction) > namecells) {
             return rostertoolong(request, member, namecells);
         }
@@ -278,6 +279,15 @@ std::string problemwords(const inputproblem& problem) {
                "は " + std::to_string(problem.low) + " から " + limit + " までです。";
     case problemcode::rosterempty:
         return "名簿に名前がありません。";
+    case problemcode::rostercolumns: {
+        std::string found;
+        for (std::size_t i = 0; i < problem.columns.size(); ++i) {
+            found += std::string(i == 0 ? "" : "、") + std::to_string(problem.columns[i]) +
+                     " 列目" + (i < problem.firsts.size() ? "「" + problem.firsts[i] + "」" : "");
+        }
+        return "名簿のどの列が名前か決められません（" + found +
+               "）。名前の列に見出し「氏名」を付けてください。";
+    }
     case problemcode::rostertoolarge:
         return "名簿の名前が多すぎます（" + std::to_string(problem.given) + " 人、最大 " + limit +
                " 人）";
@@ -313,9 +323,9 @@ std::string problemwords(const inputproblem& problem) {
     return "この用紙には書き込めません。";
 }
 
-rosterread readroster(std::string_view text) {
+rosterread readroster(std::string_view text, int column) {
     rosterread out;
-    rosterlist read = rosterlines(text);
+    rosterlist read = rosterlines(text, column);
     switch (read.problem) {
     case rosterproblem::none:
         break;
@@ -325,6 +335,11 @@ rosterread readroster(std::string_view text) {
         return out;
     case rosterproblem::nonames:
         out.problem = problem(problemcode::rosterempty, documentfield::roster);
+        return out;
+    case rosterproblem::twocolumns:
+        out.problem = problem(problemcode::rostercolumns, documentfield::roster);
+        out.problem.columns = std::move(read.columns);
+        out.problem.firsts = std::move(read.firsts);
         return out;
     }
     if (read.names.size() > static_cast<std::size_t>(maxsheets)) {

@@ -43,6 +43,7 @@ enum class problemcode {
     outofrange,       // field: given outside low..limit
     rosterempty,      // not one name
     rostertoolarge,   // more names (given) than sheets allowed (limit)
+    rostercolumns,    // more than one column could be the names (columns, their first names)
     ruleform,         // a rule not written KEY=VALUE (value: what was given)
     rulekey,          // no such key (key)
     rulevalue,        // no such value (value) for the key (key)
@@ -74,6 +75,8 @@ struct inputproblem {
     std::string key;                     // a rule's key
     std::string value;                   // a rule's value, or the whole rule when it has no "="
     rubyerror reading = rubyerror::none; // with ruby: what is wrong
+    std::vector<int> columns;            // rostercolumns: the columns, from 1
+    std::vector<std::string> firsts;     // rostercolumns: the first name in each
     explicit operator bool() const { return code != problemcode::none; }
     bool operator==(const inputproblem&) const = default;
 };
@@ -113,7 +116,7 @@ struct rosterread {
     std::vector<rosterentry> names; // empty on a problem
     inputproblem problem;
 };
-rosterread readroster(std::string_view text);
+rosterread readroster(std::string_view text, int column = 0);
 
 // The heading and the name line (a roster's name lines too) measured against the sheet without
 // typesetting the body: the first one too long, or no problem. Also what a field holds that no

@@ -358,6 +358,9 @@ TEST(clicomposition, badoptions) {
         {{"--export", "a.pdf", "--name", "山田\n花子"}, "--name accepts printable text"},
         {{"--export", "a.pdf", "--name", "\xff"}, "--name accepts UTF-8 text"},
         {{"--export", "a.pdf", "--text", ""}, "--text needs a file"},
+        {{"--export", "a.pdf", "--roster-column", "2"}, "--roster-column needs --roster"},
+        {{"--export", "a.pdf", "--roster", "r.csv", "--roster-column", "0"},
+         "--roster-column accepts a whole number from 1 to 1000"},
         {{"--export", "a.pdf", "--text", "-", "--roster", "-"},
          "--text and --roster cannot both read standard input"},
         {{"--export", "a.pdf", "--heading", "あいうえおかきくけこさしすせそたちつ"},
@@ -393,6 +396,53 @@ TEST(clicomposition, rosternames) {
     EXPECT_EQ(*names, (std::vector<rosterentry>{{1, "山田 花子"}, {3, "川口 一"}, {4, "林"}}));
     EXPECT_EQ(rosterentries("山田\n川\x07口\n").message(), "line 2 holds control characters");
     EXPECT_EQ(rosterentries(" \n\r\n").message(), "holds no names");
+}
+
+// Two columns of kanji without a header: the command refuses, naming both with their first
+// names, and --roster-column takes the one chosen.
+TEST(clicomposition, rostercolumn) {
+    const std::string twokanji = "1,青木,太郎\n2,井上,花子\n";
+    EXPECT_EQ(rosterentries(twokanji).message(),
+              "columns 2 (青木) and 3 (太郎) could each be the names; choose one with "
+              "--roster-column N");
+    const outcome<std::vector<rosterentry>> chosen = rosterentries(twokanji, 3);
+    ASSERT_TRUE(chosen) << chosen.message();
+    EXPECT_EQ(*chosen, (std::vector<rosterentry>{{1, "太郎"}, {2, "花子"}}));
+
+    const cliresult r =
+        parse({"--export", "a.pdf", "--roster", "class.csv", "--roster-column", "3"});
+    ASSERT_TRUE(r.ok()) << r.message();
+    EXPECT_EQ(r.value().rostercolumn, 3);
+    EXPECT_EQ(parse({"--export", "a.pdf", "--roster", "class.csv"}).value().rostercolumn, 0);
+}
+
+// The whole run: refused with status 2 and one line, nothing written; the column chosen makes
+// the sheets; a reading column is drawn as the name's ruby.
+TEST(clicomposition, rosterfromaspreadsheet) {
+    const tempdir dir;
+    const std::string two = (dir.path / "two.csv").string();
+    writefile(two, "1,青木,太郎\n2,井上,花子\n");
+    const fs::path svg = dir.path / "class.svg";
+    fullresult r = runin(dir, "--export " + svg.string() + " --roster " + two);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, "masuwaku: --roster " + two +
+                         ": columns 2 (青木) and 3 (太郎) could each be the names; choose one "
+                         "with --roster-column N\n");
+    EXPECT_FALSE(fs::exists(svg));
+    r = runin(dir, "--count --roster " + two + " --roster-column 2");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out.substr(0, r.out.find(',')), "2 sheets");
+
+    const std::string read = (dir.path / "read.csv").string();
+    writefile(read, "番号,氏名,ふりがな\n1,青木 太郎,あおき たろう\n");
+    const fs::path one = dir.path / "one.svg";
+    r = runin(dir, "--export " + one.string() + " --roster " + read);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string sheet = readfile(one);
+    EXPECT_NE(sheet.find("preserve\">あ<"), std::string::npos);
+    EXPECT_NE(sheet.find("preserve\">た<"), std::string::npos);
+    EXPECT_EQ(sheet.find("《"), std::string::npos);
+    EXPECT_EQ(sheet.find("ふりがな"), std::string::npos);
 }
 
 // The "№" fields of the command's sheets: numbered whenever a composition or --sheets is given,

@@ -153,6 +153,16 @@ TEST(writingstate, areadingwrongonarostersnameistoldasprintingtellsit) {
     }
 }
 
+// A spreadsheet's roster in the windows: the reading column is the name's ruby, and two columns
+// that could each be the names are refused in the windows' words, naming both.
+TEST(writingstate, rosterfromaspreadsheet) {
+    EXPECT_EQ(rosternames("番号,氏名,ふりがな\n1,青木 太郎,あおき たろう\n2,林,\n").value(),
+              (std::vector<std::string>{"｜青木《あおき》 ｜太郎《たろう》", "林"}));
+    EXPECT_EQ(rosternames("1,青木,太郎\n").message(),
+              "名簿のどの列が名前か決められません（2 列目「青木」、3 列目「太郎」）。"
+              "名前の列に見出し「氏名」を付けてください。");
+}
+
 TEST(writingstate, numberboxfollowsthetextuntilsetbyhand) {
     writingstate s;
     EXPECT_FALSE(s.numbered);

@@ -209,6 +209,15 @@ TEST(documentservice, roster) {
     EXPECT_EQ(crowded.problem,
               expect(problemcode::rostertoolarge, documentfield::roster, maxsheets, maxsheets + 1));
     EXPECT_TRUE(crowded.names.empty());
+
+    // Two kanji columns without a header: which one is not known; the column chosen is taken.
+    const rosterread two = readroster("1,青木,太郎\n2,井上,花子\n");
+    EXPECT_EQ(two.problem.code, problemcode::rostercolumns);
+    EXPECT_EQ(two.problem.field, documentfield::roster);
+    EXPECT_EQ(two.problem.columns, (std::vector<int>{2, 3}));
+    EXPECT_EQ(two.problem.firsts, (std::vector<std::string>{"青木", "太郎"}));
+    EXPECT_EQ(readroster("1,青木,太郎\n2,井上,花子\n", 2).names,
+              (std::vector<rosterentry>{{1, "青木"}, {2, "井上"}}));
 }
 
 // A reading's markup gone wrong is found where it stands: the field, the line in the body, or
@@ -363,6 +372,16 @@ TEST(documentservice, problemwords) {
          "2 行目の名前に制御文字があります。"},
         {problem(problemcode::notutf8, documentfield::heading), "題名に書けない文字があります。"},
         {problem(problemcode::rosterempty, documentfield::roster), "名簿に名前がありません。"},
+        {[] {
+             inputproblem p;
+             p.code = problemcode::rostercolumns;
+             p.field = documentfield::roster;
+             p.columns = {2, 3};
+             p.firsts = {"青木", "太郎"};
+             return p;
+         }(),
+         "名簿のどの列が名前か決められません（2 列目「青木」、3 "
+         "列目「太郎」）。名前の列に見出し「氏名」を付けてください。"},
         {problem(problemcode::rostertoolarge, documentfield::roster, 1000),
          "名簿の名前が多すぎます（1001 人、最大 1000 人）"},
         {problem(problemcode::outofrange, documentfield::firstnumber, 999),

@@ -28,9 +28,9 @@ TEST(rosterlines, namesfromlinesandcolumns) {
         {"saved as CSV with a header",
          "番号,氏名\r\n1,青木　太郎\r\n2, 井上 次郎 \r\n",
          {{2, "青木　太郎"}, {3, "井上 次郎"}}},
-        {"the header's column is the name's",
+        {"the header's column is the name's, its reading column the reading",
          "番号\t名前\tふりがな\n1\t山田\tやまだ\n",
-         {{2, "山田"}}},
+         {{2, "山田", "やまだ"}}},
         {"a header column on the left", "なまえ,出席番号\n林,1\n森,2\n", {{2, "林"}, {3, "森"}}},
         {"only the first line is a header", "山田\n名前\n", {{1, "山田"}, {2, "名前"}}},
         {"full-width numbers", "１\t林\n１２\t森\n", {{1, "林"}, {2, "森"}}},
@@ -40,11 +40,90 @@ TEST(rosterlines, namesfromlinesandcolumns) {
          "\"1\",\"青木, 太郎\"\n\"2\",\"森 \"\"はな\"\"\"\n",
          {{1, "青木, 太郎"}, {2, "森 \"はな\""}}},
         {"a digit inside a name keeps it", "3年 山田\n", {{1, "3年 山田"}}},
+
+        // Which column holds the names.
+        {"no header: number, name, gender",
+         "1,青木 太郎,男\n2,井上 花子,女\n",
+         {{1, "青木 太郎"}, {2, "井上 花子"}}},
+        {"no header: M/F and names in letters",
+         "1\tF\tAoki Hana\n2\tM\tIto Ken\n",
+         {{1, "Aoki Hana"}, {2, "Ito Ken"}}},
+        {"no header: the name and its reading",
+         "青木 太郎,あおき たろう\n井上 花子,いのうえ はなこ\n",
+         {{1, "青木 太郎", "あおき たろう"}, {2, "井上 花子", "いのうえ はなこ"}}},
+        {"no header: the reading first, a pupil's name in kana",
+         "1\tアオキ タロウ\t青木 太郎\n2\tもり はな\tもり はな\n",
+         {{1, "青木 太郎", "アオキ タロウ"}, {2, "もり はな", "もり はな"}}},
+        {"no header: a column of the class on every line is no name",
+         "二組,青木 太郎\n二組,井上 花子\n",
+         {{1, "青木 太郎"}, {2, "井上 花子"}}},
+        {"no header: only kana names", "1,はやし\n2,もり\n", {{1, "はやし"}, {2, "もり"}}},
+        {"header 番号,児童名 is no pupil",
+         "番号,児童名\n1,青木 太郎\n2,井上 花子\n",
+         {{2, "青木 太郎"}, {3, "井上 花子"}}},
+        {"header of the name column on the right of gender and reading",
+         "出席番号\t性別\tふりがな\t生徒氏名\n1\t男\tあおき たろう\t青木 太郎\n",
+         {{2, "青木 太郎", "あおき たろう"}}},
+        {"header 番号,姓,名: joined with a space",
+         "番号,姓,名\n1,青木,太郎\n2,井上,花子\n",
+         {{2, "青木 太郎"}, {3, "井上 花子"}}},
+        {"header 氏,名 with other columns, one half missing",
+         "出席番号,氏,名,性別\n1,森,はな,女\n2,林,,男\n",
+         {{2, "森 はな"}, {3, "林"}}},
+        {"header of known words only, names found by content",
+         "番号,性別,メモ\n1,男,青木 太郎\n",
+         {{2, "青木 太郎"}}},
     };
     for (const rostercase& c : cases) {
         const rosterlist read = rosterlines(c.text);
         EXPECT_EQ(read.problem, rosterproblem::none) << c.label;
         EXPECT_EQ(read.names, c.names) << c.label;
+    }
+}
+
+// Two columns that could equally be the names are refused, naming both; the column chosen
+// (from 1) then gives the names, with a header skipped still.
+TEST(rosterlines, twocolumns) {
+    const rosterlist both = rosterlines("1,青木,太郎\n2,井上,花子\n");
+    EXPECT_EQ(both.problem, rosterproblem::twocolumns);
+    EXPECT_EQ(both.columns, (std::vector<int>{2, 3}));
+    EXPECT_EQ(both.firsts, (std::vector<std::string>{"青木", "太郎"}));
+    EXPECT_TRUE(both.names.empty());
+
+    struct chosencase {
+        std::string text;
+        int column;
+        std::vector<rosterentry> names;
+    };
+    const chosencase cases[] = {
+        {"1,青木,太郎\n2,井上,花子\n", 2, {{1, "青木"}, {2, "井上"}}},
+        {"1,青木,太郎\n2,井上,花子\n", 3, {{1, "太郎"}, {2, "花子"}}},
+        {"番号,姓,名\n1,青木,太郎\n", 2, {{2, "青木"}}},
+        {"1,青木 太郎,男\n", 3, {{1, "男"}}},
+    };
+    for (const chosencase& c : cases) {
+        const rosterlist read = rosterlines(c.text, c.column);
+        EXPECT_EQ(read.problem, rosterproblem::none) << c.text << c.column;
+        EXPECT_EQ(read.names, c.names) << c.text << c.column;
+    }
+    EXPECT_EQ(rosterlines("1,青木\n", 5).problem, rosterproblem::nonames);
+}
+
+// The name as written on the sheet: its reading as ruby, word by word where the words pair up.
+TEST(rosterlines, nameswithreadings) {
+    const std::pair<rosterentry, std::string> cases[] = {
+        {{1, "青木 太郎", "あおき たろう"}, "｜青木《あおき》 ｜太郎《たろう》"},
+        {{1, "青木\u3000太郎", "あおき　たろう"}, "｜青木《あおき》\u3000｜太郎《たろう》"},
+        {{1, "林", "はやし"}, "｜林《はやし》"},
+        {{1, "もり はな", "もり はな"}, "もり はな"},
+        {{1, "青木 はな", "あおき はな"}, "｜青木《あおき》 はな"},
+        {{1, "青木 太郎", "あおきたろう"}, "青木 太郎"},
+        {{1, "青木 太郎", ""}, "青木 太郎"},
+        {{1, "｜青木《あおぎ》 太郎", "あおき たろう"}, "｜青木《あおぎ》 太郎"},
+        {{1, "寿限無寿限無五劫の擦り切れ", "じゅげむじゅげむ"}, "寿限無寿限無五劫の擦り切れ"},
+    };
+    for (const auto& [entry, written] : cases) {
+        EXPECT_EQ(rostername(entry), written) << entry.name;
     }
 }
 
