@@ -119,11 +119,11 @@
         const q = new URLSearchParams();
         for (const [key, value] of Object.entries(o)) {
             if (pupiltexts.includes(key)) continue;
-            // 番号を入れる is said whenever the sheet has numbers, and when taken off by hand: a
-            // link then does not leave the numbers to what the other device has typed.
+            // 番号を入れる chosen by hand, either way, is a setting of the sheet. Ticked by itself
+            // because something is written, it follows the writing, which the address never
+            // holds: nothing in it tells that a pupil has written.
             if (key === 'numbered') {
-                if (value) q.set('numbered', '1');
-                else if (numberedbyhand) q.set('no-number', '');
+                if (numberedbyhand) q.set(value ? 'numbered' : 'no-number', value ? '1' : '');
                 continue;
             }
             if (Array.isArray(value)) {

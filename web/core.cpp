@@ -252,9 +252,10 @@ writingstate writingof(const request& r, std::string& rosterproblem) {
     setname(w, r.text("name"));
     setbody(w, r.text("body"));
     if (const std::string roster = r.text("roster"); !roster.empty()) {
-        outcome<std::vector<std::string>> names = rosternames(roster);
+        // The names with their lines, so that a name's fault is told by its line in the file.
+        outcome<std::vector<rosterentry>> names = rosterlinesof(roster);
         if (names) {
-            w.roster = std::move(names.value());
+            setroster(w, std::move(names.value()));
         } else {
             rosterproblem = names.message();
         }

@@ -365,10 +365,13 @@ test('printing from the page in headless Chromium', async (t) => {
             assert.deepEqual(await numbers(), []);
             await page.close();
 
-            // Writing turns the numbers on by itself, and the address says so.
+            // Writing turns the numbers on by itself; that follows the writing, and the address,
+            // which never holds the writing, tells nothing of it.
             const typed = await open(b, site.base, '', await b.createBrowserContext());
             await typed.type('#body', 'あ');
-            await typed.waitForFunction(() => new URLSearchParams(location.search).get('numbered') === '1');
+            await typed.waitForFunction(() => document.getElementById('numbered').checked);
+            await new Promise((done) => setTimeout(done, 700));
+            assert.equal(await typed.evaluate(() => location.search), '');
             await typed.close();
 
             // This device remembers A4, red and no numbers; a link says B4, numbers from 7.
