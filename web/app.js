@@ -382,9 +382,10 @@
     let aftersheets = null; // {request, made, last}: the run that draws them, up to sheet last
     function catchupsoon() {
         clearTimeout(catchup);
+        // The mark says at once what is still to come, so that nothing reads an old "0".
+        markstale();
         if (!stale.size) {
             aftersheets = null;
-            markstale();
             return;
         }
         catchup = setTimeout(() => {

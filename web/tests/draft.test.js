@@ -95,6 +95,7 @@ async function asshown(page, svgs) {
         const svg = document.importNode(doc.documentElement, true);
         const shown = document.getElementById('sheets').children[0];
         svg.setAttribute('class', shown.getAttribute('class'));
+        svg.setAttribute('preserveAspectRatio', shown.getAttribute('preserveAspectRatio'));
         svg.setAttribute('role', 'img');
         svg.setAttribute('aria-label', (i + 1) + '枚目');
         return svg.outerHTML;
@@ -262,13 +263,13 @@ test('the pupil\'s writing', async (t) => {
         await page.waitForSelector('body[data-ready="1"]');
         page.on('dialog', (d) => d.accept());
         await typepupil(page, {body: '入らない作文'});
-        await page.waitForFunction(() => document.getElementById('warning').textContent.includes('下書き'));
-        assert.match(await page.$eval('#warning', (x) => x.textContent),
+        await page.waitForFunction(() => document.getElementById('alerts').textContent.includes('下書き'));
+        assert.match(await page.$eval('#alerts', (x) => x.textContent),
             /下書きをこの端末に保存できません（ブラウザの保存できる量を超えました）。/);
         // It stays said while one goes on typing.
         await typepupil(page, {heading: '題'});
         await page.waitForFunction(() => document.getElementById('count').textContent !== '');
-        assert.match(await page.$eval('#warning', (x) => x.textContent), /下書きをこの端末に保存できません/);
+        assert.match(await page.$eval('#alerts', (x) => x.textContent), /下書きをこの端末に保存できません/);
         await page.close();
     });
 
