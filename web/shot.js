@@ -1,7 +1,7 @@
 // The picture of the page in the README: a 240 sheet in blue with a title and a composition
 // with a class, a name and a reading, in a Chromebook-sized window, from Debian's headless
 // Chromium.
-//   node shot.js OUT.png        (after scripts/web; the test packages installed with npm ci)
+//   node shot.js OUT.png [WIDTHxHEIGHT]   (after scripts/web; the test packages installed with npm ci)
 'use strict';
 const {serve, browser, open} = require('./tests/support.js');
 
@@ -15,9 +15,10 @@ const {serve, browser, open} = require('./tests/support.js');
     const server = await serve();
     const b = await browser();
     try {
+        // The window's size: WIDTHxHEIGHT as the second argument (1366x768 unless given).
+        const [width, height] = (process.argv[3] || '1366x768').split('x').map(Number);
         const page = await open(b, server.base, q.toString());
-        await page.setViewport({width: 1366, height: 768});
-        await page.evaluate(() => document.getElementById('centre').scrollIntoView());
+        await page.setViewport({width, height});
         await page.evaluate(() => document.fonts.ready);
         await page.screenshot({path: out});
     } finally {
