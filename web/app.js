@@ -235,7 +235,7 @@
         if (q.has('no-number') || q.get('numbered') === '0') {
             numberedbyhand = true;
             $('numbered').checked = false;
-        } else if (q.has('numbered') || q.has('number')) {
+        } else if (q.has('numbered')) {
             numberedbyhand = true;
             $('numbered').checked = true;
         }
@@ -389,6 +389,7 @@
             return;
         }
         catchup = setTimeout(() => {
+            catchup = 0;
             const request = lastrequest;
             const first = Math.min(...stale);
             if (!aftersheets || aftersheets.request !== request || first > aftersheets.last) {
@@ -480,7 +481,8 @@
     function refuse(words, made) {
         refusing = words;
         refusingfield = words ? fieldof(made, words) : null;
-        if (!words) $('refusal').textContent = '';
+        // The words under 印刷, once said, follow the problem as it changes.
+        if (!words || $('refusal').textContent) $('refusal').textContent = words;
         $('printrefused').textContent = words;
         if (words) {
             document.body.dataset.refused = '1';
@@ -610,11 +612,18 @@
 
     async function readroster(file) {
         const bytes = new Uint8Array(await file.arrayBuffer());
+        // Read as the program reads it, in every encoding a body may come in; before the core
+        // is there, UTF-8 or else Shift_JIS.
+        const read = core ? core.readtext(bytes) : null;
         let text;
-        try {
-            text = new TextDecoder('utf-8', {fatal: true}).decode(bytes);
-        } catch (e) {
-            text = new TextDecoder('shift_jis').decode(bytes);
+        if (read && read.ok) {
+            text = read.text;
+        } else {
+            try {
+                text = new TextDecoder('utf-8', {fatal: true}).decode(bytes);
+            } catch (e) {
+                text = new TextDecoder('shift_jis').decode(bytes);
+            }
         }
         roster = text;
         rostername = file.name;
@@ -632,7 +641,11 @@
         later();
     });
     form.addEventListener('change', (e) => {
-        if (e.target.id === 'rosterfile' && e.target.files.length) readroster(e.target.files[0]);
+        if (e.target.id === 'rosterfile' && e.target.files.length) {
+            readroster(e.target.files[0]);
+            // The same file, edited and chosen again, is read again.
+            e.target.value = '';
+        }
     });
     form.addEventListener('submit', (e) => e.preventDefault());
     $('print').addEventListener('click', () => {
@@ -649,10 +662,18 @@
         $('printhelp').close();
         if (!refused()) printnow();
     });
-    window.addEventListener('beforeprint', drawall);
+    window.addEventListener('beforeprint', () => {
+        // A key pressed in the same frame as the browser's own print is in the sheets printed.
+        if (pending) {
+            pending = false;
+            redraw();
+        }
+        drawall();
+    });
     for (const scroller of [window, sheets]) {
+        // A long scroll must not keep putting the next sheets off.
         scroller.addEventListener('scroll', () => {
-            if (stale.size) catchupsoon();
+            if (stale.size && !catchup) catchupsoon();
         }, {passive: true});
     }
     // A tablet's on-screen keyboard hides the foot of the window and may push the page up under

@@ -103,6 +103,8 @@
 
     // A draft about to be replaced by a link's or a file's text stays one step back.
     function keepbefore() {
+        // The last keys, still waiting for their half second, go into the draft kept back.
+        if (timer) savenow();
         forgotten = false;
         const d = read(draftkey);
         if (!blank(d) && write(beforekey, d)) $('restore').hidden = false;
@@ -134,7 +136,10 @@
 
     async function openbody(file) {
         const core = app.core();
-        if (!core) return;
+        if (!core) {
+            tell('原稿用紙を準備しています。少し待ってから開いて下さい。');
+            return;
+        }
         const made = core.readtext(new Uint8Array(await file.arrayBuffer()));
         if (!made.ok) {
             tell('本文のファイルを読めませんでした。\n' + file.name + '\n' + made.why);
@@ -160,7 +165,10 @@
 
     async function opendocument(file) {
         const core = app.core();
-        if (!core) return;
+        if (!core) {
+            tell('原稿用紙を準備しています。少し待ってから開いて下さい。');
+            return;
+        }
         const made = core.opendocument(new Uint8Array(await file.arrayBuffer()), file.name);
         if (!made.ok) {
             tell(made.why);
