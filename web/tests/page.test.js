@@ -7,7 +7,7 @@ const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
 const test = require('node:test');
-const {top, program, serve, browser, open} = require('./support.js');
+const {top, program, serve, browser, open, exportpdf} = require('./support.js');
 
 // Page sizes of a PDF in points, from poppler's pdfinfo.
 function pdfpages(bytes) {
@@ -119,23 +119,6 @@ function darkpixels(bytes, dpi) {
     }
 }
 
-// The program's own PDF of the first sheet for these options, with a body file when given.
-function nativepdf(options, body) {
-    const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'masuwaku-native-'));
-    try {
-        const args = ['--export', path.join(dir, 'n.pdf'), ...options];
-        if (body !== undefined) {
-            fs.writeFileSync(path.join(dir, 'b.txt'), body);
-            args.push('--text', path.join(dir, 'b.txt'));
-        }
-        execFileSync(program, args);
-        const made = fs.readdirSync(dir).find((f) => f.endsWith('.pdf'));
-        return fs.readFileSync(path.join(dir, made));
-    } finally {
-        fs.rmSync(dir, {recursive: true, force: true});
-    }
-}
-
 // The options of the command line as the page's address has them.
 function queryof(options) {
     const query = [];
@@ -216,7 +199,7 @@ test('the page in headless Chromium', async (t) => {
             for (const options of [['--layout', 'a4', '--cell', '12'], ['--format', '240'], ['--layout', 'b5', '--cell', '20']]) {
                 const common = [...options, '--style', 'solid', '--color', 'red', '--no-number'];
                 const body = 'はい。」';
-                const native = [nativepdf(common, body), nativepdf(common)].map((b) => picture(b, dpi));
+                const native = [exportpdf(common, body), exportpdf(common)].map((b) => picture(b, dpi));
                 const page = await open(b, site.base, queryof(common) + '&body=' + encodeURIComponent(body));
                 watch(page);
                 // The pair's cell is the one under い's, whose text stands in the middle of its
@@ -252,7 +235,7 @@ test('the page in headless Chromium', async (t) => {
             // raster thins).
             for (const options of [[], ['--format', '100', '--color', 'blue'], ['--layout', 'a4', '--cell', '5'],
                 ['--layout', 'b5', '--cell', '7', '--bind', 'right']]) {
-                const theirs = darkpixels(nativepdf(options), 600);
+                const theirs = darkpixels(exportpdf(options), 600);
                 const page = await open(b, site.base, queryof(options));
                 watch(page);
                 const ours = darkpixels(await page.pdf({preferCSSPageSize: true}), 600);
