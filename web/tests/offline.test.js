@@ -6,55 +6,11 @@
 const assert = require('node:assert/strict');
 const {execFileSync} = require('node:child_process');
 const fs = require('node:fs');
-const http = require('node:http');
 const os = require('node:os');
 const path = require('node:path');
 const {pathToFileURL} = require('node:url');
 const test = require('node:test');
-const {site, browser, open} = require('./support.js');
-
-const types = {
-    '.html': 'text/html; charset=utf-8',
-    '.js': 'text/javascript; charset=utf-8',
-    '.css': 'text/css; charset=utf-8',
-    '.wasm': 'application/wasm',
-    '.woff2': 'font/woff2',
-    '.png': 'image/png',
-    '.webmanifest': 'application/manifest+json',
-};
-
-// A static server of a folder under /page/ (the folder's own address answers index.html, as
-// servers do), noting every request; close() also cuts the connections kept alive, so that the
-// page is truly offline after it.
-function serve(folder) {
-    const requests = [];
-    const server = http.createServer((req, res) => {
-        const url = new URL(req.url, 'http://localhost');
-        requests.push(url.pathname);
-        const rel = decodeURIComponent(url.pathname).replace(/^\/page\//, '');
-        const file = path.join(folder, rel === '' ? 'index.html' : rel);
-        if (!url.pathname.startsWith('/page/') || !file.startsWith(folder + path.sep) ||
-            !fs.existsSync(file) || !fs.statSync(file).isFile()) {
-            res.writeHead(404);
-            res.end();
-            return;
-        }
-        res.writeHead(200, {'content-type': types[path.extname(file)] || 'application/octet-stream'});
-        fs.createReadStream(file).pipe(res);
-    });
-    return new Promise((resolve) => {
-        server.listen(0, '127.0.0.1', () => {
-            resolve({
-                base: `http://127.0.0.1:${server.address().port}/page/`,
-                requests,
-                close: () => new Promise((r) => {
-                    server.close(r);
-                    server.closeAllConnections();
-                }),
-            });
-        });
-    });
-}
+const {site, serve, browser, open} = require('./support.js');
 
 // Every file of a folder, as paths relative to it with forward slashes.
 function filesof(folder) {

@@ -18,18 +18,20 @@ const types = {
     '.css': 'text/css; charset=utf-8',
     '.wasm': 'application/wasm',
     '.woff2': 'font/woff2',
+    '.png': 'image/png',
+    '.webmanifest': 'application/manifest+json',
 };
 
-// Serves the page's folder under /page/ on a free port of the loopback address; anything else
+// Serves the page's folder (or another build's) under /page/ on a free port of the loopback address; anything else
 // answers 404. Every request is kept in `requests`.
-function serve() {
+function serve(folder = site) {
     const requests = [];
     const server = http.createServer((req, res) => {
         requests.push(req.url);
         const url = new URL(req.url, 'http://localhost');
         const rel = decodeURIComponent(url.pathname).replace(/^\/page\//, '');
-        const file = path.join(site, rel === '' ? 'index.html' : rel);
-        if (!url.pathname.startsWith('/page/') || !file.startsWith(site + path.sep) ||
+        const file = path.join(folder, rel === '' ? 'index.html' : rel);
+        if (!url.pathname.startsWith('/page/') || !file.startsWith(folder + path.sep) ||
             !fs.existsSync(file) || !fs.statSync(file).isFile()) {
             res.writeHead(404);
             res.end();
@@ -41,7 +43,12 @@ function serve() {
     return new Promise((resolve) => {
         server.listen(0, '127.0.0.1', () => {
             const base = `http://127.0.0.1:${server.address().port}/page/`;
-            resolve({base, requests, close: () => new Promise((r) => server.close(r))});
+            // close() also cuts the connections kept alive, so that the page is truly offline
+            // after it.
+            resolve({base, requests, close: () => new Promise((r) => {
+                server.close(r);
+                server.closeAllConnections();
+            })});
         });
     });
 }
