@@ -38,6 +38,9 @@ struct writingstate {
     bool bodychanged = false;
     // 書き方の決まり: how this school writes a composition.
     schoolrules rules;
+    // 書体 and 練習用紙: how the composition is written out.
+    typeface face = typeface::mincho;
+    practicesheet practice;
 
     bool operator==(const writingstate&) const = default;
 };

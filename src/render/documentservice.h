@@ -24,6 +24,8 @@ struct composition {
     std::string name;      // the writer's, without the class; a roster's names replace it
     std::string body;      // one paragraph a line
     schoolrules rules;
+    typeface face = typeface::mincho;
+    practicesheet practice;
 };
 
 struct documentrequest {

@@ -67,6 +67,18 @@ constexpr int rulecolourindex(std::int16_t palette) {
     return -1;
 }
 
+// 書体: the face a composition's characters are written in (rules, numbers, captions and the
+// centre column keep the sheet's own).
+enum class typeface { mincho, kyokasho, ud };
+
+// 練習用紙: a composition printed as a model: in a light grey to trace over, with a blank line
+// beside every line to copy it onto, or both.
+struct practicesheet {
+    bool trace = false;
+    bool copy = false;
+    bool operator==(const practicesheet&) const = default;
+};
+
 struct sheetsettings {
     layoutkind layout = layoutkind::fixed;
     std::int16_t fixedformat = 400; // 400, 240, 182, 100; 0 when no format is chosen
