@@ -113,6 +113,9 @@ printchoice askpupiloreveryone(QWidget* parent, const QString& text) {
     QPushButton* cancel = box.addButton(QStringLiteral("キャンセル"), QMessageBox::RejectRole);
     pupil->setObjectName(QStringLiteral("Commandthispupil"));
     everyone->setObjectName(QStringLiteral("Commandeveryone"));
+    // Read out as the words, not with the access letter's brackets.
+    pupil->setAccessibleName(QStringLiteral("この人だけ"));
+    everyone->setAccessibleName(QStringLiteral("全員"));
     box.setDefaultButton(pupil);
     box.setEscapeButton(cancel);
     box.exec();

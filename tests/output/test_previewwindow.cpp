@@ -9,9 +9,12 @@
 #include "pdfsummary.h"
 #include "printresults.h"
 
+#include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QFile>
 #include <QKeyEvent>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -623,4 +626,52 @@ TEST(classsetcount, saysthewholeandeachpupils) {
     EXPECT_EQ(classsetcount(set({0, 0, 1, 1, 2, 2})), QStringLiteral("3人　6枚（1人 2枚）"));
     EXPECT_EQ(classsetcount(set({0, 1, 1, 2})), QStringLiteral("3人　4枚"));
     EXPECT_EQ(classsetcount(set({0, 0, 0})), QStringLiteral("1人　3枚"));
+}
+
+// The question itself: its three buttons named for a screen reader as they read, この人だけ the
+// default, Esc the same as キャンセル; each answers what it says.
+TEST(printchoicequestion, namesitsbuttonsandanswersthem) {
+    struct answercase {
+        const char* press; // a button's accessible name, or empty for Esc
+        printchoice expected;
+    };
+    for (const answercase& c :
+         {answercase{"この人だけ", printchoice::pupil}, answercase{"全員", printchoice::everyone},
+          answercase{"キャンセル", printchoice::cancel}, answercase{"", printchoice::cancel}}) {
+        SCOPED_TRACE(c.press);
+        QStringList names;
+        QString title;
+        QString defaultname;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            title = box->windowTitle();
+            QAbstractButton* pressed = nullptr;
+            for (QAbstractButton* b : box->buttons()) {
+                const QString name =
+                    QAccessible::queryAccessibleInterface(b)->text(QAccessible::Name);
+                names << name;
+                if (name == QString::fromUtf8(c.press)) {
+                    pressed = b;
+                }
+            }
+            if (QPushButton* d = box->defaultButton()) {
+                defaultname = QAccessible::queryAccessibleInterface(d)->text(QAccessible::Name);
+            }
+            if (pressed != nullptr) {
+                pressed->click();
+            } else {
+                pressescape(*box);
+            }
+        });
+        EXPECT_EQ(askpupiloreveryone(nullptr, QStringLiteral("印刷する用紙を選んで下さい。")),
+                  c.expected);
+        names.sort();
+        QStringList expected{QStringLiteral("この人だけ"), QStringLiteral("全員"),
+                             QStringLiteral("キャンセル")};
+        expected.sort();
+        EXPECT_EQ(names, expected);
+        EXPECT_EQ(defaultname, QStringLiteral("この人だけ"));
+        EXPECT_EQ(title, QStringLiteral("印刷"));
+    }
 }
