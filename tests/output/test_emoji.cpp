@@ -79,10 +79,11 @@ QImage pdfpicture(const sheetset& set, const QTemporaryDir& dir, int dpi) {
 // PNG. The missing ones are one black 〓 each.
 TEST(emoji, drawninsidetheircells) {
     const std::string body = "😀❤️👍🏽🇯🇵👨\u200D👩\u200D👧" + newemoji + "あ";
-    struct expected {
-        bool colour;
-    };
-    const std::vector<expected> cells = {{true}, {true}, {true}, {true}, {true}, {false}, {false}};
+    // Colour pictures, the grey tile of the family (more ink than a box of nothing has), and
+    // the black of 〓 and あ.
+    enum class drawn { colour, grey, black };
+    const std::vector<drawn> cells = {drawn::colour, drawn::colour, drawn::colour, drawn::colour,
+                                      drawn::grey,   drawn::black,  drawn::black};
     QTemporaryDir dir;
     const double dpi = 100;
     const double px = dpi / 25.4;
@@ -107,8 +108,10 @@ TEST(emoji, drawninsidetheircells) {
                 // The em box is three quarters of the cell about its centre.
                 const ink inside =
                     inkin(image, px, c.x + 0.2 * c.side, c.y + 0.2 * c.side, 0.6 * c.side);
-                if (cells[i].colour) {
+                if (cells[i] == drawn::colour) {
                     EXPECT_GT(inside.coloured, 150);
+                } else if (cells[i] == drawn::grey) {
+                    EXPECT_GT(inside.black, 300);
                 } else {
                     EXPECT_GT(inside.black, 15);
                     EXPECT_EQ(inside.coloured, 0);

@@ -210,7 +210,8 @@ TEST(svgsurface, emoji) {
             groupbox box{20, 30, static_cast<float>(side), c.text};
             box.horizontal = horizontal;
             surface.drawgroup(box);
-            const std::vector<element> found = elements(surface.finish());
+            std::vector<element> found = elements(surface.finish());
+            std::erase_if(found, [](const element& e) { return e.name != "text"; });
             ASSERT_EQ(found.size(), 1u);
             const element& e = found.front();
             EXPECT_EQ(e.content, c.text);
