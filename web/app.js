@@ -280,7 +280,7 @@
     const graphemes = new Intl.Segmenter('ja', {granularity: 'grapheme'});
     // As the core tells an emoji: one by default, or made one by what follows it; never with U+FE0E.
     const emojiclusters = {
-        test: (s) => !s.includes('\uFE0E') && (/^\p{Emoji_Presentation}/u.test(s) ||
+        test: (s) => !s.includes('\uFE0E') && (/^(?![\u{1F3FB}-\u{1F3FF}])(?:\p{Emoji_Presentation}|[\u{1F300}-\u{1FAFF}])/u.test(s) ||
             /[\uFE0F\u200D\u20E3\u{1F3FB}-\u{1F3FF}\u{E0020}-\u{E007F}]/u.test(Array.from(s).slice(1).join(''))),
     };
     const emojifaces = '"Noto Color Emoji", "Apple Color Emoji", "Segoe UI Emoji", "Noto Emoji"';
