@@ -273,6 +273,18 @@ void paintersurface::drawemoji(const glyphrun& run, const QImage& picture, const
     painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
     painter.drawImage(QRectF(run.x * scale - width / 2, run.y * scale - height / 2, width, height),
                       picture);
+    if (layer != nullptr) {
+        // A PDF's text names the emoji too, for search and copy: its characters unseen over the
+        // picture.
+        const QString text =
+            QString::fromUtf8(run.text.data(), static_cast<qsizetype>(run.text.size()));
+        const QFont& font = groupfont(run.size);
+        painter.setFont(font);
+        usepen(QPen(Qt::transparent));
+        painter.drawText(QPointF(run.x * scale - width / 2, run.baseline() * scale), text);
+        note(text, font);
+        usepen(QPen(qcolor(0)));
+    }
 }
 
 void paintersurface::drawruby(const rubybox& ruby) {

@@ -74,9 +74,9 @@ QImage pdfpicture(const sheetset& set, const QTemporaryDir& dir, int dpi) {
 
 } // namespace
 
-// Every emoji in its cell and nowhere else: the colour well inside the cell's em box, the cells
-// after it and the margins of its own cell clean, in a column and in a row, in the PDF and the
-// PNG. The missing ones are one black 〓 each.
+// Every emoji in its cell and nowhere else, named in the PDF's text: the colour well inside the
+// cell's em box, the cells after it and the margins of its own cell clean, in a column and in a
+// row, in the PDF and the PNG. The missing ones are one black 〓 each.
 TEST(emoji, drawninsidetheircells) {
     const std::string body = "😀❤️👍🏽🇯🇵👨\u200D👩\u200D👧" + newemoji + "あ";
     // Colour pictures, the grey tile of the family (more ink than a box of nothing has), and
@@ -99,6 +99,16 @@ TEST(emoji, drawninsidetheircells) {
         ASSERT_TRUE(png) << png.message();
         const QImage pictures[] = {pdfpicture(made.pages, dir, static_cast<int>(dpi)),
                                    QImage::fromData(QByteArray::fromStdString(png->front()))};
+        // The PDF's text names every emoji drawn, as written, for search and copy.
+        QProcess reader;
+        reader.start(QStringLiteral("pdftotext"),
+                     {QStringLiteral("-raw"), dir.filePath(QStringLiteral("emoji.pdf")), "-"});
+        reader.waitForFinished(60000);
+        const QString text =
+            QString::fromUtf8(reader.readAllStandardOutput()).remove(u'\n').remove(u' ');
+        EXPECT_TRUE(text.contains(
+            QString::fromStdString("😀❤️👍🏽🇯🇵👨\u200D👩\u200D👧\u3013あ")))
+            << text.toStdString();
         for (const QImage& image : pictures) {
             ASSERT_FALSE(image.isNull());
             for (std::size_t i = 0; i < groups.size(); ++i) {
