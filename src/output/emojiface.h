@@ -29,8 +29,8 @@ bool inkable(std::string_view text);
 std::vector<std::string> missingcharacters(const std::vector<placedgroup>& groups);
 std::vector<std::string> missingcharacters(const sheetset& set);
 
-// What the windows say of them: "「🫨」を表せる書体がないため〓で印刷します"; empty
-// for none.
+// What the windows say of them, empty for none:
+//   「🫨」を表せる書体がないため〓で印刷します
 QString missingwarning(const std::vector<std::string>& missing);
 
 } // namespace masuwaku
