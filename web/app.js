@@ -338,7 +338,8 @@
     function putsheet(i, made, paper) {
         if (drawn[i] === made.keys[i]) return;
         const doc = parser.parseFromString(made.sheets[i], 'image/svg+xml');
-        const svg = document.importNode(doc.documentElement, true);
+        // Moved over rather than copied: a sheet's hundreds of elements are made once.
+        const svg = document.adoptNode(doc.documentElement);
         sheets.replaceChild(label(svg, paper, i), sheets.children[i]);
         drawn[i] = made.keys[i];
     }
