@@ -26,12 +26,21 @@
     }
     window.masuwakualert = masuwakualert;
 
+    // An alert whose cause is gone (a storage that takes writes again): taken back.
+    function masuwakuwithdraw(text) {
+        for (const p of Array.from($('alerts').children)) {
+            if (p.textContent === text) p.remove();
+        }
+    }
+    window.masuwakuwithdraw = masuwakuwithdraw;
+
     // A write to the browser's storage that failed: said when the storage is full; a browser
     // that keeps nothing at all (a private window, storage turned off) is no news to its user.
+    const storagefull = (what) => 'ブラウザの保存領域がいっぱいのため、' + what + 'を記憶できませんでした。';
     function storagefailed(e, what) {
         const full = e && (e.name === 'QuotaExceededError' || e.name === 'NS_ERROR_DOM_QUOTA_REACHED' ||
             e.code === 22 || e.code === 1014);
-        if (full) masuwakualert('ブラウザの保存領域がいっぱいのため、' + what + 'を記憶できませんでした。');
+        if (full) masuwakualert(storagefull(what));
     }
 
     // Cut a text to n characters (code points: 𠮷 is one).
@@ -185,6 +194,7 @@
         if (!numberedbyhand) q.delete('numbered');
         try {
             localStorage.setItem(storekey, q.toString());
+            masuwakuwithdraw(storagefull('用紙の設定'));
         } catch (e) {
             // No storage here (a private window, or turned off): nothing is kept.
             storagefailed(e, '用紙の設定');
@@ -372,7 +382,8 @@
     function putsheet(i, made, paper) {
         if (drawn[i] === made.keys[i]) return;
         const doc = parser.parseFromString(made.sheets[i], 'image/svg+xml');
-        const svg = document.importNode(doc.documentElement, true);
+        // Moved over rather than copied: a sheet's hundreds of elements are made once.
+        const svg = document.adoptNode(doc.documentElement);
         for (const text of svg.querySelectorAll('text[font-family^="\'Noto Color Emoji\'"]')) {
             if (noemoji.has(text.textContent)) text.textContent = '〓';
         }
@@ -766,6 +777,7 @@
         for (const [id, e] of Object.entries(editors)) kept[id] = e.records;
         try {
             localStorage.setItem(liststore, JSON.stringify(kept));
+            masuwakuwithdraw(storagefull('中段・下段の一覧'));
         } catch (e) {
             // No storage here: the lists last as long as the page.
             storagefailed(e, '中段・下段の一覧');
