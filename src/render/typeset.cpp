@@ -327,7 +327,7 @@ int headinglimit(const schoolrules& rules, int cells) {
     return std::max(cells - 3, 0);
 }
 
-typesetresult typeset(const document& doc, gridshape shape) {
+typesetresult typeset(const document& doc, gridshape shape, int stopafter) {
     typesetresult result;
     if (shape.lines < 1 || shape.cells < 1) {
         result.error = typeseterror::nogrid;
@@ -422,6 +422,10 @@ typesetresult typeset(const document& doc, gridshape shape) {
         w.usebases(bases);
         pos = groups.empty() ? pos + 1 : w.paragraph(line, groups, pos) + 1;
         from = to + 1;
+        if (stopafter > 0 && pos > stopafter && from <= body.size()) {
+            result.stopped = true;
+            break;
+        }
     }
 
     // A group hanging beside another shares its cell; one beside a blank cell has it alone.

@@ -54,10 +54,13 @@ struct typesetresult {
     bool cut = false; // a character longer than maxclusterpoints code points was cut to them
     std::vector<placedruby> readings = {}; // beside their bases, in text order
     rubyproblem ruby = {};                 // with typeseterror::ruby
+    bool stopped = false; // the body went past the lines it was given, and was left there
 };
 
-// On an error the groups are empty and the counts 0.
-typesetresult typeset(const document& doc, gridshape shape);
+// On an error the groups are empty and the counts 0. With stopafter above 0 the body is left
+// once it has taken more than that many lines: a count that only needs to know it is too long
+// does not typeset the rest.
+typesetresult typeset(const document& doc, gridshape shape, int stopafter = 0);
 
 // The cells a heading may take on a line of this many cells, as the rules place it.
 int headinglimit(const schoolrules& rules, int cells);
