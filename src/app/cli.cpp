@@ -754,6 +754,14 @@ A composition written into the grid (every layout):
                                    the character before comes down with them
       digits=pair|single           two digits in one cell, or every digit in its own
                                    (the first value of each is the default)
+  Readings (ruby) in --text, --heading, --name and --class: ｜漢字《かんじ》 writes かんじ
+                                   beside 漢字 (right of a column, above a row); a run of kanji
+                                   needs no ｜: 晴天《せいてん》. The marks and the reading take
+                                   no cell and are not counted; a word with its reading is
+                                   never split at a line end. ｜《 writes 《 itself. A 《
+                                   without its 》 on the line, an empty 《》 or a word of more
+                                   than 10 characters under one reading ends with status 2,
+                                   saying which line
   --document FILE                  a document saved by the windows (文書を保存...): its sheet,
                                    composition, roster, numbers and school's choices; only
                                    --export, --print, --printer, --copies, --dpi and --count
