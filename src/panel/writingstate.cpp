@@ -313,6 +313,16 @@ writingcount countwriting(const writingstate& state, const sheetsettings& settin
     // is typeset no further than the sheets a print may take: past them only that is told.
     const int sets = classset(state) ? static_cast<int>(state.roster.size()) : 1;
     const int stopafter = std::max(1, maxsheets / sets) * shape.lines;
+    // Every paragraph takes a line at least: more of them than lines is known without typesetting.
+    const std::string_view body =
+        std::string_view(doc.body).substr(0, doc.body.find_last_not_of('\n') == std::string::npos
+                                                 ? 0
+                                                 : doc.body.find_last_not_of('\n') + 1);
+    if (std::count(body.begin(), body.end(), '\n') >= stopafter) {
+        out.layout.stopped = true;
+        tell(state, problems, out, rubyproblemtext);
+        return out;
+    }
     out.layout = typeset(doc, shape, stopafter);
     if (out.layout.error == typeseterror::ruby) {
         rubyproblemtext += (rubyproblemtext.empty() ? "" : "\u3000") + rubywarning(out.layout.ruby);

@@ -128,8 +128,15 @@ TEST(writingstate, abodypastthelimitiscountedonlytoit) {
     EXPECT_TRUE(past.layout.stopped);
     EXPECT_EQ(past.count, "1000枚を超えます");
     EXPECT_EQ(past.warning, "用紙が多すぎます（最大 1000 枚）");
-    // Typeset to a line past the limit, not to the body's end.
-    EXPECT_LE(past.layout.groups.size(), 20001U + 1U);
+    // More paragraphs than lines: known without typesetting any.
+    EXPECT_TRUE(past.layout.groups.empty());
+    // Fewer paragraphs of two lines each (1 + 19, then 20 cells): typeset to a line past the
+    // limit, not to the body's end.
+    setbody(s, repeated(repeated("あ", 39) + "\n", 15000));
+    const writingcount longer = countwriting(s, sheetof(layoutkind::fixed));
+    EXPECT_TRUE(longer.layout.stopped);
+    EXPECT_EQ(longer.count, "1000枚を超えます");
+    EXPECT_LE(longer.layout.groups.size(), 39U * 10001U);
 
     // A class set of 4: each set may take 250 sheets, 5000 lines.
     s.roster = {"山田 花子", "佐藤 一郎", "田中 太郎", "林 大地"};
