@@ -100,6 +100,45 @@ void BM_openlargebody(benchmark::State& state) {
 }
 BENCHMARK(BM_openlargebody)->Arg(380000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// A 10 MB body, far past the sheet limit: one key in the window (the box, the state, the count
+// sent off to its thread), and apart from it the count's own work on that thread, which stops
+// at the limit. Run under /usr/bin/time -v for the window's peak memory.
+void BM_typeintotenmegabytes(benchmark::State& state) {
+    settingspanel panel;
+    panel.applystartstate();
+    panel.setCurrentIndex(3);
+    panel.show();
+    auto* body = panel.findChild<QTextEdit*>(QStringLiteral("Text23"));
+    body->setPlainText(prose(10'000'000 / 3));
+    QApplication::processEvents();
+    body->setFocus();
+    body->moveCursor(QTextCursor::End);
+    bool added = false;
+    for (auto _ : state) {
+        QKeyEvent press(QEvent::KeyPress, added ? Qt::Key_Backspace : Qt::Key_unknown,
+                        Qt::NoModifier, added ? QString() : QStringLiteral("あ"));
+        QApplication::sendEvent(body, &press);
+        added = !added;
+        QApplication::processEvents();
+    }
+    state.counters["bytes"] = static_cast<double>(panel.state().writing.body.size());
+}
+BENCHMARK(BM_typeintotenmegabytes)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+void BM_countpastthelimit(benchmark::State& state) {
+    writingstate writing;
+    setbody(writing, prose(10'000'000 / 3).toStdString());
+    const sheetsettings settings;
+    for (auto _ : state) {
+        const writingcount counted = countwriting(writing, settings);
+        if (!counted.layout.stopped) {
+            state.SkipWithError("the count went to the end of the body");
+            break;
+        }
+    }
+}
+BENCHMARK(BM_countpastthelimit)->Unit(benchmark::kMillisecond)->Iterations(5);
+
 void BM_pagetonextsheet(benchmark::State& state) {
     sheetsettings settings;
     writingstate writing;

@@ -818,6 +818,16 @@ Sheet options (each defaults to the program's start state):
                 out += helpentry(head, std::string(choice.help));
             }
             out += helpentry("", "(the first value of each is the default)");
+            out +=
+                R"(  Readings (ruby) in --text, --heading, --name and --class: ｜漢字《かんじ》 writes かんじ
+                                   beside 漢字 (right of a column, above a row); a run of kanji
+                                   needs no ｜: 晴天《せいてん》. The marks and the reading take
+                                   no cell and are not counted; a word with its reading is
+                                   never split at a line end. ｜《 writes 《 itself. A 《
+                                   without its 》 on the line, an empty 《》 or a word of more
+                                   than 10 characters under one reading ends with status 2,
+                                   saying which line
+)";
         }
     }
     return out + "  At most " + std::to_string(maxsheets) + " sheets in all.\n";

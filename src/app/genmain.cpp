@@ -24,6 +24,7 @@
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QSettings>
 #include <QShortcut>
 #include <QToolBar>
@@ -144,7 +145,15 @@ genmain::genmain(const std::filesystem::path& listfolder, QWidget* parent)
     grid->addWidget(buildbuttons(), 0, 1, Qt::AlignLeft | Qt::AlignTop);
     grid->setColumnStretch(2, 1);
     grid->setRowStretch(1, 1);
-    setCentralWidget(central);
+    // On a screen lower than the window's contents (1024 × 600 less a task bar) the window
+    // shrinks and scrolls, Tab bringing each control into view; it opens at its contents' size.
+    auto* scroller = new QScrollArea(this);
+    scroller->setObjectName(QStringLiteral("scroller"));
+    scroller->setFrameShape(QFrame::NoFrame);
+    scroller->setWidgetResizable(true);
+    scroller->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
+    scroller->setWidget(central);
+    setCentralWidget(scroller);
     files = std::make_unique<writingfiles>(*settingstabs,
                                            [this](const messagerequest& r) { return ask(r); });
     documents = std::make_unique<documentfiles>(*settingstabs, *files,
@@ -205,11 +214,14 @@ void genmain::buildactions() {
                        &genmain::printcommand);
     exportaction = make("exportme", QStringLiteral("書き出し(&E)..."), nullptr, nullptr,
                         &genmain::exportcommand);
-    opendocumentaction = new QAction(QStringLiteral("文書を開く..."), this);
+    // Ctrl+O and Ctrl+S are the body's on the writing tab: the document's take Shift as well.
+    opendocumentaction = new QAction(QStringLiteral("文書を開く(&O)..."), this);
     opendocumentaction->setObjectName(QStringLiteral("opendocme"));
+    opendocumentaction->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O));
     connect(opendocumentaction, &QAction::triggered, this, [this] { documents->open(); });
-    savedocumentaction = new QAction(QStringLiteral("文書を保存..."), this);
+    savedocumentaction = new QAction(QStringLiteral("文書を保存(&S)..."), this);
     savedocumentaction->setObjectName(QStringLiteral("savedocme"));
+    savedocumentaction->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
     connect(savedocumentaction, &QAction::triggered, this, [this] { documents->save(); });
     exitaction = make("endme", QStringLiteral("終了(&X)"), "exit16.svg", "[ﾌｧｲﾙ]-[終了]",
                       &genmain::exitcommand);

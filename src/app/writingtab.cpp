@@ -204,9 +204,9 @@ QWidget* settingspanel::writingtab() {
     }
     w.rosterfile = makelabel(QStringLiteral("Label26"), QString());
     w.rosterfile->setWordWrap(true);
-    w.classset = new QCheckBox(QStringLiteral("名簿の全員分を印刷する"));
+    w.classset = new QCheckBox(QStringLiteral("名簿の全員分を印刷する(&Z)"));
     w.classset->setObjectName(QStringLiteral("Check3"));
-    w.numbered = new QCheckBox(QStringLiteral("番号を入れる"));
+    w.numbered = new QCheckBox(QStringLiteral("番号を入れる(&I)"));
     w.numbered->setObjectName(QStringLiteral("Check4"));
     w.firstnumber = new QSpinBox;
     w.firstnumber->setObjectName(QStringLiteral("UpDown1"));
@@ -215,7 +215,9 @@ QWidget* settingspanel::writingtab() {
     w.firstnumber->setToolTip(QStringLiteral("１枚目の№に入る番号です。"));
     auto* first = new QHBoxLayout;
     first->addSpacing(16);
-    first->addWidget(makelabel(QStringLiteral("Label27"), QStringLiteral("最初の番号")));
+    QLabel* firstlabel = makelabel(QStringLiteral("Label27"), QStringLiteral("最初の番号(&J)"));
+    firstlabel->setBuddy(w.firstnumber);
+    first->addWidget(firstlabel);
     first->addWidget(w.firstnumber);
     first->addStretch(1);
 
@@ -246,7 +248,9 @@ QWidget* settingspanel::writingtab() {
                 combo->addItem(QString::fromUtf16(words), fromview(value));
             }
         }
-        choices->addRow(QString::fromUtf16(made.caption), combo);
+        // Alt and the box's number, 1 to 5 from the top.
+        choices->addRow(QStringLiteral("%1(&%2)").arg(QString::fromUtf16(made.caption)).arg(i + 1),
+                        combo);
         w.rules[i] = combo;
     }
     commands->insertSpacing(commands->count() - 1, 12); // above the stretch
@@ -453,7 +457,10 @@ void settingspanel::recount(const writingstate& state, const sheetsettings& sett
 }
 
 void settingspanel::showcount(const writingcount& made) {
-    writing.count->setText(QString::fromStdString(made.count));
+    if (const QString count = QString::fromStdString(made.count); writing.count->text() != count) {
+        writing.count->setText(count);
+        describeboxes();
+    }
     QString warning = QString::fromStdString(made.warning);
     if (const QString missing = missingwarning(missingcharacters(made.layout.groups));
         !missing.isEmpty()) {
@@ -478,17 +485,28 @@ void settingspanel::showcount(const writingcount& made) {
 // screen reader tells a change in the description of the box the keyboard is in, where an
 // alert from a label elsewhere reaches it on some desktops only. A description is set only
 // when it changes, or every key would have it read again.
+// The count goes there too, without its characters, which change at every key: the lines
+// and sheets are said when they change.
 void settingspanel::describeboxes() {
     const QString warning = writing.warning->text();
-    const auto describe = [&warning](QWidget* box, const QString& own) {
-        const QString said = warning.isEmpty() ? own
-                             : own.isEmpty()   ? warning
-                                               : warning + QStringLiteral("。") + own;
+    QString count = writing.count->text();
+    if (const qsizetype gap = count.indexOf(QChar(0x3000)); gap > 0 && count[gap - 1] == u'字') {
+        count = count.mid(gap + 1);
+    }
+    const auto describe = [&warning, &count](QWidget* box, const QString& own) {
+        QStringList parts;
+        for (const QString& part : {warning, count, own}) {
+            if (!part.isEmpty()) {
+                parts.append(part);
+            }
+        }
+        const QString said = parts.join(QStringLiteral("。"));
         if (box->accessibleDescription() != said) {
             box->setAccessibleDescription(said);
         }
     };
     describe(writing.heading, writing.heading->toolTip());
+    describe(writing.classname, writing.classname->toolTip());
     // A class set writes the roster's names: the note says why the box is greyed.
     describe(writing.name,
              classset(current.writing) ? writing.namenote->text() : writing.name->toolTip());

@@ -5,6 +5,7 @@
 
 #include "render/documentservice.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -337,6 +338,11 @@ void previewwindow::build() {
             position->fontMetrics().horizontalAdvance(QStringLiteral("0000 / 0000")));
         connect(previous, &QPushButton::clicked, this, [this] { showsheet(sheet() - 1); });
         connect(next, &QPushButton::clicked, this, [this] { showsheet(sheet() + 1); });
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget*) {
+            if (old == previous || old == next) {
+                enablepaging();
+            }
+        });
         // PageUp and PageDown: wherever the keyboard is in the window.
         installEventFilter(this);
     }
@@ -558,11 +564,21 @@ void previewwindow::showpage(int page) {
     canvas->show(drawn[static_cast<std::size_t>(index)]);
     if (position != nullptr) {
         position->setText(QStringLiteral("%1 / %2").arg(sheet() + 1).arg(sheets()));
-        previous->setEnabled(sheet() > 0);
-        next->setEnabled(sheet() + 1 < sheets());
+        // Said by a screen reader with the paging button the keyboard is on.
+        for (QPushButton* button : {previous, next}) {
+            button->setAccessibleDescription(QStringLiteral("用紙 ") + position->text());
+        }
+        enablepaging();
     }
     // The next sheets are drawn while the teacher looks at this one, so that paging is instant.
     QTimer::singleShot(0, this, &previewwindow::drawnext);
+}
+
+// A paging button with no sheet beyond is greyed, but not while the keyboard is on it: the
+// focus stays where the teacher paged, and is not thrown to another control.
+void previewwindow::enablepaging() {
+    previous->setEnabled(sheet() > 0 || previous->hasFocus());
+    next->setEnabled(sheet() + 1 < sheets() || next->hasFocus());
 }
 
 // One sheet at a time, nearest first, each in its own turn of the event loop so that the window

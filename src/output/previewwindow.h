@@ -148,6 +148,7 @@ private:
     void buildpupils();
     void drawnext();
     void showpage(int page);
+    void enablepaging();
     void fitranges();
     void placecanvas();
 

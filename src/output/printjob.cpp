@@ -15,11 +15,22 @@
 
 namespace masuwaku {
 
-bool showprintdialog(QPrinter& printer, QWidget* parent) {
-    QPrintDialog dialog(&printer, parent);
+void setupprintdialog(QPrintDialog& dialog) {
     // Copies go to the driver: the job draws its one sheet once, whatever the count.
     dialog.setOptions(QAbstractPrintDialog::PrintCollateCopies |
                       QAbstractPrintDialog::PrintShowPageSize);
+    // A list of pages is left to the scheduler, which never sees the job's own sheets: only the
+    // first and last page, which the job honours, are offered.
+    for (const char* name : {"pagesRadioButton", "pagesLineEdit"}) {
+        if (auto* box = dialog.findChild<QWidget*>(QLatin1String(name))) {
+            box->hide();
+        }
+    }
+}
+
+bool showprintdialog(QPrinter& printer, QWidget* parent) {
+    QPrintDialog dialog(&printer, parent);
+    setupprintdialog(dialog);
     return dialog.exec() == QDialog::Accepted;
 }
 

@@ -12,6 +12,7 @@
 
 #include <functional>
 
+class QPrintDialog;
 class QWidget;
 
 namespace masuwaku {
@@ -25,6 +26,8 @@ using warning = std::function<void(QWidget* parent, const QString& text)>;
 // The real modal dialog: no printing to a file, no selection or page range (a job is the
 // whole document), copies and collation left to the printer driver.
 bool showprintdialog(QPrinter& printer, QWidget* parent);
+// The options of that dialog, and the list of pages it would otherwise offer hidden.
+void setupprintdialog(QPrintDialog& dialog);
 
 enum class printoutcome {
     printed,   // the document has ended and gone to the printer

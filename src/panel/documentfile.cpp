@@ -399,6 +399,33 @@ documentread readdocument(std::string_view text) {
     return read;
 }
 
+namespace {
+
+// The part of the document a member holds, as the windows name it.
+std::string documentpart(std::string_view member) {
+    static constexpr std::pair<std::string_view, std::string_view> parts[] = {
+        {"composition.heading", "題名"},
+        {"composition.class", "組"},
+        {"composition.name", "名前"},
+        {"composition.body", "本文"},
+        {"composition", "本文の設定"},
+        {"sheet", "用紙の設定"},
+        {"centre", "中央部分"},
+        {"roster", "名簿"},
+        {"numbers", "番号"},
+        {"rules", "書き方の決まり"},
+    };
+    for (const auto& [prefix, part] : parts) {
+        if (member.substr(0, prefix.size()) == prefix &&
+            (member.size() == prefix.size() || member[prefix.size()] == '.')) {
+            return std::string(part);
+        }
+    }
+    return "文書の版";
+}
+
+} // namespace
+
 std::string documentproblemwords(const documentread& read, std::string_view file) {
     const std::string shown(file);
     const std::string unchanged = "\n今の設定と本文はそのままです。";
@@ -406,8 +433,8 @@ std::string documentproblemwords(const documentread& read, std::string_view file
     case documentproblem::unreadable:
         return "文書のファイルを読めませんでした。\n" + shown + "\n" + read.detail + unchanged;
     case documentproblem::notjson:
-        return "文書のファイルが壊れているため開けません。\n" + shown + "\n（" + read.detail +
-               "）" + unchanged;
+        // Where the parser stopped means nothing to a teacher; --document says it.
+        return "文書を開けません。ファイルの一部が壊れています。\n" + shown + unchanged;
     case documentproblem::notours:
         return "Masuwaku の文書のファイルではありません。\n" + shown + unchanged;
     case documentproblem::newer:
@@ -415,8 +442,8 @@ std::string documentproblemwords(const documentread& read, std::string_view file
                std::to_string(read.version) +
                " 版）、開けません。Masuwaku を新しくしてから開いて下さい。\n" + shown + unchanged;
     case documentproblem::badvalue:
-        return "文書のファイルが壊れているため開けません（" + read.detail + " の値）。\n" + shown +
-               unchanged;
+        return "文書を開けません。" + documentpart(read.detail) +
+               "が読めません（ファイルの一部が壊れています）。\n" + shown + unchanged;
     case documentproblem::none:
         break;
     }

@@ -70,7 +70,7 @@ void tell(const writingstate& state, const std::vector<std::string>& problems, w
             out.warning += problem + "\u3000";
         }
         out.warning += "空白も１字に数えます";
-    } else if (sheets * sets > maxsheets) {
+    } else if (out.layout.stopped || sheets * sets > maxsheets) {
         out.warning = said(problemcode::toomanysheets, documentfield::none, maxsheets);
     }
     if (!rubyproblemtext.empty()) {
@@ -84,6 +84,11 @@ void tell(const writingstate& state, const std::vector<std::string>& problems, w
         out.warning += (out.warning.empty() ? "" : "\u3000") + std::string("本文の制御文字 ") +
                        std::to_string(controls.count) + " 個は書きません（" +
                        std::to_string(controls.firstline) + " 行目から）";
+    }
+    if (out.layout.stopped) {
+        // Counted only as far as the limit: the numbers past it would be the count's own.
+        out.count = std::to_string(maxsheets) + "枚を超えます";
+        return;
     }
     // A class set prints every pupil's sheets: the count says the whole job.
     out.count = std::to_string(out.layout.characters) + "字\u3000" +
@@ -309,15 +314,28 @@ writingcount countwriting(const writingstate& state, const sheetsettings& settin
             }
         }
     }
-    // The body is counted without the fields that do not fit: what it needs stays in sight.
-    out.layout = typeset(doc, shape);
+    // The body is counted without the fields that do not fit: what it needs stays in sight. It
+    // is typeset no further than the sheets a print may take: past them only that is told.
+    const int sets = classset(state) ? static_cast<int>(state.roster.size()) : 1;
+    const int stopafter = std::max(1, maxsheets / sets) * shape.lines;
+    // Every paragraph takes a line at least: more of them than lines is known without typesetting.
+    const std::string_view body =
+        std::string_view(doc.body).substr(0, doc.body.find_last_not_of('\n') == std::string::npos
+                                                 ? 0
+                                                 : doc.body.find_last_not_of('\n') + 1);
+    if (std::count(body.begin(), body.end(), '\n') >= stopafter) {
+        out.layout.stopped = true;
+        tell(state, problems, out, rubyproblemtext);
+        return out;
+    }
+    out.layout = typeset(doc, shape, stopafter);
     if (out.layout.error == typeseterror::ruby) {
         rubyproblemtext += (rubyproblemtext.empty() ? "" : "\u3000") + rubywarning(out.layout.ruby);
         std::string& field = out.layout.ruby.field == rubyfield::heading ? doc.heading
                              : out.layout.ruby.field == rubyfield::name  ? doc.name
                                                                          : doc.body;
         field = withoutreadings(field);
-        out.layout = typeset(doc, shape);
+        out.layout = typeset(doc, shape, stopafter);
     }
     tell(state, problems, out, rubyproblemtext);
     return out;

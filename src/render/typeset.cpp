@@ -327,12 +327,8 @@ int headinglimit(const schoolrules& rules, int cells) {
     return std::max(cells - 3, 0);
 }
 
-typesetresult typeset(const document& doc, gridshape shape) {
-    typesetbody kept;
-    return typeset(doc, shape, kept);
-}
-
-typesetresult typeset(const document& doc, gridshape shape, typesetbody& kept) {
+namespace {
+typesetresult typesetwith(const document& doc, gridshape shape, typesetbody& kept, int stopafter) {
     typesetresult result;
     if (shape.lines < 1 || shape.cells < 1) {
         result.error = typeseterror::nogrid;
@@ -423,6 +419,7 @@ typesetresult typeset(const document& doc, gridshape shape, typesetbody& kept) {
         kept.groups.clear();
         kept.bases.clear();
         kept.cut = false;
+        kept.stopped = false;
         kept.groups.reserve(std::min(codepoints(body), most));
         writer b(shape.lines, cells, rules, kept.groups, kept.bases);
         std::vector<cellgroup> groups;
@@ -440,10 +437,15 @@ typesetresult typeset(const document& doc, gridshape shape, typesetbody& kept) {
             b.usebases(bases);
             pos = groups.empty() ? pos + 1 : b.paragraph(line, groups, pos) + 1;
             from = to + 1;
+            if (stopafter > 0 && pos > stopafter && from <= body.size()) {
+                kept.stopped = true;
+                break;
+            }
         }
         kept.bases.resize(kept.groups.size(), -1);
     }
     result.cut = result.cut || kept.cut;
+    result.stopped = kept.stopped;
     if (!readings.empty()) {
         placedbases.resize(result.groups.size(), -1);
         for (const int base : kept.bases) {
@@ -470,6 +472,17 @@ typesetresult typeset(const document& doc, gridshape shape, typesetbody& kept) {
         result.sheets = last / shape.lines + 1;
     }
     return result;
+}
+
+} // namespace
+
+typesetresult typeset(const document& doc, gridshape shape, int stopafter) {
+    typesetbody kept;
+    return typesetwith(doc, shape, kept, stopafter);
+}
+
+typesetresult typeset(const document& doc, gridshape shape, typesetbody& kept) {
+    return typesetwith(doc, shape, kept, 0);
 }
 
 } // namespace masuwaku

@@ -54,10 +54,13 @@ struct typesetresult {
     bool cut = false; // a character longer than maxclusterpoints code points was cut to them
     std::vector<placedruby> readings = {}; // beside their bases, in text order
     rubyproblem ruby = {};                 // with typeseterror::ruby
+    bool stopped = false; // the body went past the lines it was given, and was left there
 };
 
-// On an error the groups are empty and the counts 0.
-typesetresult typeset(const document& doc, gridshape shape);
+// On an error the groups are empty and the counts 0. With stopafter above 0 the body is left
+// once it has taken more than that many lines: a count that only needs to know it is too long
+// does not typeset the rest.
+typesetresult typeset(const document& doc, gridshape shape, int stopafter = 0);
 
 // A body read and written into the grid once, kept for the next document of the same body,
 // rules and grid: a class set's pupils differ only in the name above it, so their sheets copy
@@ -72,6 +75,7 @@ struct typesetbody {
     std::vector<placedgroup> groups;
     std::vector<int> bases; // beside groups: the body's reading each stands under, or -1
     bool cut = false;
+    bool stopped = false;
 };
 
 // The same as typeset(doc, shape), the body taken from kept when it holds the same one, and

@@ -973,6 +973,15 @@ TEST(cli, optionvaluesandrefusals) {
     EXPECT_EQ(r.message().substr(0, 40), "--face cannot be given with --document: ");
 }
 
+// --help tells how a reading is written, how 《 itself is, and what is refused.
+TEST(cli, helptellsthereadings) {
+    const std::string help = usage();
+    for (const char* told : {"｜漢字《かんじ》", "晴天《せいてん》", "｜《", "an empty 《》",
+                             "without its 》", "than 10 characters under one reading"}) {
+        EXPECT_NE(help.find(told), std::string::npos) << told;
+    }
+}
+
 // --help gives every sheet option's default, and every word --marks takes.
 TEST(cli, helpgivesthedefaults) {
     const std::string help = usage();

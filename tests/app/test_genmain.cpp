@@ -22,10 +22,12 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextDocument>
 #include <QTimer>
@@ -37,6 +39,7 @@
 
 #include <functional>
 #include <iostream>
+#include <map>
 
 using namespace masuwaku;
 using masuwaku::testing::loadedwindow;
@@ -159,8 +162,8 @@ TEST(genmain, menuholdsitsitemsinorder) {
     };
     const std::vector<std::pair<QString, std::vector<item>>> expected = {
         {QStringLiteral("ﾌｧｲﾙ(&F)"),
-         {{"opendocme", "文書を開く..."},
-          {"savedocme", "文書を保存..."},
+         {{"opendocme", "文書を開く(&O)..."},
+          {"savedocme", "文書を保存(&S)..."},
           {"sendoc", ""},
           {"preme", "ﾌﾟﾚﾋﾞｭｰ(&V)"},
           {"insatsume", "印刷(&P)"},
@@ -391,6 +394,93 @@ TEST(genmain, helppagecoverseverysettingandthelists) {
     EXPECT_EQ(help.page(), QStringLiteral("masuwaku.html"));
 }
 
+// The help page tells the program as it is: every Alt key of the main window is in its table of
+// keys, the topics of today's windows are there, and what the program no longer does is not.
+// It is a document with headings and links a screen reader moves between.
+TEST(genmain, helppagetellstodaysprogram) {
+    loadedwindow w;
+    helpwindow help(nullptr);
+    ASSERT_TRUE(help.showpage(QStringLiteral("masuwaku.html")));
+    auto* browser = help.findChild<QTextBrowser*>();
+    const QString text = browser->toPlainText();
+
+    // "Alt + B / C / M / T", "Alt + O、Ctrl + O", "Alt + 1 ～ 5": the keys the page names.
+    QString named;
+    const QRegularExpression alt(QStringLiteral("Alt \\+ ([0-9A-Z](?: / [A-Z])*(?: ～ [0-9])?)"));
+    for (auto found = alt.globalMatch(text); found.hasNext();) {
+        QString keys = found.next().captured(1);
+        if (keys.contains(QStringLiteral("～"))) {
+            for (QChar k = keys.front(); k <= keys.back(); k = QChar(k.unicode() + 1)) {
+                named += k;
+            }
+        }
+        named += keys;
+    }
+    const auto letterof = [](const QString& caption) {
+        const QKeySequence key = QKeySequence::mnemonic(caption);
+        return key.isEmpty() ? QString() : key.toString().right(1);
+    };
+    QStringList captions;
+    for (QAbstractButton* button : w.window->findChildren<QAbstractButton*>()) {
+        captions.append(button->text());
+    }
+    for (QLabel* label : w.window->findChildren<QLabel*>()) {
+        if (label->buddy() != nullptr) {
+            captions.append(label->text());
+        }
+    }
+    for (QAction* menu : w.window->menuBar()->actions()) {
+        captions.append(menu->text());
+    }
+    for (const QString& caption : captions) {
+        const QString letter = letterof(caption);
+        EXPECT_TRUE(letter.isEmpty() || named.contains(letter)) << caption.toStdString();
+    }
+    // The shortcuts of the file menu, as the actions have them.
+    for (const char* name : {"opendocme", "savedocme"}) {
+        const QString shortcut = action(*w.window, name)->shortcut().toString();
+        ASSERT_FALSE(shortcut.isEmpty()) << name;
+        EXPECT_TRUE(
+            text.contains(QString(shortcut).replace(QStringLiteral("+"), QStringLiteral(" + "))))
+            << shortcut.toStdString();
+    }
+
+    for (const char* topic :
+         {"文書を保存", "文書を開く", "組", "書き方の決まり", "題名の位置", "行頭の小さな字",
+          ".csv", ".tsv", "氏名", "ふりがな", "前の人(B)", "次の人(N)", "用紙全体(Z)", "ルビ",
+          "書く向き", "次に起動したとき", "masuwaku.conf", "同じ文字コードと改行のまま",
+          "Shift_JIS のファイルは Shift_JIS のまま"}) {
+        EXPECT_TRUE(text.contains(QString::fromUtf8(topic))) << topic;
+    }
+    // The page once said these; the program does otherwise.
+    for (const char* untrue :
+         {"『　』、（　）で始まる段落は、下げずに", "UTF-8 のテキストファイルに保存",
+          "設定は保存されません", "設定や入力中の文字は保存されません",
+          "最初の人の分が表示されます", "1行に1人の名前を書いたテキストファイルを選び"}) {
+        EXPECT_FALSE(text.contains(QString::fromUtf8(untrue))) << untrue;
+    }
+
+    // Headings of the document's own, a level for the sections and one for their parts, and
+    // every link of the contents leads to a place on the page.
+    std::map<int, int> headings;
+    for (QTextBlock block = browser->document()->begin(); block.isValid(); block = block.next()) {
+        if (const int level = block.blockFormat().headingLevel(); level > 0) {
+            ++headings[level];
+        }
+    }
+    EXPECT_EQ(headings[1], 1);
+    EXPECT_EQ(headings[2], 17);
+    EXPECT_GE(headings[3], 8);
+    const QString html = browser->toHtml();
+    const QRegularExpression link(QStringLiteral("href=\"#([a-z]+)\""));
+    int links = 0;
+    for (auto found = link.globalMatch(html); found.hasNext(); ++links) {
+        const QString name = found.next().captured(1);
+        EXPECT_TRUE(html.contains(QStringLiteral("name=\"%1\"").arg(name))) << name.toStdString();
+    }
+    EXPECT_GE(links, 17);
+}
+
 TEST(genmain, aboutboxshowsnameandversionandclosesonescandok) {
     loadedwindow w;
     w.window->show();
@@ -458,6 +548,39 @@ TEST(genmain, startsizefitsasmallscreen) {
     EXPECT_LE(size.height(), 600 - 32);
     EXPECT_GE(size.width(), w.window->minimumSizeHint().width());
     EXPECT_GE(size.height(), w.window->minimumSizeHint().height());
+}
+
+// On a 1024 × 600 screen with a task bar the window shrinks to 1024 × 560 and every control
+// stays within reach: shown, or brought into view as Tab reaches it.
+TEST(genmain, shrinkstoascreenwithataskbar) {
+    loadedwindow w;
+    w.window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.window.get()));
+    w.window->resize(1024, 560);
+    QTest::qWait(50);
+    EXPECT_LE(w.window->height(), 560);
+    EXPECT_LE(w.window->width(), 1024);
+    auto* scroller = w.window->findChild<QScrollArea*>(QStringLiteral("scroller"));
+    ASSERT_NE(scroller, nullptr);
+    QWidget* view = scroller->viewport();
+    const auto inview = [view](QWidget* control) {
+        const QRect shown(control->mapTo(view, QPoint(0, 0)), control->size());
+        return view->rect().contains(shown);
+    };
+    for (int tab = 0; tab < 4; ++tab) {
+        w.window->panel()->setCurrentIndex(tab);
+        QApplication::processEvents();
+        for (QWidget* control : scroller->widget()->findChildren<QWidget*>()) {
+            if (!control->isVisible() || control->focusPolicy() == Qt::NoFocus ||
+                !control->isEnabled()) {
+                continue;
+            }
+            control->setFocus(Qt::TabFocusReason);
+            scroller->ensureWidgetVisible(control, 0, 0);
+            QApplication::processEvents();
+            EXPECT_TRUE(inview(control)) << tab << " " << control->objectName().toStdString();
+        }
+    }
 }
 
 // Every control of the main window that takes input is reached by Tab and tells a screen reader

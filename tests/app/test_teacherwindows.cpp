@@ -3,11 +3,13 @@
 // warnings under the body and on the status bar, the messages about files, and the question at
 // the end.
 
+#include "app/documentfiles.h"
 #include "app/genmain.h"
 #include "app/settingspanel.h"
 #include "app/windows.h"
 #include "app/writingfiles.h"
 #include "output/outputcommands.h"
+#include "output/printjob.h"
 
 #include "privatecups.h"
 #include "shellsupport.h"
@@ -16,11 +18,15 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFile>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -31,6 +37,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -77,6 +84,8 @@ TEST_F(teacherwindows, thewritingtabbykeyboard) {
         return QString();
     };
     files.savefile = files.openfile;
+    w.window->documentcommands().openfile = files.openfile;
+    w.window->documentcommands().savefile = files.openfile;
     struct keycase {
         const char* from;
         Qt::Key key;
@@ -89,6 +98,8 @@ TEST_F(teacherwindows, thewritingtabbykeyboard) {
         {"Text22", Qt::Key_R, Qt::AltModifier, "名簿を開く"},
         {"Text23", Qt::Key_O, Qt::ControlModifier, "本文を開く"},
         {"Text22", Qt::Key_S, Qt::ControlModifier, "本文を保存"},
+        {"Text23", Qt::Key_O, Qt::ControlModifier | Qt::ShiftModifier, "文書を開く"},
+        {"Text21", Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier, "文書を保存"},
     };
     for (const keycase& k : keys) {
         dialogs.clear();
@@ -247,17 +258,40 @@ TEST_F(teacherwindows, amarkupwarningissaidwiththeboxbeingtyped) {
     };
     body->setFocus();
     QTest::keyClicks(body, "a");
-    EXPECT_EQ(said(body), tip);
+    // One line on one sheet: the count's lines and sheets come before the box's own words.
+    const QString count = QStringLiteral("1行　1枚。");
+    EXPECT_EQ(said(body), count + tip);
     body->textCursor().insertText(QStringLiteral("漢字《かんじ"));
     const QString open = QStringLiteral("本文 1 行目のルビを閉じる》がありません");
     ASSERT_EQ(warning(), open);
-    EXPECT_EQ(said(body), open + QStringLiteral("。") + tip);
-    EXPECT_EQ(said(get("Text21")), open + QStringLiteral("。") + get("Text21")->toolTip());
-    EXPECT_EQ(said(name), open + QStringLiteral("。") + name->toolTip());
+    EXPECT_EQ(said(body), open + QStringLiteral("。") + count + tip);
+    EXPECT_EQ(said(get("Text21")), open + QStringLiteral("。") + count + get("Text21")->toolTip());
+    EXPECT_EQ(said(name), open + QStringLiteral("。") + count + name->toolTip());
     body->textCursor().insertText(QStringLiteral("》"));
     EXPECT_TRUE(warning().isEmpty());
-    EXPECT_EQ(said(body), tip);
-    EXPECT_EQ(said(name), name->toolTip());
+    EXPECT_EQ(said(body), count + tip);
+    EXPECT_EQ(said(name), count + name->toolTip());
+}
+
+// The count is said with the box being typed as its lines or sheets change, and not at every
+// character: a screen reader reads a changed description of the focused box again.
+TEST_F(teacherwindows, thecountissaidwhenitslinesorsheetschange) {
+    writingtab();
+    auto* body = get<QTextEdit>("Text23");
+    body->setFocus();
+    QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(body);
+    // The body's first line on the 400 sheet: one cell down, then 19 characters.
+    body->textCursor().insertText(QString(18, QChar(0x3042)));
+    const QString oneline = spoken->text(QAccessible::Description);
+    EXPECT_TRUE(oneline.startsWith(QStringLiteral("1行　1枚。"))) << oneline.toStdString();
+    body->textCursor().insertText(QStringLiteral("あ"));
+    EXPECT_EQ(spoken->text(QAccessible::Description), oneline) << "the 19th character";
+    body->textCursor().insertText(QStringLiteral("あ"));
+    EXPECT_TRUE(spoken->text(QAccessible::Description).startsWith(QStringLiteral("2行　1枚。")));
+    // 20 lines of 20 cells to a sheet: the 400th character's next begins a second sheet.
+    body->textCursor().insertText(QString(380, QChar(0x3042)));
+    EXPECT_TRUE(spoken->text(QAccessible::Description).startsWith(QStringLiteral("21行　2枚。")))
+        << spoken->text(QAccessible::Description).toStdString();
 }
 
 // A heading and a name both too long are named together, with their limits and that blanks
@@ -388,6 +422,60 @@ TEST_F(teacherwindows, filemessagessaywhattodo) {
                   .arg(unwritten));
 }
 
+// Every choice of the writing tab has its Alt key: the five boxes of 書き方の決まり by their
+// number, the ticks and the first number by a letter no other control of the window takes.
+TEST_F(teacherwindows, everychoicehasitsaltkey) {
+    writingtab();
+    const std::pair<Qt::Key, const char*> boxes[] = {
+        {Qt::Key_1, "Comboheading"}, {Qt::Key_2, "Combobang"},   {Qt::Key_3, "Combotitleline"},
+        {Qt::Key_4, "Combolinetop"}, {Qt::Key_5, "Combodigits"},
+    };
+    for (const auto& [key, name] : boxes) {
+        get("Text21")->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), key, Qt::AltModifier);
+        EXPECT_EQ(QApplication::focusWidget(), get(name)) << name;
+    }
+    auto* numbered = get<QCheckBox>("Check4");
+    const bool was = numbered->isChecked();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_I, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return numbered->isChecked() != was; }));
+    if (!numbered->isChecked()) {
+        numbered->click();
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_J, Qt::AltModifier);
+    EXPECT_EQ(QApplication::focusWidget(), get("UpDown1"));
+    // 名簿の全員分を印刷する waits for a roster; its key is its own all the same.
+    EXPECT_EQ(QKeySequence::mnemonic(get<QCheckBox>("Check3")->text()),
+              QKeySequence(Qt::ALT | Qt::Key_Z));
+
+    // No two controls of the window answer the same Alt key.
+    std::map<QString, QString> taken;
+    const auto take = [&taken](const QString& text) {
+        const QKeySequence key = QKeySequence::mnemonic(text);
+        if (key.isEmpty()) {
+            return;
+        }
+        const QString shown = key.toString();
+        EXPECT_EQ(taken.count(shown), 0U)
+            << text.toStdString() << " and " << taken[shown].toStdString();
+        taken[shown] = text;
+    };
+    // Only what is shown: a hidden tab's keys wait for their tab.
+    for (QAbstractButton* button : w.window->findChildren<QAbstractButton*>()) {
+        if (button->isVisible()) {
+            take(button->text());
+        }
+    }
+    for (QLabel* label : w.window->findChildren<QLabel*>()) {
+        if (label->isVisible() && label->buddy() != nullptr) {
+            take(label->text());
+        }
+    }
+    for (QAction* menu : w.window->menuBar()->actions()) {
+        take(menu->text());
+    }
+}
+
 // Qt's own dialogs speak Japanese too: the print dialog's page-range message, the file dialog.
 TEST(qtdialogs, speakjapanese) {
     for (const auto& [context, source] :
@@ -397,6 +485,76 @@ TEST(qtdialogs, speakjapanese) {
         EXPECT_NE(said, QString::fromLatin1(source)) << context;
         EXPECT_FALSE(said.isEmpty()) << context;
     }
+}
+
+// What Qt's Japanese catalogues leave in English the program says itself: the duplex box, the
+// printer's advanced options, the page list's message, the file dialog's kind of a folder.
+TEST(qtdialogs, leavenoenglishbehind) {
+    const std::pair<const char*, const char*> texts[] = {
+        {"QPrintSettingsOutput", "Double Sided Printing"},
+        {"QPrintSettingsOutput", "Long side binding"},
+        {"QPrintSettingsOutput", "Short side binding"},
+        {"QPrintPropertiesWidget", "Advanced"},
+        {"QPrintDialog", "Invalid Pages Definition"},
+        {"QAbstractFileIconProvider", "Folder"},
+    };
+    for (const auto& [context, source] : texts) {
+        const QString said = QCoreApplication::translate(context, source);
+        EXPECT_FALSE(said.isEmpty()) << source;
+        EXPECT_FALSE(said.contains(QRegularExpression(QStringLiteral("[A-Za-z]")))) << source;
+    }
+    // Only the dialogs' texts: the same word elsewhere is left alone.
+    EXPECT_EQ(QCoreApplication::translate("QShortcut", "Folder"), QStringLiteral("Folder"));
+}
+
+// The print dialog offers no list of pages (the scheduler would be asked for pages of a job it
+// never sees, and refuse every list), and every caption in it is Japanese.
+TEST(qtdialogs, theprintdialogoffersonlywhatprints) {
+    QTemporaryDir dir;
+    QPrinter printer;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.filePath(QStringLiteral("out.pdf")));
+    QPrintDialog dialog(&printer);
+    setupprintdialog(dialog);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    // The options shown, as a teacher opens them with オプション >>.
+    for (QPushButton* button : dialog.findChildren<QPushButton*>()) {
+        if (button->text().endsWith(QStringLiteral(">>"))) {
+            button->click();
+        }
+    }
+    for (const char* name : {"pagesRadioButton", "pagesLineEdit"}) {
+        auto* box = dialog.findChild<QWidget*>(QLatin1String(name));
+        ASSERT_NE(box, nullptr) << name;
+        EXPECT_TRUE(box->isHidden()) << name;
+        EXPECT_FALSE(box->isVisible()) << name;
+    }
+    // A word of Latin letters on a caption the teacher sees, but a paper's or a format's name.
+    const QRegularExpression english(QStringLiteral("[A-Za-z]{3,}"));
+    const QStringList names{QStringLiteral("PDF"), QStringLiteral("CUPS")};
+    const auto inenglish = [&](const QString& text) {
+        QString rest = text;
+        for (const QString& name : names) {
+            rest.remove(name);
+        }
+        return rest.contains(english);
+    };
+    for (QWidget* shown : dialog.findChildren<QWidget*>()) {
+        if (!shown->isVisible()) {
+            continue;
+        }
+        QString text;
+        if (auto* label = qobject_cast<QLabel*>(shown)) {
+            text = label->text();
+        } else if (auto* button = qobject_cast<QAbstractButton*>(shown)) {
+            text = button->text();
+        } else if (auto* group = qobject_cast<QGroupBox*>(shown)) {
+            text = group->title();
+        }
+        EXPECT_FALSE(inenglish(text)) << text.toStdString();
+    }
+    dialog.reject();
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 #include "shellsupport.h"
 #include "sjis.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -200,6 +201,9 @@ TEST_F(writingtab, previewofseveralsheetspagesanddrawswhattheexportdraws) {
         note();
         QTest::keyClick(preview, Qt::Key_PageUp);
         note();
+        // The paging buttons say which sheet is shown, for a screen reader on them.
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(next)->text(QAccessible::Description),
+                  QStringLiteral("用紙 2 / 3"));
         // The export of the same document, one PNG a sheet at the canvas's resolution.
         const sheetset pages = makesheetset(w.window->panel()->readsettings(),
                                             requestof(w.window->panel()->state().writing))
@@ -448,7 +452,9 @@ TEST_F(writingtab, theclassstaysoneverypupilssheets) {
     EXPECT_FALSE(get("Text22")->isEnabled());
     EXPECT_TRUE(get("Labelnamenote")->isVisible());
     EXPECT_EQ(get<QLabel>("Labelnamenote")->text(), QStringLiteral("名簿の名前を使います"));
-    EXPECT_EQ(get("Text22")->accessibleDescription(), QStringLiteral("名簿の名前を使います"));
+    // After the count of the class set (no body: the name line of each pupil's one sheet).
+    EXPECT_EQ(get("Text22")->accessibleDescription(),
+              QStringLiteral("2行　1枚。名簿の名前を使います"));
 
     const setresult made = makesheetset(w.window->panel()->readsettings(),
                                         requestof(w.window->panel()->state().writing));
@@ -588,7 +594,7 @@ TEST_F(writingtab, adocumentkeepseverythingsetup) {
     ASSERT_TRUE(in.open(QIODevice::ReadOnly));
     const QByteArray good = in.readAll();
     in.close();
-    refused(good.left(good.size() / 2), QStringLiteral("壊れている"));
+    refused(good.left(good.size() / 2), QStringLiteral("ファイルの一部が壊れています"));
     refused(QByteArray(good).replace("\"version\": 1", "\"version\": 2"),
             QStringLiteral("新しい版"));
     refused("{}", QStringLiteral("Masuwaku の文書のファイルではありません"));

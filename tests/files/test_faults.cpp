@@ -30,6 +30,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <link.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -572,8 +573,24 @@ TEST(listfaults, arecordthatisnotshiftjisisanerror) {
 
 // --- as another user ------------------------------------------------------------------------
 
+// This build's own libraries, where this program loaded them from.
+std::vector<fs::path> ownlibraries() {
+    std::vector<fs::path> found;
+    ::dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void* data) {
+            const fs::path path = info->dlpi_name == nullptr ? fs::path() : info->dlpi_name;
+            if (path.filename().string().rfind("libmasuwaku", 0) == 0) {
+                static_cast<std::vector<fs::path>*>(data)->push_back(path);
+            }
+            return 0;
+        },
+        &found);
+    return found;
+}
+
 // The cases where permissions matter run a copy of this program as another user. The folder
-// and the copy must be reachable by that user.
+// and the copy must be reachable by that user, and so must the libraries the copy needs: the
+// build may lie in a folder only its owner enters, so they are copied beside it.
 class asanotheruser : public ::testing::Test {
 protected:
     static constexpr uid_t owner = 60001; // the list's owner
@@ -589,6 +606,20 @@ protected:
         fs::copy_file(selfpath, copy);
         fs::permissions(copy, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                                   fs::perms::others_read | fs::perms::others_exec);
+        libraries = dir.path / "lib";
+        fs::create_directory(libraries);
+        fs::permissions(libraries, fs::perms::owner_all | fs::perms::group_read |
+                                       fs::perms::group_exec | fs::perms::others_read |
+                                       fs::perms::others_exec);
+        const std::vector<fs::path> own = ownlibraries();
+        ASSERT_FALSE(own.empty());
+        for (const fs::path& library : own) {
+            fs::copy_file(library, libraries / library.filename(),
+                          fs::copy_options::overwrite_existing);
+            fs::permissions(libraries / library.filename(),
+                            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                                fs::perms::others_read);
+        }
         lists = dir.path / "lists";
         fs::create_directory(lists);
         fs::permissions(lists, fs::perms::all);
@@ -604,6 +635,7 @@ protected:
         runoptions as;
         as.prefix = {"setpriv", "--reuid=" + std::to_string(uid), "--regid=" + std::to_string(uid),
                      groups.empty() ? "--clear-groups" : "--groups=" + list};
+        as.env = {{"LD_LIBRARY_PATH", libraries.string()}};
         return run({copy.string(), "--child", "save", file.string(), "10", "春"}, as);
     }
 
@@ -615,6 +647,7 @@ protected:
 
     tempfolder dir;
     fs::path copy;
+    fs::path libraries;
     fs::path lists;
     fs::path file;
 };

@@ -396,6 +396,45 @@ TEST_F(previewtest, escapeandbackclose) {
     EXPECT_FALSE(QFile::exists(output()));
 }
 
+// Paged to the last sheet from the keyboard, the keyboard stays on 次の用紙 and hears where it
+// is; the button greys once the keyboard leaves it, and comes back with a sheet to go to.
+TEST_F(previewtest, thekeyboardstaysonthelastsheetsbutton) {
+    const sheetsettings settings = layoutsettings(layoutkind::a4portrait);
+    const sheetset pages{sheetpage{settings, {}, 1}, sheetpage{settings, {}, 2},
+                         sheetpage{settings, {}, 3}};
+    previewwindow window(pages, QString(), job(settings));
+    window.show();
+    window.activateWindow();
+    for (int turn = 0; turn < 100 && !window.isActiveWindow(); ++turn) {
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    ASSERT_TRUE(window.isActiveWindow());
+    // Space as the keyboard gives it: the button is pressed, and clicked as it comes up.
+    const auto space = [](QWidget* button) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+        QApplication::sendEvent(button, &press);
+        QApplication::sendEvent(button, &release);
+    };
+    auto* next = window.findChild<QPushButton*>(QStringLiteral("Command4"));
+    auto* previous = window.findChild<QPushButton*>(QStringLiteral("Command2"));
+    ASSERT_NE(next, nullptr);
+    next->setFocus();
+    for (const char* said : {"用紙 2 / 3", "用紙 3 / 3"}) {
+        space(next);
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(next)->text(QAccessible::Description),
+                  QString::fromUtf8(said));
+    }
+    EXPECT_EQ(QApplication::focusWidget(), next);
+    EXPECT_TRUE(next->isEnabled()) << "it has the keyboard";
+    space(next); // nothing beyond: stays
+    EXPECT_EQ(QApplication::focusWidget(), next);
+    previous->setFocus();
+    EXPECT_FALSE(next->isEnabled());
+    space(previous);
+    EXPECT_TRUE(next->isEnabled());
+}
+
 // Printing uses the window's own dialog, over the window, and closes the window only once
 // the document has ended.
 TEST_F(previewtest, printclosesonlyafterthedocumentended) {

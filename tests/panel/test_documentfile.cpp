@@ -213,19 +213,34 @@ TEST(documentfile, refusals) {
     }
     EXPECT_EQ(readdocument(replaced("\"version\": 1", "\"version\": 7")).version, 7);
 
-    // The words the windows and the browser show, the file on a line of its own.
+    // The words the windows and the browser show, the file on a line of its own: the part of
+    // the document a teacher knows, never the parser's place or a member's name.
     const std::string unchanged = "\n今の設定と本文はそのままです。";
+    const std::string broken = "（ファイルの一部が壊れています）。\n作文.json" + unchanged;
+    std::string badbytes = good;
+    badbytes.replace(badbytes.find("バス"), 2, "\xff\xfe");
+    std::string nobody = good; // the body a value of another kind
+    const std::size_t bodyat = nobody.find("\"body\": ") + 8;
+    const std::size_t lineend = nobody.find('\n', bodyat);
+    nobody.replace(bodyat, lineend - bodyat, nobody[lineend - 1] == ',' ? "true," : "true");
     const std::pair<std::string, std::string> words[] = {
-        {"[1,", "文書のファイルが壊れているため開けません。\n作文.json\n（byte 3: expected a "
-                "value）" +
-                    unchanged},
+        {"[1,", "文書を開けません。ファイルの一部が壊れています。\n作文.json" + unchanged},
+        {badbytes, "文書を開けません。ファイルの一部が壊れています。\n作文.json" + unchanged},
         {"{}", "Masuwaku の文書のファイルではありません。\n作文.json" + unchanged},
         {replaced("\"version\": 1", "\"version\": 2"),
          "この文書は新しい版の Masuwaku で保存されたため（第 2 版）、開けません。Masuwaku "
          "を新しくしてから開いて下さい。\n作文.json" +
              unchanged},
         {replaced("\"cell\": 12", "\"cell\": 41"),
-         "文書のファイルが壊れているため開けません（sheet.cell の値）。\n作文.json" + unchanged},
+         "文書を開けません。用紙の設定が読めません" + broken},
+        {replaced("\"class\": \"三年二組\"", "\"class\": 3"),
+         "文書を開けません。組が読めません" + broken},
+        {replaced("\"heading-cell\": \"centre\"", "\"heading-cell\": 4"),
+         "文書を開けません。書き方の決まりが読めません" + broken},
+        {replaced("\"林　大地\"", "3"), "文書を開けません。名簿が読めません" + broken},
+        {nobody, "文書を開けません。本文が読めません" + broken},
+        {replaced("\"version\": 1", "\"version\": 1,\n  \"version\": 2"),
+         "文書を開けません。文書の版が読めません" + broken},
     };
     for (const auto& [text, said] : words) {
         EXPECT_EQ(documentproblemwords(readdocument(text), "作文.json"), said) << text;

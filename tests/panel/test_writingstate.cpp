@@ -145,6 +145,41 @@ TEST(writingstate, aclasssetcountsthewholejob) {
     }
 }
 
+// A body past the sheets one print may take is counted only that far: the count says so, and so
+// does the warning, without the rest being typeset. Up to the limit the count is whole. On the
+// 400 sheet a paragraph of one character takes one of its 20 lines.
+TEST(writingstate, abodypastthelimitiscountedonlytoit) {
+    writingstate s;
+    setbody(s, repeated("あ\n", 20000)); // 1000 sheets exactly
+    const writingcount full = countwriting(s, sheetof(layoutkind::fixed));
+    EXPECT_EQ(full.count, "20000字　20000行　1000枚");
+    EXPECT_EQ(full.warning, "");
+    EXPECT_FALSE(full.layout.stopped);
+
+    setbody(s, repeated("あ\n", 20000) + repeated("い\n", 200000));
+    const writingcount past = countwriting(s, sheetof(layoutkind::fixed));
+    EXPECT_TRUE(past.layout.stopped);
+    EXPECT_EQ(past.count, "1000枚を超えます");
+    EXPECT_EQ(past.warning, "用紙が多すぎます（最大 1000 枚）");
+    // More paragraphs than lines: known without typesetting any.
+    EXPECT_TRUE(past.layout.groups.empty());
+    // Fewer paragraphs of two lines each (1 + 19, then 20 cells): typeset to a line past the
+    // limit, not to the body's end.
+    setbody(s, repeated(repeated("あ", 39) + "\n", 15000));
+    const writingcount longer = countwriting(s, sheetof(layoutkind::fixed));
+    EXPECT_TRUE(longer.layout.stopped);
+    EXPECT_EQ(longer.count, "1000枚を超えます");
+    EXPECT_LE(longer.layout.groups.size(), 39U * 10001U);
+
+    // A class set of 4: each set may take 250 sheets, 5000 lines.
+    s.roster = {"山田 花子", "佐藤 一郎", "田中 太郎", "林 大地"};
+    s.classset = true;
+    setbody(s, repeated("あ\n", 6000));
+    const writingcount set = countwriting(s, sheetof(layoutkind::fixed));
+    EXPECT_TRUE(set.layout.stopped);
+    EXPECT_EQ(set.count, "1000枚を超えます");
+}
+
 // A wrong reading on a roster's name, the first or a later one, is told under the body in the
 // words printing refuses it with: the name's line in its file, or its place in the roster when
 // the line is not known (a roster of an older document).
