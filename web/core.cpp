@@ -369,8 +369,8 @@ answer run(std::string_view bytes) {
     out.limit = made.problem.limit;
     out.said = problemwords(made.problem);
     // A roster that gives no names refuses the class set, as the command line refuses it: the
-    // sheets of one pupil without a name would print in its place.
-    if (!rosterproblem.empty() && !out.problem) {
+    // sheets of one pupil without a name would print in its place. Unticked, it is only said.
+    if (!rosterproblem.empty() && r.text("classset") == "1" && !out.problem) {
         out.problem = badroster;
         out.said = rosterproblem;
     }

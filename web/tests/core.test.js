@@ -121,6 +121,10 @@ test('the WebAssembly core', async (t) => {
         assert.equal(empty.said, '名簿に名前がありません。');
         assert.equal(empty.roster, 0);
         assert.equal(empty.sheets.length, 0);
+        const unticked = core.run({heading: '春', roster: '\n　\n', classset: false});
+        assert.equal(unticked.warning, '名簿に名前がありません。');
+        assert.equal(unticked.problem, '');
+        assert.equal(unticked.sheets.length, 1);
     });
 
     await t.test('refuses a value outside its choices or range, naming it', () => {
