@@ -48,7 +48,9 @@ enum problem : int {
     nametoolong = 3,
     toomanysheets = 4,
     nogrid = 5,
-    ruby = 6, // the markup of a reading: the warning says where
+    ruby = 6,    // the markup of a reading: the warning says where
+    badtext = 7, // a field holds what no cell shows (control characters, not UTF-8): said names it
+    badroster = 8, // the roster gives no names to print: said names the line
 };
 
 struct answer {
@@ -194,13 +196,20 @@ private:
 };
 
 // The centre column as the command line fills it: one character a cell from the top, the cells
-// below left empty; a section not given keeps its blank cells.
+// below left empty; a section not given keeps its blank cells. What the column cannot hold (more
+// characters than cells, control characters, not UTF-8) is refused as the command line refuses
+// it, never cut or cleaned without a word.
 template <std::size_t n>
-void fillcells(std::array<std::string, n>& cells, const std::string& text) {
+void fillcells(std::array<std::string, n>& cells, const request& r, const std::string& key) {
+    const std::string text = r.text(key);
     if (text.empty()) {
         return;
     }
     const std::optional<std::vector<std::string>> chars = splitcodepoints(drawabletext(text));
+    if (checktext(documentfield::none, text) || !chars || chars->size() > n) {
+        r.refuse(key);
+        return;
+    }
     cells = {};
     for (std::size_t i = 0; chars && i < chars->size() && i < n; ++i) {
         cells[i] = (*chars)[i];
@@ -238,8 +247,8 @@ sheetsettings settingsof(const request& r) {
         s.marks = marks != 0;
         s.titlemark = marks == 0 || (marks & 1) != 0;
         s.bodymark = marks == 0 || (marks & 2) != 0;
-        fillcells(s.middletext, r.text("title"));
-        fillcells(s.lowertext, r.text("school"));
+        fillcells(s.middletext, r, "title");
+        fillcells(s.lowertext, r, "school");
     }
     return s;
 }
@@ -349,12 +358,22 @@ answer run(std::string_view bytes) {
     case problemcode::ruby:
         out.problem = ruby;
         break;
+    case problemcode::notutf8:
+    case problemcode::controlcharacter:
+        out.problem = badtext;
+        break;
     default:
         out.problem = nogrid;
         break;
     }
     out.limit = made.problem.limit;
     out.said = problemwords(made.problem);
+    // A roster that gives no names refuses the class set, as the command line refuses it: the
+    // sheets of one pupil without a name would print in its place. Unticked, it is only said.
+    if (!rosterproblem.empty() && r.text("classset") == "1" && !out.problem) {
+        out.problem = badroster;
+        out.said = rosterproblem;
+    }
     const sheetgeometry geometry = makesheetgeometry(settings);
     if (settings.layout != layoutkind::fixed) {
         out.size = geometry.sizelabel();
@@ -362,7 +381,7 @@ answer run(std::string_view bytes) {
     const paperinfo paper = geometry.paper();
     const double dpi = defaultdpi(exportformat::svg);
     std::size_t first = 1;
-    std::size_t lastsheet = made.pages.size();
+    std::size_t lastsheet = out.problem == badroster ? 0 : made.pages.size();
     if (const std::string range = r.text("draw"); !range.empty()) {
         const std::size_t dash = range.find('-');
         const std::optional<int> from = wholenumber(std::string_view(range).substr(0, dash));
@@ -372,7 +391,7 @@ answer run(std::string_view bytes) {
         first = from && *from > 0 ? static_cast<std::size_t>(*from) : 1;
         lastsheet = to && *to > 0 ? std::min(lastsheet, static_cast<std::size_t>(*to)) : 0;
     }
-    out.sheets.resize(made.pages.size());
+    out.sheets.resize(out.problem == badroster ? 0 : made.pages.size());
     const std::string have = r.text("have");
     out.keys = sheetkeys(made.pages, paper, dpi);
     for (std::size_t i = first; i <= lastsheet; ++i) {

@@ -13,7 +13,8 @@
     const system = {wasi_snapshot_preview1: {fd_close: nosys, fd_seek: nosys, fd_write: nosys}};
 
     // What mw_run's answer means.
-    const problems = ['', 'badvalue', 'headingtoolong', 'nametoolong', 'toomanysheets', 'nogrid', 'ruby'];
+    const problems = ['', 'badvalue', 'headingtoolong', 'nametoolong', 'toomanysheets', 'nogrid', 'ruby', 'badtext',
+        'badroster'];
 
     // source: the WebAssembly's bytes, or a fetch's response (or its promise), compiled as it
     // arrives.

@@ -147,6 +147,16 @@ inputproblem checkfields(const documentrequest& request) {
 
 documentresult makedocument(const documentrequest& request) {
     documentresult out;
+    // What no cell can show is refused here, for every front end, not only where a field is typed.
+    const composition& given = request.text;
+    for (const auto& [field, value] : {std::pair{documentfield::heading, &given.heading},
+                                       std::pair{documentfield::classname, &given.classname},
+                                       std::pair{documentfield::name, &given.name}}) {
+        if (inputproblem p = checktext(field, *value)) {
+            out.problem = std::move(p);
+            return out;
+        }
+    }
     if (request.sheets != 0 && !sheetsrange.holds(request.sheets)) {
         out.problem = outofrange(documentfield::sheets, sheetsrange, request.sheets);
         return out;

@@ -165,6 +165,10 @@ TEST(documentservice, textandrules) {
         documentrequest r;
         r.text = text;
         EXPECT_EQ(checkfields(r), problem) << text.heading << text.name;
+        // The service refuses it too, whichever front end asks without checking first.
+        const documentresult made = makedocument(r);
+        EXPECT_EQ(made.problem, problem) << text.heading << text.name;
+        EXPECT_EQ(made.pages.empty(), bool(problem)) << text.heading << text.name;
     }
 
     struct rulecase {

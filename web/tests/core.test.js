@@ -113,11 +113,18 @@ test('the WebAssembly core', async (t) => {
         assert.equal(made.sheets.length, 3);
         assert.ok(made.sheets[1].includes('>鈴<'));
         assert.equal(core.run({heading: '春', body, roster, classset: false}).sheets.length, 1);
-        // A roster with no names is said in the windows' words, and makes no set.
+        // A roster with no names is said in the windows' words, and refused as the command line
+        // refuses it: no sheets of one pupil without a name in its place.
         const empty = core.run({heading: '春', roster: '\n　\n', classset: true});
         assert.equal(empty.warning, '名簿に名前がありません。');
+        assert.equal(empty.problem, 'badroster');
+        assert.equal(empty.said, '名簿に名前がありません。');
         assert.equal(empty.roster, 0);
-        assert.equal(empty.sheets.length, 1);
+        assert.equal(empty.sheets.length, 0);
+        const unticked = core.run({heading: '春', roster: '\n　\n', classset: false});
+        assert.equal(unticked.warning, '名簿に名前がありません。');
+        assert.equal(unticked.problem, '');
+        assert.equal(unticked.sheets.length, 1);
     });
 
     await t.test('refuses a value outside its choices or range, naming it', () => {
