@@ -145,6 +145,7 @@ test('the page\'s form from the table', async (t) => {
             const cases = [
                 ['layout=a4&cell=41', 'マスの１辺は5から40までの整数です（41）。'],
                 ['rule=digits%3Dfoo', '書き方の決まりの値が正しくありません（digits=foo）。'],
+                ['rule=margin%3D1', '書き方の決まりの値が正しくありません（margin=1）。'],
                 ['title=' + encodeURIComponent('あいうえおかきくけこさ'), '題名は10字までです（11字あります）。'],
                 ['school=' + encodeURIComponent('中央\u0001小'), '学校名に制御文字は使えません。'],
             ];
