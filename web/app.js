@@ -43,10 +43,15 @@
         if (full) masuwakualert(storagefull(what));
     }
 
-    // Cut a text to n characters (code points: 𠮷 is one).
-    const cut = (text, n) => Array.from(text).slice(0, n).join('');
-
     let core = null;
+    // The core's table of options, once it is loaded: which layouts take an option, its range,
+    // words and captions. The form holds none of them itself.
+    let table = null;
+    // Values of the address (or a document) the form cannot hold, kept as given so that the core
+    // refuses them and the page says so, until the teacher changes that field.
+    const refusedvalues = {};
+    // What waits for the boxes the table makes: a face, a practice sheet, the school's choices.
+    let waiting = {};
     const pupiltexts = ['heading', 'class', 'name', 'body'];
     let roster = ''; // the roster file's text
     let rostername = '';
@@ -54,27 +59,19 @@
     const drawn = []; // the core's key of each sheet shown, to redraw only what changed
 
     // The boxes of 書き方の決まり, in the order the program offers them; each starts at its first
-    // value.
+    // value. The core's table makes them.
     const ruleboxes = () => Array.from(document.querySelectorAll('#rules select'));
 
-    function layoutkinds() {
-        const layout = chosen('layout');
-        const fixed = layout === 'fixed';
-        const b4 = fixed || layout === 'landscape';
-        return {layout, fixed, b4};
+    // Whether the chosen layout takes an option, as the core's table says.
+    function takes(key) {
+        return !table || table.options[key].layouts.includes(chosen('layout'));
     }
 
-    // Which groups the chosen layout uses, as the windows enable them.
+    // Which groups the chosen layout uses, as the windows enable them: each group names its
+    // option.
     function enablegroups() {
-        const {fixed, b4} = layoutkinds();
-        $('formatframe').disabled = !fixed;
-        $('cellframe').disabled = fixed;
-        $('bindframe').disabled = b4;
-        $('directionframe').disabled = b4;
-        $('shiftframe').disabled = !b4;
-        $('centre').disabled = !b4;
-        $('marksframe').disabled = !b4;
-        $('markdetails').disabled = !b4 || chosen('marks') !== 'on';
+        for (const group of form.querySelectorAll('[data-option]')) group.disabled = !takes(group.dataset.option);
+        $('markdetails').disabled = !takes('marks') || chosen('marks') !== 'on';
         $('width').disabled = chosen('style') === 'dotted';
         $('number').disabled = !$('numbered').checked;
         $('classset').disabled = roster === '';
@@ -90,20 +87,21 @@
     // The settings under the command line's option names, those the layout uses; the writing
     // tab's texts beside them.
     function options() {
-        const {layout, fixed, b4} = layoutkinds();
+        const layout = chosen('layout');
         const o = {layout};
-        if (fixed) o.format = chosen('format');
-        if (!fixed) o.cell = $('cell').value;
-        if (!b4) o.bind = chosen('bind');
-        if (!b4) o.direction = chosen('direction');
+        if (takes('format')) o.format = chosen('format');
+        if (takes('cell')) o.cell = $('cell').value;
+        if (takes('bind')) o.bind = chosen('bind');
+        if (takes('direction')) o.direction = chosen('direction');
         o.style = chosen('style');
         o.width = o.style === 'dotted' ? '1' : $('width').value;
         o.color = chosen('color');
-        if (b4) {
-            o.shift = $('shift').value;
-            o.marks = marksvalue();
-            o.title = $('title').value;
-            o.school = $('school').value;
+        if (takes('shift')) o.shift = $('shift').value;
+        if (takes('marks')) o.marks = marksvalue();
+        if (takes('title')) o.title = $('title').value;
+        if (takes('school')) o.school = $('school').value;
+        for (const key of ['face', 'practice']) {
+            if ($(key).value) o[key] = $(key).value;
         }
         o.heading = $('heading').value;
         o.class = $('class').value;
@@ -114,6 +112,11 @@
         // The school's choices that differ from the start, each as --rule takes it.
         o.rule = ruleboxes().filter((box) => box.selectedIndex > 0)
             .map((box) => box.dataset.rule + '=' + box.value);
+        // What the form could not hold goes to the core as it was given, to be refused there.
+        for (const [key, value] of Object.entries(refusedvalues)) {
+            if (key === 'rule') o.rule = o.rule.concat(value);
+            else o[key] = value;
+        }
         return o;
     }
 
@@ -121,10 +124,11 @@
     // share a sheet; never the pupil's texts (heading, class, name, body, roster), which would
     // end in the browser's history and the server's logs: those are kept as a draft on this
     // device (documents.js).
-    const startvalues = {layout: 'fixed', format: '400', cell: '10', bind: 'standard',
-        direction: 'vertical', style: 'dotted', width: '1', color: 'black', shift: '0', marks: 'none', number: '1'};
+    // The start values, from the core's table; until it is loaded the address is left as it is.
+    const startvalue = (key) => table && table.options[key] ? table.options[key].start : undefined;
 
     function writeaddress(o) {
+        if (!table) return;
         const q = new URLSearchParams();
         for (const [key, value] of Object.entries(o)) {
             if (pupiltexts.includes(key)) continue;
@@ -139,7 +143,7 @@
                 for (const each of value) q.append(key, each);
                 continue;
             }
-            if (value !== '' && startvalues[key] !== value) q.set(key, value);
+            if (value !== '' && startvalue(key) !== value) q.set(key, value);
         }
         const query = q.toString();
         const url = location.pathname + (query ? '?' + query : '');
@@ -211,14 +215,20 @@
 
     function readaddress(query) {
         const q = new URLSearchParams(query);
+        // A value the box cannot hold is not cut to one it can: it is kept to be refused.
         const number = (id, key) => {
             if (!q.has(key)) return;
             const box = $(id);
-            const v = Number(q.get(key));
-            if (Number.isInteger(v) && v >= Number(box.min) && v <= Number(box.max)) box.value = String(v);
+            const given = q.get(key);
+            const v = Number(given);
+            if (/^-?[0-9]+$/.test(given) && v >= Number(box.min) && v <= Number(box.max)) box.value = String(v);
+            else refusedvalues[key] = given;
         };
         for (const key of ['layout', 'format', 'bind', 'direction', 'style', 'color']) {
-            if (q.has(key)) choose(key, q.get(key));
+            if (q.has(key) && !choose(key, q.get(key))) refusedvalues[key] = q.get(key);
+        }
+        for (const key of ['face', 'practice']) {
+            if (q.has(key)) waiting[key] = q.get(key);
         }
         number('cell', 'cell');
         number('width', 'width');
@@ -236,12 +246,7 @@
         for (const key of ['title', 'school', 'heading', 'class', 'name', 'body']) {
             if (q.has(key)) $(key).value = q.get(key); // as text, never as markup
         }
-        for (const keyvalue of q.getAll('rule')) {
-            const at = keyvalue.indexOf('=');
-            const box = ruleboxes().find((b) => b.dataset.rule === keyvalue.slice(0, at));
-            const value = keyvalue.slice(at + 1);
-            if (at > 0 && box && Array.from(box.options).some((o) => o.value === value)) box.value = value;
-        }
+        if (q.has('rule')) waiting.rule = q.getAll('rule');
         if (q.has('no-number') || q.get('numbered') === '0') {
             numberedbyhand = true;
             $('numbered').checked = false;
@@ -249,15 +254,79 @@
             numberedbyhand = true;
             $('numbered').checked = true;
         }
-        keepcells();
+        if (table) buildform();
     }
 
-    // The centre column holds one character a cell.
-    function keepcells() {
-        for (const box of [$('title'), $('school')]) {
-            const n = Number(box.dataset.cells);
-            if (Array.from(box.value).length > n) box.value = cut(box.value, n);
+    // A select's options: each word with its caption.
+    function fillselect(box, words, captions) {
+        box.replaceChildren(...words.map((word, i) => {
+            const option = document.createElement('option');
+            option.value = word;
+            option.textContent = captions[i] || word; // as text, never as markup
+            return option;
+        }));
+    }
+
+    // The school's choices as KEY=VALUE into their boxes; a choice none of them takes is kept to
+    // be refused.
+    function setrules(rules) {
+        for (const box of ruleboxes()) box.selectedIndex = 0;
+        const refused = [];
+        for (const keyvalue of rules) {
+            const at = keyvalue.indexOf('=');
+            const box = ruleboxes().find((b) => b.dataset.rule === keyvalue.slice(0, at));
+            const value = keyvalue.slice(at + 1);
+            if (at > 0 && box && Array.from(box.options).some((o) => o.value === value)) box.value = value;
+            else refused.push(keyvalue);
         }
+        if (refused.length) refusedvalues.rule = refused;
+        else delete refusedvalues.rule;
+    }
+
+    // The form from the core's table: the ranges of the sliders and the number, the captions of
+    // the colours, the face and practice boxes and the school's choices; then what waited for
+    // them.
+    function buildform() {
+        for (const key of ['cell', 'width', 'shift', 'number']) {
+            const o = table.options[key];
+            $(key).min = String(o.low);
+            $(key).max = String(o.high);
+        }
+        const colours = table.options.color;
+        for (const radio of radios('color')) {
+            const caption = colours.wordcaptions[colours.words.indexOf(radio.value)];
+            if (caption) radio.parentNode.lastChild.textContent = ' ' + caption;
+        }
+        for (const key of ['face', 'practice']) {
+            const o = table.options[key];
+            const box = $(key);
+            if (!box.options.length) {
+                fillselect(box, o.words, o.wordcaptions);
+                box.value = o.start;
+            }
+            if (key in waiting) {
+                box.value = waiting[key];
+                if (box.value !== waiting[key]) {
+                    box.value = o.start;
+                    refusedvalues[key] = waiting[key];
+                }
+            }
+        }
+        const rules = $('rules');
+        if (!ruleboxes().length) {
+            for (const choice of table.rules) {
+                const label = document.createElement('label');
+                label.htmlFor = 'rule-' + choice.key;
+                label.textContent = choice.caption;
+                const box = document.createElement('select');
+                box.id = 'rule-' + choice.key;
+                box.dataset.rule = choice.key;
+                fillselect(box, choice.values, choice.valuecaptions);
+                rules.append(label, box);
+            }
+        }
+        if ('rule' in waiting) setrules(waiting.rule);
+        waiting = {};
     }
 
     function echoes() {
@@ -326,7 +395,7 @@
     }
 
     const problemwords = {
-        badvalue: (made) => '設定の値が正しくありません（' + made.key + '）',
+        badvalue: (made) => made.said,
         nogrid: () => 'この用紙には本文を書くマスがありません',
     };
 
@@ -530,7 +599,7 @@
 
     // The box to mend: the one the words begin with, or the setting refused.
     function fieldof(made, words) {
-        if (made.problem === 'badvalue') return document.getElementById(made.key);
+        if (made.problem === 'badvalue') return made.key === 'rule' ? $('rules') : document.getElementById(made.key);
         if (made.problem === 'toomanysheets') return $('body');
         const named = Object.keys(fieldwords).find((w) => words.startsWith(w));
         return named ? $(fieldwords[named]) : null;
@@ -694,7 +763,9 @@
 
     form.addEventListener('input', (e) => {
         if (e.target.name === 'layout') layoutchanged();
-        if (e.target.id === 'title' || e.target.id === 'school') keepcells();
+        // A value refused from the address gives way to what the teacher sets.
+        if (e.target.name in refusedvalues) delete refusedvalues[e.target.name];
+        if (e.target.dataset.rule) delete refusedvalues.rule;
         if (e.target.id === 'numbered') numberedbyhand = true;
         if (e.target.id === 'rosterfile' || e.target.closest('fieldset.list')) return;
         if (e.target.matches('textarea, input[type=text]')) typing = true;
@@ -757,7 +828,7 @@
         $('zoom').setAttribute('aria-pressed', String(on));
         document.body.classList.toggle('zoomed', on);
         // Columns start at the right of the sheet, rows at the left.
-        const rows = !layoutkinds().b4 && chosen('direction') === 'horizontal';
+        const rows = takes('direction') && chosen('direction') === 'horizontal';
         sheets.scrollTo({left: on && !rows ? sheets.scrollWidth : 0, top: 0});
         if (stale.size) catchupsoon();
     });
@@ -822,7 +893,6 @@
     // The record shown into the box and onto the sheet.
     function showrecord(section) {
         boxof(section).value = editors[section.id].shown();
-        keepcells();
         showlist(section);
         later();
     }
@@ -991,14 +1061,10 @@
         for (const key of ['title', 'school', 'heading', 'class', 'name', 'body']) {
             if (key in f) $(key).value = f[key]; // as text, never as markup
         }
-        if ('rule' in f) {
-            const rules = f.rule.split('\n');
-            for (const box of ruleboxes()) {
-                const given = rules.find((r) => r.startsWith(box.dataset.rule + '='));
-                box.selectedIndex = 0;
-                if (given) box.value = given.slice(box.dataset.rule.length + 1);
-            }
+        for (const key of ['face', 'practice']) {
+            if (key in f) waiting[key] = f[key];
         }
+        if ('rule' in f) waiting.rule = f.rule ? f.rule.split('\n') : [];
         if ('roster' in f) {
             roster = f.roster;
             rostername = roster ? f.rosterfile || '名簿' : '';
@@ -1008,7 +1074,7 @@
             numberedbyhand = f.byhand === '1';
             $('numbered').checked = f.numbered === '1';
         }
-        keepcells();
+        if (table) buildform();
     }
 
     loadlists();
@@ -1040,6 +1106,8 @@
         (async () => masuwakucore.load(local ? corebytes() : fetch('core.wasm')))()
             .then((c) => {
                 core = c;
+                table = core.options();
+                buildform();
                 redraw();
                 document.body.dataset.ready = '1';
             }, () => corefailed('原稿用紙を作るプログラムを読み込めませんでした。ページを読み込み直して下さい。'));

@@ -3,20 +3,22 @@
 // back and decides nothing about cells, lines or pages itself.
 //
 // A request is a run of UTF-8 strings, each after its length in four bytes (least significant
-// first), key then value, with the keys of the command line's options (layout, format, cell,
-// bind, style, width, color, shift, marks, title, school, heading, class, name, number, and rule
-// as KEY=VALUE, one a line) and of the writing tab (body, roster, classset, numbered). A key
-// left out keeps its start value. draw, "F-L", writes the SVG of sheets F to L (from 1) alone and
-// leaves the others empty, so that a page redraws the sheets in view first. Every sheet has a key,
-// a digest of what it draws; have, the keys of the sheets the page shows (16 characters each, in
-// order), leaves a sheet of the range whose drawing is the same unwritten as well. The answers
-// are read back by index with mw_result, the keys with mw_keys.
+// first), key then value, with the keys of the table of options (layout, format, cell, bind,
+// style, width, color, shift, marks, title, school, face, practice, heading, class, name, number,
+// and rule as KEY=VALUE, one a line) and of the writing tab (body, roster, classset, numbered). A
+// key left out keeps its start value; a value outside its range or words, or a centre column the
+// sheet cannot hold, is refused and said, never cut. draw, "F-L", writes the SVG of sheets F to L
+// (from 1) alone and leaves the others empty, so that a page redraws the sheets in view first.
+// Every sheet has a key, a digest of what it draws; have, the keys of the sheets the page shows (16
+// characters each, in order), leaves a sheet of the range whose drawing is the same unwritten as
+// well. The answers are read back by index with mw_result, the keys with mw_keys.
 
 #include "panel/documentfile.h"
 #include "panel/panelstate.h"
 #include "panel/writingstate.h"
 #include "render/documentservice.h"
 #include "render/exportformat.h"
+#include "render/optiontable.h"
 #include "render/optionwords.h"
 #include "render/schoolrules.h"
 #include "render/sheetgeometry.h"
@@ -170,87 +172,137 @@ public:
         }
         return *value;
     }
-    // The command line's words for the choices.
+    // A number of the option's range; its start value when not given.
+    int number(optionid id) const {
+        const optionspec& option = optionof(id);
+        return number(std::string(option.key), *wholenumber(option.start), option.range);
+    }
+    // One of the option's words, as the value it stands for; its start value when not given.
     template <typename T, std::size_t n>
-    T choice(const std::string& key, T fallback, const optionword<T> (&words)[n]) const {
+    T choice(optionid id, const optionword<T> (&words)[n]) const {
+        const optionspec& option = optionof(id);
+        const std::string key(option.key);
+        const std::optional<int> start = option.wordindex(option.start);
         if (!has(key)) {
-            return fallback;
+            return words[*start].value;
         }
-        if (const T* value = wordvalue(words, values.at(key))) {
-            return *value;
+        if (const std::optional<int> at = option.wordindex(values.at(key))) {
+            return words[*at].value;
         }
         refuse(key);
-        return fallback;
+        return words[*start].value;
     }
-    // The first key whose value was refused; empty when every value was taken.
-    void refuse(const std::string& key) const {
+    // The first key whose value was refused, and why: empty when every value was taken.
+    void refuse(const std::string& key, inputproblem why = {}) const {
         if (refused.empty()) {
             refused = key;
+            refusal = std::move(why);
         }
     }
     const std::string& firstrefused() const { return refused; }
+    const inputproblem& whyrefused() const { return refusal; }
 
 private:
     mutable std::string refused;
+    mutable inputproblem refusal;
     std::map<std::string, std::string_view> values;
 };
 
 // The centre column as the command line fills it: one character a cell from the top, the cells
-// below left empty; a section not given keeps its blank cells. What the column cannot hold (more
-// characters than cells, control characters, not UTF-8) is refused as the command line refuses
-// it, never cut or cleaned without a word.
+// below left empty; a section not given keeps its blank cells. A text the column cannot hold
+// (longer than its cells, or with control characters) is refused as the command line refuses
+// it, never cut.
 template <std::size_t n>
-void fillcells(std::array<std::string, n>& cells, const request& r, const std::string& key) {
+void fillcells(const request& r, optionid id, std::array<std::string, n>& cells) {
+    const std::string key(optionof(id).key);
     const std::string text = r.text(key);
     if (text.empty()) {
         return;
     }
-    const std::optional<std::vector<std::string>> chars = splitcodepoints(drawabletext(text));
-    if (checktext(documentfield::none, text) || !chars || chars->size() > n) {
-        r.refuse(key);
+    if (inputproblem bad = checktext(documentfield::none, text)) {
+        r.refuse(key, std::move(bad));
+        return;
+    }
+    const std::optional<std::vector<std::string>> chars = splitcodepoints(text);
+    const auto most = static_cast<std::size_t>(optionof(id).range.high);
+    if (!chars || chars->size() > most || chars->size() > n) {
+        inputproblem toolong;
+        toolong.code = problemcode::toolong;
+        toolong.limit = static_cast<int>(most);
+        toolong.given = chars ? static_cast<int>(chars->size()) : 0;
+        r.refuse(key, std::move(toolong));
         return;
     }
     cells = {};
-    for (std::size_t i = 0; chars && i < chars->size() && i < n; ++i) {
-        cells[i] = (*chars)[i];
-    }
+    std::copy(chars->begin(), chars->end(), cells.begin());
 }
 
 sheetsettings settingsof(const request& r) {
     sheetsettings s;
-    s.layout = r.choice("layout", layoutkind::fixed, layoutwords);
-    const bool fixed = s.layout == layoutkind::fixed;
-    const bool b4 = fixed || s.layout == layoutkind::landscape;
+    s.layout = r.choice(optionid::layout, layoutwords);
+    const auto takes = [&s](optionid id) { return optionof(id).takes(s.layout); };
     s.fixedformat = 0;
-    if (fixed) {
-        s.fixedformat = r.choice("format", std::int16_t{400}, formatwords);
+    if (takes(optionid::format)) {
+        s.fixedformat = r.choice(optionid::format, formatwords);
     }
-    if (!fixed) {
-        s.cellside = static_cast<std::int16_t>(r.number("cell", 10, cellsiderange));
+    if (takes(optionid::cell)) {
+        s.cellside = static_cast<std::int16_t>(r.number(optionid::cell));
     }
-    if (!b4) {
-        s.bindshift = r.choice("bind", bindingoffsets[0], bindwords);
-        s.direction = r.choice("direction", writingdirection::vertical, directionwords);
-    } else if (r.choice("direction", writingdirection::vertical, directionwords) !=
-               writingdirection::vertical) {
-        r.refuse("direction"); // the B4 sheets write in columns only
+    if (takes(optionid::bind)) {
+        s.bindshift = r.choice(optionid::bind, bindwords);
     }
-    s.linestyle = r.choice("style", penstyle::dotted, stylewords);
-    s.linewidth = static_cast<std::int16_t>(r.number("width", 1, linewidthrange));
+    // Vertical is what every sheet writes; rows only where the layout offers them.
+    s.direction = r.choice(optionid::direction, directionwords);
+    if (!takes(optionid::direction) && s.direction != writingdirection::vertical) {
+        r.refuse("direction");
+        s.direction = writingdirection::vertical;
+    }
+    s.linestyle = r.choice(optionid::style, stylewords);
+    s.linewidth = static_cast<std::int16_t>(r.number(optionid::width));
     if (s.linestyle == penstyle::dotted && s.linewidth != 1) {
         r.refuse("width");
     }
-    s.linecolor = r.choice("color", rulecolours[0].palette, colourwords);
-    if (b4) {
-        s.shift = static_cast<std::int16_t>(r.number("shift", 0, shiftrange));
-        const int marks = r.choice("marks", 0, markwords);
+    s.linecolor = r.choice(optionid::color, colourwords);
+    if (takes(optionid::shift)) {
+        s.shift = static_cast<std::int16_t>(r.number(optionid::shift));
+    }
+    if (takes(optionid::marks)) {
+        const int marks = r.choice(optionid::marks, markwords);
         s.marks = marks != 0;
         s.titlemark = marks == 0 || (marks & 1) != 0;
         s.bodymark = marks == 0 || (marks & 2) != 0;
-        fillcells(s.middletext, r, "title");
-        fillcells(s.lowertext, r, "school");
+    }
+    if (takes(optionid::title)) {
+        fillcells(r, optionid::title, s.middletext);
+    }
+    if (takes(optionid::school)) {
+        fillcells(r, optionid::school, s.lowertext);
     }
     return s;
+}
+
+// A value refused, said in the page's words: the option's caption, and what it takes.
+std::string refusalwords(const request& r) {
+    const std::string& key = r.firstrefused();
+    const optionspec* option = optionnamed(key);
+    const std::string given = r.text(key);
+    const inputproblem& why = r.whyrefused();
+    if (key == "rule" || option == nullptr) {
+        return "書き方の決まりの値が正しくありません（" + why.value + "）。";
+    }
+    const std::string caption(option->caption.empty() ? option->key : option->caption);
+    if (why.code == problemcode::toolong) {
+        return caption + "は" + std::to_string(why.limit) + "字までです（" +
+               std::to_string(why.given) + "字あります）。";
+    }
+    if (why.code == problemcode::controlcharacter || why.code == problemcode::notutf8) {
+        return caption + "に制御文字は使えません。";
+    }
+    if (option->type == optiontype::number) {
+        return caption + "は" + std::to_string(option->range.low) + "から" +
+               std::to_string(option->range.high) + "までの整数です（" + given + "）。";
+    }
+    return caption + "の値が正しくありません（" + given + "）。";
 }
 
 // The writing tab's state; rosterproblem says why a roster given holds no names.
@@ -273,14 +325,19 @@ writingstate writingof(const request& r, std::string& rosterproblem) {
     const std::string rules = r.text("rule");
     for (std::size_t at = 0; at < rules.size();) {
         const std::size_t end = std::min(rules.find('\n', at), rules.size());
-        if (parserule(std::string_view(rules).substr(at, end - at), w.rules).error !=
-            ruleerror::none) {
-            r.refuse("rule");
+        const std::string_view line = std::string_view(rules).substr(at, end - at);
+        if (parserule(line, w.rules).error != ruleerror::none) {
+            inputproblem bad;
+            bad.code = problemcode::rulevalue;
+            bad.value = std::string(line);
+            r.refuse("rule", std::move(bad));
         }
         at = end + 1;
     }
+    w.face = r.choice(optionid::face, facewords);
+    w.practice = r.choice(optionid::practice, practicewords);
     w.classset = r.text("classset") == "1";
-    w.firstnumber = r.number("number", 1, firstnumberrange);
+    w.firstnumber = r.number(optionid::number);
     if (r.has("numbered")) {
         setnumbered(w, r.text("numbered") == "1");
     }
@@ -330,6 +387,7 @@ answer run(std::string_view bytes) {
     if (!r.firstrefused().empty()) {
         out.problem = badvalue;
         out.key = r.firstrefused();
+        out.said = refusalwords(r);
         return out;
     }
     out.roster = static_cast<int>(writing.roster.size());
@@ -455,38 +513,48 @@ bool opendocumenttext(std::string_view bytes) {
     const panelstate& state = read.state;
     const sheetsettings s = readsettings(state);
     const writingstate& w = state.writing;
-    const bool fixed = state.layout == layoutkind::fixed;
-    const bool b4 = fixed || state.layout == layoutkind::landscape;
+    const auto takes = [&state](optionid id) { return optionof(id).takes(state.layout); };
     std::string out;
     const auto field = [&out](std::string_view key, std::string_view value) {
         put(out, key);
         put(out, value);
     };
     field("layout", wordof(layoutwords, state.layout));
-    if (fixed) {
+    if (takes(optionid::format)) {
         field("format", std::to_string(state.fixedformat));
-    } else {
+    }
+    if (takes(optionid::cell)) {
         field("cell", std::to_string(s.cellside));
     }
-    if (!b4) {
+    if (takes(optionid::bind)) {
         field("bind", wordof(bindwords, s.bindshift));
+    }
+    if (takes(optionid::direction)) {
         field("direction", wordof(directionwords, s.direction));
     }
     field("style", wordof(stylewords, s.linestyle));
     field("width", std::to_string(s.linewidth));
     field("color", wordof(colourwords, s.linecolor));
-    if (b4) {
+    if (takes(optionid::shift)) {
         field("shift", std::to_string(s.shift));
+    }
+    if (takes(optionid::marks)) {
         field("marks", state.marks ? "on" : "none");
         field("titlemark", state.titlemark ? "1" : "0");
         field("bodymark", state.bodymark ? "1" : "0");
+    }
+    if (takes(optionid::title)) {
         field("title", boxtext(state.middle.cells));
+    }
+    if (takes(optionid::school)) {
         field("school", boxtext(state.lower.cells));
     }
     field("heading", w.heading);
     field("class", w.classname);
     field("name", w.name);
     field("body", w.body);
+    field("face", wordof(facewords, w.face));
+    field("practice", wordof(practicewords, w.practice));
     std::string names;
     for (const std::string& name : w.roster) {
         names += name + "\n";
@@ -521,26 +589,32 @@ bool savedocumenttext(std::string_view bytes) {
     // The steps a document's reader takes, in its order, from the start state.
     panelstate state = startstate();
     applylayout(state, s.layout);
-    const bool fixed = s.layout == layoutkind::fixed;
-    const bool b4 = fixed || s.layout == layoutkind::landscape;
-    if (fixed) {
+    const auto takes = [&s](optionid id) { return optionof(id).takes(s.layout); };
+    if (takes(optionid::format)) {
         state.fixedformat = s.fixedformat;
-    } else {
+    }
+    if (takes(optionid::cell)) {
         setcellside(state, s.cellside);
     }
-    if (!b4) {
+    if (takes(optionid::bind)) {
         state.bindshift = s.bindshift;
     }
     applydirection(state, s.direction);
     applylinestyle(state, s.linestyle);
     setlinewidth(state, s.linewidth);
     state.linecolor = s.linecolor;
-    if (b4) {
+    if (takes(optionid::shift)) {
         setshift(state, s.shift);
+    }
+    if (takes(optionid::marks)) {
         applymarks(state, s.marks);
         state.titlemark = s.titlemark;
         state.bodymark = s.bodymark;
+    }
+    if (takes(optionid::title)) {
         state.middle.cells.assign(s.middletext.begin(), s.middletext.end());
+    }
+    if (takes(optionid::school)) {
         state.lower.cells.assign(s.lowertext.begin(), s.lowertext.end());
     }
     state.writing = std::move(w);
@@ -641,6 +715,26 @@ __attribute__((export_name("mw_file"))) const char* mw_file() {
 
 __attribute__((export_name("mw_filelength"))) std::size_t mw_filelength() {
     return fileanswer.size();
+}
+
+// The table of options (optiontabletext), then a line "rule" and one line for each of the
+// school's choices: key, values joined by "|", caption, the values' captions joined by "|",
+// fields separated by tabs. The page's form takes its enabling, ranges and words from it.
+__attribute__((export_name("mw_options"))) int mw_options() {
+    std::string out = masuwaku::optiontabletext() + "rule\n";
+    for (const masuwaku::rulechoice& choice : masuwaku::rulechoices()) {
+        const auto joined = [](const std::vector<std::string_view>& parts) {
+            std::string text;
+            for (const std::string_view part : parts) {
+                text += (text.empty() ? "" : "|") + std::string(part);
+            }
+            return text;
+        };
+        out += std::string(choice.key) + '\t' + joined(choice.values) + '\t' +
+               std::string(choice.caption) + '\t' + joined(choice.valuecaptions) + '\n';
+    }
+    fileanswer = std::move(out);
+    return 1;
 }
 
 // Each sheet's key, 16 characters a sheet in order.

@@ -132,8 +132,8 @@
     // would drop that part; empty when the whole file was read.
     function notice(name, result) {
         if (result.stop === 'toomany') {
-            return name + 'には100件を超えるデータがあります。最初の100件だけを読み込みました。' +
-                '保存すると、101件目からのデータはなくなります。';
+            return name + 'には' + maxrecords + '件を超えるデータがあります。最初の' + maxrecords +
+                '件だけを読み込みました。保存すると、' + (maxrecords + 1) + '件目からのデータはなくなります。';
         }
         if (result.stop === 'badtext') {
             return name + 'の' + result.records.length +

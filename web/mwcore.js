@@ -144,7 +144,35 @@
             return ok ? {ok, text: decoder.decode(answer)} : {ok, key: decoder.decode(answer)};
         }
 
-        return {run, readtext, opendocument, savedocument};
+        // The table of options the form is made from: {options: {key: {key, type, place, start,
+        // low, high, layouts, words, caption, wordcaptions}}, order: [keys], rules: [{key, values,
+        // caption, valuecaptions}]}.
+        function options() {
+            x.mw_options();
+            const text = decoder.decode(new Uint8Array(x.memory.buffer, x.mw_file(), x.mw_filelength()));
+            const split = (field, by) => (field ? field.split(by) : []);
+            const out = {options: {}, order: [], rules: []};
+            let rules = false;
+            for (const line of text.split('\n')) {
+                if (!line) continue;
+                if (line === 'rule') {
+                    rules = true;
+                    continue;
+                }
+                const f = line.split('\t');
+                if (rules) {
+                    out.rules.push({key: f[0], values: split(f[1], '|'), caption: f[2], valuecaptions: split(f[3], '|')});
+                    continue;
+                }
+                out.options[f[0]] = {key: f[0], type: f[1], place: f[2], start: f[3], low: Number(f[4]),
+                    high: Number(f[5]), layouts: split(f[6], ','), words: split(f[7], '|'), caption: f[8],
+                    wordcaptions: split(f[9], '|')};
+                out.order.push(f[0]);
+            }
+            return out;
+        }
+
+        return {run, readtext, opendocument, savedocument, options};
     }
 
     const api = {load};

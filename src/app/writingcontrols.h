@@ -31,6 +31,8 @@ struct writingcontrols {
     QSpinBox* firstnumber = nullptr; // UpDown1: the first number
     QLabel* count = nullptr;         // Label24: "N字　M行　K枚"
     QLabel* warning = nullptr;       // Label25: a heading or name too long, in red
+    QComboBox* face = nullptr;       // Comboface: 書体
+    QComboBox* practice = nullptr;   // Combopractice: 練習用紙
     QGroupBox* rulesframe = nullptr; // Framerules: 書き方の決まり
     // One box a choice, in the order of rulechoices(); each item's data is the value as the
     // command line spells it.

@@ -7,6 +7,7 @@
 #include "output/emojiface.h"
 #include "output/fonts.h"
 #include "render/drawsurface.h"
+#include "render/optiontable.h"
 #include "render/optionwords.h"
 #include "render/ruby.h"
 
@@ -33,6 +34,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
+#include <tuple>
 #include <utility>
 
 namespace masuwaku {
@@ -112,30 +114,27 @@ void setspacedtext(QTextEdit* box, const QString& text) {
     doc->setModified(false);
 }
 
-// The boxes of 書き方の決まり, in the order of rulechoices(): the caption, the box's name, and
-// each value's words.
-struct rulebox {
-    std::string_view key;
-    const char16_t* caption;
-    const char16_t* name;
-    std::array<std::pair<std::string_view, const char16_t*>, 3> values;
-};
-const std::array<rulebox, 5> ruleboxes{{
-    {"heading-cell",
-     u"題名の位置",
-     u"Comboheading",
-     {{{"4", u"4マス目"}, {"3", u"3マス目"}, {"centre", u"中央"}}}},
-    {"bang-space", u"！？の後", u"Combobang", {{{"yes", u"1マスあける"}, {"no", u"あけない"}}}},
-    {"title-line",
-     u"題名がないとき",
-     u"Combotitleline",
-     {{{"keep", u"1行目をあける"}, {"use", u"名前を1行目に"}}}},
-    {"line-top", u"行頭の小さな字", u"Combolinetop", {{{"allow", u"許す"}, {"avoid", u"避ける"}}}},
-    {"digits", u"数字", u"Combodigits", {{{"pair", u"2字で1マス"}, {"single", u"1字で1マス"}}}},
-}};
+// The names of the boxes of 書き方の決まり, in the order of rulechoices(), which holds their
+// captions and values.
+constexpr std::array<const char*, 5> ruleboxnames{"Comboheading", "Combobang", "Combotitleline",
+                                                  "Combolinetop", "Combodigits"};
 
 QString fromview(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// A box of an option's words, each item shown by its caption with the word as its data.
+QComboBox* choicebox(const char* name, const optionspec& option) {
+    auto* combo = new QComboBox;
+    combo->setObjectName(QString::fromLatin1(name));
+    combo->setAccessibleName(fromview(option.caption));
+    combo->setFocusPolicy(Qt::StrongFocus);
+    for (std::size_t i = 0; i < option.words.size(); ++i) {
+        combo->addItem(
+            fromview(i < option.wordcaptions.size() ? option.wordcaptions[i] : option.words[i]),
+            fromview(option.words[i]));
+    }
+    return combo;
 }
 
 } // namespace
@@ -237,23 +236,34 @@ QWidget* settingspanel::writingtab() {
     w.rulesframe = new QGroupBox(QStringLiteral("書き方の決まり"));
     w.rulesframe->setObjectName(QStringLiteral("Framerules"));
     auto* choices = new QFormLayout(w.rulesframe);
-    for (std::size_t i = 0; i < ruleboxes.size(); ++i) {
-        const rulebox& made = ruleboxes[i];
+    const std::vector<rulechoice>& rules = rulechoices();
+    static_assert(ruleboxnames.size() == std::tuple_size_v<decltype(w.rules)>);
+    for (std::size_t i = 0; i < w.rules.size() && i < rules.size(); ++i) {
+        const rulechoice& made = rules[i];
         auto* combo = new QComboBox;
-        combo->setObjectName(QString::fromUtf16(made.name));
-        combo->setAccessibleName(QString::fromUtf16(made.caption));
+        combo->setObjectName(QString::fromLatin1(ruleboxnames[i]));
+        combo->setAccessibleName(fromview(made.caption));
         combo->setFocusPolicy(Qt::StrongFocus);
-        for (const auto& [value, words] : made.values) {
-            if (!value.empty()) {
-                combo->addItem(QString::fromUtf16(words), fromview(value));
-            }
+        for (std::size_t v = 0; v < made.values.size(); ++v) {
+            combo->addItem(
+                fromview(v < made.valuecaptions.size() ? made.valuecaptions[v] : made.values[v]),
+                fromview(made.values[v]));
         }
         // Alt and the box's number, 1 to 5 from the top.
-        choices->addRow(QStringLiteral("%1(&%2)").arg(QString::fromUtf16(made.caption)).arg(i + 1),
-                        combo);
+        choices->addRow(QStringLiteral("%1(&%2)").arg(fromview(made.caption)).arg(i + 1), combo);
         w.rules[i] = combo;
     }
+    // 書体 and 練習用紙: how the composition is written out.
+    auto* writtenout = new QFormLayout;
+    w.face = choicebox("Comboface", optionof(optionid::face));
+    w.practice = choicebox("Combopractice", optionof(optionid::practice));
+    w.practice->setToolTip(QStringLiteral("なぞり書き：本文を薄い灰色で印刷します。視写：本文の行の"
+                                          "隣に、書き写す空の行を設けます。"));
+    writtenout->addRow(fromview(optionof(optionid::face).caption), w.face);
+    writtenout->addRow(fromview(optionof(optionid::practice).caption), w.practice);
     commands->insertSpacing(commands->count() - 1, 12); // above the stretch
+    commands->insertLayout(commands->count() - 1, writtenout);
+    commands->insertSpacing(commands->count() - 1, 12);
     commands->insertWidget(commands->count() - 1, w.rulesframe);
 
     auto* row = new QHBoxLayout;
@@ -351,6 +361,16 @@ void settingspanel::bindwriting() {
             [this](bool on) { act([on](panelstate& s) { s.writing.classset = on; }); });
     connect(w.firstnumber, &QSpinBox::valueChanged, this,
             [this](int n) { act([n](panelstate& s) { s.writing.firstnumber = n; }); });
+    connect(w.face, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (!showing && index >= 0) {
+            act([index](panelstate& s) { s.writing.face = facewords[index].value; });
+        }
+    });
+    connect(w.practice, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (!showing && index >= 0) {
+            act([index](panelstate& s) { s.writing.practice = practicewords[index].value; });
+        }
+    });
     // A choice counts again at once, and is remembered for the next run.
     for (std::size_t i = 0; i < w.rules.size(); ++i) {
         QComboBox* combo = w.rules[i];
@@ -358,8 +378,8 @@ void settingspanel::bindwriting() {
             if (showing) {
                 return;
             }
-            const std::string keyvalue =
-                std::string(ruleboxes[i].key) + "=" + combo->currentData().toString().toStdString();
+            const std::string keyvalue = std::string(rulechoices()[i].key) + "=" +
+                                         combo->currentData().toString().toStdString();
             act([&keyvalue](panelstate& s) { parserule(keyvalue, s.writing.rules); });
             emit ruleschosen(current.writing.rules);
         });
@@ -412,9 +432,16 @@ void settingspanel::refreshwriting() {
                                          (s.roster.size() > 3 ? QStringLiteral("…") : QString())));
     for (std::size_t i = 0; i < w.rules.size(); ++i) {
         const int index =
-            w.rules[i]->findData(QString::fromStdString(rulevalue(s.rules, ruleboxes[i].key)));
+            w.rules[i]->findData(QString::fromStdString(rulevalue(s.rules, rulechoices()[i].key)));
         if (index >= 0 && w.rules[i]->currentIndex() != index) {
             w.rules[i]->setCurrentIndex(index);
+        }
+    }
+    for (const auto& [combo, word] : {std::pair{w.face, wordof(facewords, s.face)},
+                                      std::pair{w.practice, wordof(practicewords, s.practice)}}) {
+        const int index = combo->findData(fromview(word));
+        if (index >= 0 && combo->currentIndex() != index) {
+            combo->setCurrentIndex(index);
         }
     }
     describeboxes();
@@ -430,7 +457,7 @@ constexpr std::size_t countatonce = 64 * 1024;
 bool samecount(const writingstate& a, const writingstate& b) {
     return a.heading == b.heading && a.classname == b.classname && a.name == b.name &&
            a.body == b.body && a.classset == b.classset && a.roster == b.roster &&
-           a.rules == b.rules;
+           a.rules == b.rules && a.practice == b.practice;
 }
 
 } // namespace

@@ -800,6 +800,43 @@ TEST_F(writingtab, eachchoiceisaboxreachedbytab) {
     }
 }
 
+// 書体 and 練習用紙: a box each, named for a screen reader, offering the table's words by their
+// captions; a choice goes into the composition, and the composition's shows in the box.
+TEST_F(writingtab, faceandpracticeboxes) {
+    struct boxcase {
+        const char* name;
+        QString accessible;
+        QStringList captions;
+    };
+    const boxcase boxes[] = {
+        {"Comboface",
+         QStringLiteral("書体"),
+         {QStringLiteral("明朝体"), QStringLiteral("教科書体"), QStringLiteral("UD書体")}},
+        {"Combopractice",
+         QStringLiteral("練習用紙"),
+         {QStringLiteral("なし"), QStringLiteral("なぞり書き"), QStringLiteral("視写"),
+          QStringLiteral("なぞり書きと視写")}},
+    };
+    for (const boxcase& c : boxes) {
+        auto* combo = get<QComboBox>(c.name);
+        EXPECT_EQ(combo->accessibleName(), c.accessible);
+        QStringList shown;
+        for (int item = 0; item < combo->count(); ++item) {
+            shown << combo->itemText(item);
+        }
+        EXPECT_EQ(shown, c.captions) << c.name;
+        EXPECT_EQ(combo->currentIndex(), 0) << c.name;
+    }
+    get<QComboBox>("Comboface")->setCurrentIndex(1);
+    get<QComboBox>("Combopractice")->setCurrentIndex(3);
+    const writingstate& chosen = w.window->panel()->state().writing;
+    EXPECT_EQ(chosen.face, typeface::kyokasho);
+    EXPECT_EQ(chosen.practice, (practicesheet{true, true}));
+    const documentrequest request = documentrequestof(chosen, w.window->panel()->readsettings());
+    EXPECT_EQ(request.text.face, typeface::kyokasho);
+    EXPECT_EQ(request.text.practice, (practicesheet{true, true}));
+}
+
 // Each choice counts again at once as the core counts with it: a text for each where the choice
 // changes the lines or the warning.
 TEST_F(writingtab, achoicecountsagainatonce) {

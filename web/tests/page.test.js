@@ -300,8 +300,7 @@ test('the page in headless Chromium', async (t) => {
 
         await t.test('puts 組 and the school\'s choices in the form, the address and the sheets', async () => {
             const page = await open(b, site.base, 'class=' + encodeURIComponent('三年二組') + '&name=' + encodeURIComponent('山田') +
-                '&body=12&rule=' + encodeURIComponent('digits=single') + '&rule=' + encodeURIComponent('heading-cell=centre') +
-                '&rule=' + encodeURIComponent('margin=1'));
+                '&body=12&rule=' + encodeURIComponent('digits=single') + '&rule=' + encodeURIComponent('heading-cell=centre'));
             watch(page);
             assert.deepEqual(await page.evaluate(() => ['class', 'rule-digits', 'rule-heading-cell', 'rule-bang-space']
                 .map((id) => document.getElementById(id).value)), ['三年二組', 'single', 'centre', 'yes']);
