@@ -124,6 +124,18 @@ TEST_F(writingtab, typingupdatesthecount) {
     EXPECT_EQ(w.window->panel()->state().writing.body, "花がさいた。\n「はい。」");
 }
 
+// An emoji takes one cell and is said nowhere; one no installed face has (U+1FAFF stands for an
+// emoji newer than the face) is named under the count, and goes with it.
+TEST_F(writingtab, anemojinofacehasisnamedunderthecount) {
+    body()->setPlainText(QStringLiteral("きょうは👍🏽🇯🇵👨\u200D👩\u200D👧"));
+    EXPECT_EQ(count(), QStringLiteral("7字　1行　1枚"));
+    EXPECT_TRUE(warning().isEmpty()) << warning().toStdString();
+    body()->setPlainText(QStringLiteral("きょうは\U0001FAFFと😀"));
+    EXPECT_EQ(warning(), QStringLiteral("「\U0001FAFF」を表せる書体がないため〓で印刷します"));
+    body()->setPlainText(QStringLiteral("きょうは😀"));
+    EXPECT_TRUE(warning().isEmpty()) << warning().toStdString();
+}
+
 // Another paper or format counts the same text again at once, and the text stays.
 TEST_F(writingtab, alayoutchangekeepsthetextandcountsagain) {
     const QString text = repeated(QStringLiteral("あ"), 450);
@@ -242,7 +254,11 @@ TEST_F(writingtab, aclasssetpreviewsthefirstpupilandprintsasonejob) {
 
     QFile::remove(printedpath());
     w.window->output().dialog = [](QPrinter&, QWidget*) { return true; };
+    w.answers.answer = QMessageBox::Yes;
     w.window->findChild<QAction*>(QStringLiteral("insatsume"))->trigger();
+    ASSERT_EQ(w.answers.asked.size(), 1u);
+    EXPECT_EQ(w.answers.asked[0].text,
+              QStringLiteral("名簿の全員分、3人　6枚（1人 2枚）を印刷しますか？"));
     ASSERT_TRUE(cups->waitidle()) << cups->errorlog().toStdString();
     const pdfsummary pdf = summarisepdf(printedpath());
     ASSERT_EQ(pdf.pages, 3 * 2) << pdf.info.toStdString();
@@ -384,7 +400,8 @@ TEST_F(writingtab, rostersmixedfilesandcontrolcharacters) {
     get<QPushButton>("Command16")->click();
     EXPECT_EQ(w.window->panel()->state().writing.roster,
               (std::vector<std::string>{"青木　太郎", "井上 次郎"}));
-    EXPECT_EQ(get<QLabel>("Label26")->text(), QStringLiteral("3-2.csv（2人）"));
+    EXPECT_EQ(get<QLabel>("Label26")->text(),
+              QStringLiteral("3-2.csv（2人：青木　太郎、井上 次郎）"));
 
     chosen = mixed;
     for (const char* button : {"Command16", "Command14"}) {
