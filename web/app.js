@@ -25,6 +25,8 @@
         box.appendChild(p);
     }
     window.masuwakualert = masuwakualert;
+    // 印刷の調整 (calibration.js) draws with the same core and the form's settings.
+    window.masuwakupage = {core: () => core, options: () => options()};
 
     // A write to the browser's storage that failed: said when the storage is full; a browser
     // that keeps nothing at all (a private window, storage turned off) is no news to its user.
