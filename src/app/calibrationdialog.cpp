@@ -207,7 +207,7 @@ void calibrationdialog::showkept() {
 void calibrationdialog::measure() {
     madeok = false;
     rulermeasures m;
-    std::optional<double>* slots[] = {&m.squarewidth, &m.squareheight, &m.linelength, &m.left,
+    std::optional<double>* targets[] = {&m.squarewidth, &m.squareheight, &m.linelength, &m.left,
                                       &m.top,         &m.right,        &m.bottom};
     for (std::size_t i = 0; i < measures.size(); ++i) {
         const typedmeasure read = reading(measures[i]->text());
@@ -217,7 +217,7 @@ void calibrationdialog::measure() {
             keepbutton->setEnabled(false);
             return;
         }
-        *slots[i] = read.value;
+        *targets[i] = read.value;
     }
     const correctionresult made = makecorrection(paper, m);
     if (made.problem == measurefault::none) {
