@@ -25,6 +25,8 @@
         box.appendChild(p);
     }
     window.masuwakualert = masuwakualert;
+    // 印刷の調整 (calibration.js) draws with the same core and the form's settings.
+    window.masuwakupage = {core: () => core, options: () => options()};
 
     // An alert whose cause is gone (a storage that takes writes again): taken back.
     function masuwakuwithdraw(text) {

@@ -16,6 +16,7 @@
 #include "panel/documentfile.h"
 #include "panel/panelstate.h"
 #include "panel/writingstate.h"
+#include "render/correction.h"
 #include "render/documentservice.h"
 #include "render/exportformat.h"
 #include "render/optiontable.h"
@@ -467,6 +468,72 @@ answer run(std::string_view bytes) {
 // The answer of the file calls: a text read, a document's fields or text, or why not.
 std::string fileanswer;
 
+// The calibration sheet on the paper of the request's layout, as SVG; with "correction"
+// (X,Y,DX,DY) drawn through it.
+bool calibrationsheet(std::string_view bytes) {
+    const request r(bytes);
+    const sheetpage page = calibrationpage(settingsof(r));
+    const paperinfo paper = makesheetgeometry(page.settings).paper();
+    printcorrection correction;
+    if (r.has("correction")) {
+        const std::optional<printcorrection> given = readcorrection(r.text("correction"));
+        if (!given || checkcorrection(*given) != correctionfault::none) {
+            fileanswer = "correction";
+            return false;
+        }
+        correction = *given;
+    }
+    svgsurface surface(paper.widthmm, paper.heightmm, defaultdpi(exportformat::svg), correction);
+    drawpage(page, surface);
+    fileanswer = surface.finish();
+    return true;
+}
+
+// A correction for the page: "X,Y,DX,DY", a tab and its words. From "correction", checked, or
+// else from the ruler's measures of the calibration sheet on the request's paper
+// (squarewidth, squareheight, linelength, left, top, right, bottom, in mm, each may be left
+// out); refused, why in the page's words.
+bool correctionof(std::string_view bytes) {
+    const request r(bytes);
+    correctionresult made;
+    if (r.has("correction")) {
+        const std::optional<printcorrection> given = readcorrection(r.text("correction"));
+        if (!given) {
+            fileanswer = "調整の値が読めません。";
+            return false;
+        }
+        made.correction = *given;
+        made.fault = checkcorrection(*given);
+        made.problem =
+            made.fault == correctionfault::none ? measurefault::none : measurefault::outofrange;
+    } else {
+        rulermeasures m;
+        const std::pair<const char*, std::optional<double>*> keys[] = {
+            {"squarewidth", &m.squarewidth}, {"squareheight", &m.squareheight},
+            {"linelength", &m.linelength},   {"left", &m.left},
+            {"top", &m.top},                 {"right", &m.right},
+            {"bottom", &m.bottom}};
+        for (const auto& [key, slot] : keys) {
+            const std::string text = r.text(key);
+            if (text.empty()) {
+                continue;
+            }
+            *slot = readdecimal(text);
+            if (!*slot) {
+                fileanswer = "「" + text + "」は数ではありません。";
+                return false;
+            }
+        }
+        made = makecorrection(makesheetgeometry(settingsof(r)).paper(), m);
+    }
+    if (made.problem != measurefault::none) {
+        fileanswer = measurewords(made);
+        return false;
+    }
+    fileanswer = correctiontext(made.correction) + "\t" + correctionwords(made.correction);
+    return true;
+}
+
 // A body file's bytes as the windows read them: the text, or why it is refused, in the windows'
 // words.
 bool decodebody(std::string_view bytes) {
@@ -707,6 +774,17 @@ __attribute__((export_name("mw_opendocument"))) int mw_opendocument(const char* 
 __attribute__((export_name("mw_savedocument"))) int mw_savedocument(const char* bytes,
                                                                     std::size_t n) {
     return masuwaku::savedocumenttext(std::string_view(bytes, n)) ? 1 : 0;
+}
+
+// mw_calibration: the calibration sheet's SVG for a request; mw_correction: a correction from a
+// ruler's measures or as kept, "X,Y,DX,DY", a tab and its words, or why not.
+__attribute__((export_name("mw_calibration"))) int mw_calibration(const char* bytes,
+                                                                  std::size_t n) {
+    return masuwaku::calibrationsheet(std::string_view(bytes, n)) ? 1 : 0;
+}
+
+__attribute__((export_name("mw_correction"))) int mw_correction(const char* bytes, std::size_t n) {
+    return masuwaku::correctionof(std::string_view(bytes, n)) ? 1 : 0;
 }
 
 __attribute__((export_name("mw_file"))) const char* mw_file() {

@@ -172,7 +172,27 @@
             return out;
         }
 
-        return {run, readtext, opendocument, savedocument, options};
+        // The calibration sheet of the fields' paper as SVG text, through fields.correction
+        // when given; null when that correction is refused.
+        function calibrationsheet(fields) {
+            const [at, size] = put(fields);
+            const {ok, answer} = filecall(x.mw_calibration, at, size);
+            return ok ? decoder.decode(answer) : null;
+        }
+
+        // A correction from a ruler's measures on the fields' paper (squarewidth, squareheight,
+        // linelength, left, top, right, bottom) or, with fields.correction, that one checked:
+        // {ok, correction: 'X,Y,DX,DY', words}, or {ok: false, words} saying why not.
+        function correction(fields) {
+            const [at, size] = put(fields);
+            const {ok, answer} = filecall(x.mw_correction, at, size);
+            const text = decoder.decode(answer);
+            if (!ok) return {ok, words: text};
+            const tab = text.indexOf('\t');
+            return {ok, correction: text.slice(0, tab), words: text.slice(tab + 1)};
+        }
+
+        return {run, readtext, opendocument, savedocument, options, calibrationsheet, correction};
     }
 
     const api = {load};

@@ -14,6 +14,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -79,6 +80,14 @@ QWidget* settingspanel::basictab() {
     left->addWidget(customframes());
 
     right->addWidget(ruleframes());
+
+    // The printer's own correction, found with a ruler: kept for the printer, not the sheet.
+    auto* calibration = new QPushButton(QStringLiteral("印刷の調整..."));
+    calibration->setObjectName(QStringLiteral("calibrationbutton"));
+    calibration->setAccessibleDescription(
+        QStringLiteral("調整用紙を印刷して定規で測り、プリンタの拡大・縮小とずれを直します。"));
+    connect(calibration, &QPushButton::clicked, this, &settingspanel::calibrationasked);
+    right->addWidget(calibration, 0, Qt::AlignRight);
     return page;
 }
 

@@ -294,8 +294,9 @@ commandline parse(const std::vector<std::string>& args) {
     const auto has = [&](const char* option) { return given.contains(option); };
     if (has("--document")) {
         // The document holds the sheet and the composition: only what to do with them is given.
-        static const std::set<std::string> withdocument{
-            "--document", "--export", "--print", "--printer", "--copies", "--dpi", "--count"};
+        static const std::set<std::string> withdocument{"--document", "--export",    "--print",
+                                                        "--printer",  "--copies",    "--dpi",
+                                                        "--count",    "--correction"};
         std::vector<std::string> options;
         for (const auto& [option, value] : given) {
             options.push_back(option);
@@ -324,6 +325,44 @@ commandline parse(const std::vector<std::string>& args) {
         if (given.empty()) {
             return cmd;
         }
+    }
+    if (has("--calibration")) {
+        // A sheet of figures to measure: nothing is written into it, and nothing counted.
+        static const std::set<optionid> composition{
+            optionid::text,     optionid::heading,      optionid::classname, optionid::name,
+            optionid::roster,   optionid::rostercolumn, optionid::sheets,    optionid::number,
+            optionid::nonumber, optionid::count,        optionid::document,  optionid::face,
+            optionid::practice};
+        for (const auto& [option, value] : given) {
+            const optionspec* spec = optionnamed(std::string_view(option).substr(2));
+            if (spec != nullptr && composition.contains(spec->id)) {
+                throw badinput{option + " cannot be given with --calibration: the calibration "
+                                        "sheet holds nothing but its figures"};
+            }
+        }
+        if (rulegiven) {
+            throw badinput{"--rule cannot be given with --calibration: the calibration sheet "
+                           "holds nothing but its figures"};
+        }
+        cmd.calibration = true;
+    }
+    if (has("--correction")) {
+        const std::string& text = given["--correction"];
+        const std::optional<printcorrection> read = readcorrection(text);
+        if (!read) {
+            throw badinput{"--correction accepts X,Y,DX,DY (for example 98.5,101,1.5,-0.5), not '" +
+                           text + "'"};
+        }
+        static constexpr const char* values[] = {"", "X, the scale across,", "Y, the scale down,",
+                                                 "DX, the shift right,", "DY, the shift down,"};
+        const correctionfault fault = checkcorrection(*read);
+        if (fault != correctionfault::none) {
+            const bool scale = fault == correctionfault::scalex || fault == correctionfault::scaley;
+            throw badinput{"--correction: " + std::string(values[static_cast<int>(fault)]) +
+                           (scale ? " accepts 90 to 110 %" : " accepts -10 to 10 mm") + ", not '" +
+                           text + "'"};
+        }
+        cmd.correction = *read;
     }
     if (has("--print")) {
         if (has("--export")) {
@@ -776,7 +815,8 @@ std::string helpentry(const optionspec& spec) {
 bool sheetentry(const optionspec& spec) {
     return spec.place == optionplace::sheet || spec.place == optionplace::centre ||
            spec.id == optionid::titlerecord || spec.id == optionid::schoolrecord ||
-           spec.id == optionid::datadir || spec.id == optionid::dpi;
+           spec.id == optionid::datadir || spec.id == optionid::dpi ||
+           spec.id == optionid::calibration || spec.id == optionid::correction;
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // arguments. A composition (--text, --heading, --name) is written into the grid, over as many
 // numbered sheets as it takes, once for every name of a class roster.
 
+#include "render/correction.h"
 #include "render/documentservice.h"
 #include "render/exportformat.h"
 #include "render/outcome.h"
@@ -46,6 +47,8 @@ struct commandline {
     schoolrules rules;      // --rule KEY=VALUE, each
     typeface face = typeface::mincho; // --face
     practicesheet practice;           // --practice
+    bool calibration = false;         // --calibration: the calibration sheet of the layout
+    printcorrection correction = {};  // --correction: the printer's, on every sheet
     // --document: a document the windows saved, which holds the sheet and the composition.
     std::string documentfile;
     // Set when the document is read: what of its text no sheet prints and was left out, said

@@ -19,7 +19,8 @@ extern "C" __attribute__((visibility("default"))) int masuwaku_export(int argc, 
     // PDF and PNG need Qt's fonts, and so an application object, but no display; an SVG needs
     // them to name the face of a character's chosen form.
     const std::unique_ptr<QGuiApplication> app = headlessapplication(argc, argv);
-    if (const outcome<void> written = exportset(call->sheets, call->path, call->format, call->dpi);
+    if (const outcome<void> written =
+            exportset(call->sheets, call->path, call->format, call->dpi, nullptr, call->correction);
         !written) {
         call->error = written.message();
         return 1;

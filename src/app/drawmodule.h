@@ -22,6 +22,7 @@ struct exportcall {
     double dpi;
     std::string error;
     std::vector<std::string> missing = {}; // cells no installed face can draw, each once
+    printcorrection correction = {};       // --correction
 };
 
 // The lists' folder a run asks for: given, the folder named on the command line; folder, the one

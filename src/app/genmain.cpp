@@ -2,6 +2,7 @@
 
 #include "aboutbox.h"
 #include "appresources.h"
+#include "calibrationdialog.h"
 #include "helpwindow.h"
 #include "settingspanel.h"
 #include "singlecopy.h"
@@ -12,6 +13,7 @@
 #include "documentfiles.h"
 #include "render/optionwords.h"
 #include "render/ruby.h"
+#include "render/sheetgeometry.h"
 #include "writingfiles.h"
 
 #include <QCloseEvent>
@@ -366,6 +368,7 @@ bool genmain::Form_Load(singlecopy& lock) {
     settingstabs->refresh();
     connect(settingstabs, &settingspanel::ruleschosen, this, &rememberrules);
     connect(settingstabs, &settingspanel::directionchosen, this, &rememberdirection);
+    connect(settingstabs, &settingspanel::calibrationasked, this, &genmain::calibrationcommand);
     settingstabs->setCurrentIndex(0);
     statusline->settext(1, printerpanel(QPrinterInfo::defaultPrinterName(),
                                         !QPrinterInfo::availablePrinterNames().isEmpty()));
@@ -396,6 +399,20 @@ void genmain::previewcommand() {
 
 void genmain::printcommand() {
     outputs.print();
+}
+
+void genmain::calibrationcommand() {
+    const paperinfo paper = makesheetgeometry(settingstabs->readsettings()).paper();
+    calibrationdialog* shown = nullptr;
+    calibrationdialog dialog(
+        printernames(), outputs.printer().printerName(), paper,
+        [this, &shown](const QString& printer, const printcorrection& correction) {
+            const printresult printed = outputs.printcalibration(printer, correction, shown);
+            return printed.ok() && printed.value() == printoutcome::printed;
+        },
+        this);
+    shown = &dialog;
+    dialog.exec();
 }
 
 void genmain::exportcommand() {

@@ -59,6 +59,8 @@ public:
     // Print, preview and export, with the printer and file dialogs a test answers.
     outputcommands& output() { return outputs; }
     void exitcommand();
+    // 印刷の調整...: the calibration of the printer print jobs go to, modal.
+    void calibrationcommand();
     void helpcommand();
     void aboutcommand();
 

@@ -19,7 +19,8 @@ extern "C" __attribute__((visibility("default"))) int masuwaku_print(int argc, c
     using namespace masuwaku;
     // Fonts and the printer plugin need an application object, but no display.
     const std::unique_ptr<QGuiApplication> app = headlessapplication(argc, argv);
-    const unattendedprint request{QString::fromLocal8Bit(call->printer.c_str()), call->copies};
+    const unattendedprint request{QString::fromLocal8Bit(call->printer.c_str()), call->copies,
+                                  call->correction};
     if (const outcome<void> printed = printunattended(call->sheets, request); !printed) {
         call->error = printed.message();
         return 1;

@@ -2,6 +2,7 @@
 // The windows and printing live in a module of their own, loaded only when they are wanted: an
 // export or --help starts without Qt's widgets, its printing support and the printing system.
 
+#include "render/correction.h"
 #include "render/sheetset.h"
 
 #include <filesystem>
@@ -15,6 +16,7 @@ struct printcall {
     std::string printer; // empty: the default printer
     int copies = 1;
     std::string error;
+    printcorrection correction = {}; // --correction
 };
 
 inline constexpr const char* guimodulename = "masuwaku-gui.so";
@@ -22,7 +24,7 @@ inline constexpr const char* guimodulename = "masuwaku-gui.so";
 // The build a module is of: the program's version and the shape of what crosses into it (raise
 // the number when printcall or an entry point's arguments change). The program loads only a
 // module that says the same as it; both take the sheets' types from the one shared render library.
-#define MASUWAKU_GUI_INTERFACE "2"
+#define MASUWAKU_GUI_INTERFACE "3"
 inline constexpr const char* guibuild = MASUWAKU_VERSION "/" MASUWAKU_GUI_INTERFACE;
 
 } // namespace masuwaku

@@ -104,7 +104,8 @@ int exportsheets(int argc, char** argv, const masuwaku::commandline& cmd,
     // Qt. Anything else is drawn by Qt's painter, in its module.
     // An emoji too, to say whether the faces here have it.
     if (cmd.format == exportformat::svg && !choosesforms(sheets) && !hasemoji(sheets)) {
-        if (const outcome<void> written = writesetfiles(svgfiles(sheets, cmd.dpi, {}), path);
+        if (const outcome<void> written =
+                writesetfiles(svgfiles(sheets, cmd.dpi, {}, cmd.correction), path);
             !written) {
             say(printable(written.message()));
             return 1;
@@ -116,6 +117,7 @@ int exportsheets(int argc, char** argv, const masuwaku::commandline& cmd,
         return 1;
     }
     exportcall call{sheets, path, cmd.format, cmd.dpi, {}};
+    call.correction = cmd.correction;
     const int status = draw(argc, argv, &call);
     if (status != 0) {
         say(printable(call.error));
@@ -136,6 +138,7 @@ int printsheets(int argc, char** argv, const masuwaku::commandline& cmd,
         return 1;
     }
     printcall call{sheets, cmd.printer, cmd.copies, {}};
+    call.correction = cmd.correction;
     const int status = print(argc, argv, &call);
     if (status != 0) {
         say("cannot print: " + printable(call.error));
@@ -288,7 +291,12 @@ int main(int argc, char** argv) {
     std::optional<documentresult> sheets;
     if (cmd.action == cliaction::exportsheet || cmd.action == cliaction::printsheet ||
         cmd.action == cliaction::count) {
-        sheets = sheetsof(cmd);
+        if (cmd.calibration) {
+            sheets = documentresult{};
+            sheets->pages = {calibrationpage(cmd.settings)};
+        } else {
+            sheets = sheetsof(cmd);
+        }
         if (!sheets) {
             return 2;
         }

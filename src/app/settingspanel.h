@@ -72,6 +72,8 @@ signals:
     void ruleschosen(const schoolrules& rules);
     // The teacher chose 縦書き or 横書き: the main window remembers it for the next run.
     void directionchosen(writingdirection direction);
+    // 印刷の調整... on the basic tab: the main window opens the printer's calibration.
+    void calibrationasked();
 
 private:
     struct sectionnames;

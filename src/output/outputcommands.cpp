@@ -1,6 +1,7 @@
 #include "outputcommands.h"
 
 #include "previewwindow.h"
+#include "printercorrections.h"
 #include "render/documentservice.h"
 #include "sheetexport.h"
 
@@ -102,6 +103,8 @@ printjob outputcommands::job(QWidget* parent) const {
     job.setstatus = setstatus;
     job.warn = printwarn;
     job.parent = parent;
+    // The correction kept for the printer the job goes to; an export takes none.
+    job.correction = storedcorrection;
     return job;
 }
 
@@ -140,6 +143,20 @@ printresult outputcommands::print() {
 
 printresult outputcommands::printsheets(const sheetset& pages, QWidget* parent) {
     printresult printed = masuwaku::printsheets(job(parent), printer(), pages);
+    if (!printed) {
+        tell(parent, "印刷できませんでした。\n" + printed.message());
+    }
+    return printed;
+}
+
+printresult outputcommands::printcalibration(const QString& printername,
+                                             const printcorrection& correction, QWidget* parent) {
+    printjob calibration = job(parent);
+    calibration.dialog = nullptr;
+    calibration.printername = printername;
+    calibration.correction = [correction](const QString&) { return correction; };
+    const sheetset sheet{calibrationpage(readsettings ? readsettings() : sheetsettings{})};
+    printresult printed = masuwaku::printsheets(calibration, printer(), sheet);
     if (!printed) {
         tell(parent, "印刷できませんでした。\n" + printed.message());
     }

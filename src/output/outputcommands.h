@@ -55,6 +55,11 @@ public:
     // The same command for sheets already made: what the preview window's print button prints,
     // with the dialog and the messages over parent.
     printresult printsheets(const sheetset& pages, QWidget* parent);
+    // The calibration sheet on the paper of the settings, on the named printer without its
+    // dialog, through the given correction (the identity: as the printer prints unaided). A
+    // failure is said through printwarn, over parent.
+    printresult printcalibration(const QString& printername, const printcorrection& correction,
+                                 QWidget* parent);
     // Opens the preview modally and returns when it is closed.
     void preview();
     // Saves the sheet as PDF, SVG or PNG, chosen by the file name; false when nothing

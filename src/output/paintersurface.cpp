@@ -21,9 +21,16 @@ QColor qcolor(int index) {
     const rgb c = palettecolor(index);
     return QColor(c.r, c.g, c.b);
 }
+
+// Scaled about the paper's top-left corner, then shifted, in device pixels.
+QTransform correctiontransform(const printcorrection& c, double scale) {
+    return QTransform(c.scalex / 100, 0, 0, c.scaley / 100, c.shiftx * scale, c.shifty * scale);
+}
+
 } // namespace
 
-paintersurface::paintersurface(QPainter& painter, double dpi, textlayer* layer)
+paintersurface::paintersurface(QPainter& painter, double dpi, textlayer* layer,
+                               const printcorrection& correction)
     : painter(painter), layer(layer), dpi(dpi), scale(dpi / 25.4),
       fontscale(dpi / std::max(1, painter.device()->logicalDpiY())), fontname(fontgothic) {
     painter.setRenderHint(QPainter::Antialiasing, false);
@@ -34,7 +41,9 @@ paintersurface::paintersurface(QPainter& painter, double dpi, textlayer* layer)
     // none at all for a pen equal to its own. The last group's transform is undone when its page
     // ends, yet the engine of the next job would still hold it and draw the rules there. The
     // transform set here and the pen left unset reach the engine with this page's first line.
-    painter.setWorldTransform(QTransform());
+    // A printer's correction is that transform: the groups' own are made on top of it.
+    painter.setWorldTransform(correctiontransform(correction, scale));
+    cosmetic = !identity(correction);
     painter.setPen(Qt::NoPen);
 }
 
@@ -170,6 +179,7 @@ void paintersurface::drawline(float x1, float y1, float x2, float y2, int color)
     if (linependirty || color != linepencolor) {
         linepen = QPen(qcolor(color));
         linepen.setWidth(penwidth);
+        linepen.setCosmetic(cosmetic);
         linepen.setCapStyle(Qt::SquareCap);
         linepen.setJoinStyle(Qt::MiterJoin);
         if (style == penstyle::dotted) {
@@ -315,13 +325,14 @@ void paintersurface::drawruby(const rubybox& ruby) {
     fontset = false;
 }
 
-void paintpage(QPainter& painter, double dpi, const sheetpage& page, textlayer* layer) {
-    paintersurface surface(painter, dpi, layer);
+void paintpage(QPainter& painter, double dpi, const sheetpage& page, textlayer* layer,
+               const printcorrection& correction) {
+    paintersurface surface(painter, dpi, layer, correction);
     surface.setfontname(fontgothic);
     drawpage(page, surface); // no matching kind: the page stays blank
 }
 
-QImage pageimage(const sheetpage& page, QSize size, double dpi) {
+QImage pageimage(const sheetpage& page, QSize size, double dpi, const printcorrection& correction) {
     QImage image(size, QImage::Format_RGB32);
     if (image.isNull()) {
         return image;
@@ -331,7 +342,7 @@ QImage pageimage(const sheetpage& page, QSize size, double dpi) {
     image.setDotsPerMeterY(dotspermetre);
     image.fill(Qt::white);
     QPainter painter(&image);
-    paintpage(painter, dpi, page);
+    paintpage(painter, dpi, page, nullptr, correction);
     return image;
 }
 

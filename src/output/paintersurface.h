@@ -3,6 +3,7 @@
 // Millimetres are mapped to device pixels here, once; the painter keeps an identity
 // transform so that pen widths stay in device pixels.
 
+#include "render/correction.h"
 #include "render/drawsurface.h"
 #include "render/glyphplacement.h"
 #include "render/repeatfilter.h"
@@ -24,8 +25,9 @@ class textlayer;
 class paintersurface final : public drawsurface {
 public:
     // dpi: device pixels per inch of the painter's device. A PDF's surfaces note what each glyph
-    // stands for in layer, for its text.
-    paintersurface(QPainter& painter, double dpi, textlayer* layer = nullptr);
+    // stands for in layer, for its text. A printer's correction is the painter's transform.
+    paintersurface(QPainter& painter, double dpi, textlayer* layer = nullptr,
+                   const printcorrection& correction = {});
 
     void setcolor(int index) override;
     void setpen(int width, penstyle style) override;
@@ -52,6 +54,9 @@ private:
     double dpi;
     double scale;     // device pixels per millimetre
     double fontscale; // device points per sheet point
+    // Under a printer's correction the rules keep their width in device pixels: scaled below
+    // one pixel, a rule would fall between the pixels of a picture.
+    bool cosmetic = false;
     QColor textcolor{Qt::black};
     int penwidth = 1;
     penstyle style = penstyle::solid;
@@ -73,10 +78,12 @@ private:
 
 // The one way a page reaches a Qt device: a surface of its own on the painter (a line is left out
 // only as a repeat on the same page) with the sheets' default face, the page drawn whole.
-void paintpage(QPainter& painter, double dpi, const sheetpage& page, textlayer* layer = nullptr);
+void paintpage(QPainter& painter, double dpi, const sheetpage& page, textlayer* layer = nullptr,
+               const printcorrection& correction = {});
 
 // A page as a picture of size pixels, white under the sheet, dpi pixels per inch both in the
 // drawing and in the picture's own resolution: a PNG sheet and the preview canvas.
-QImage pageimage(const sheetpage& page, QSize size, double dpi);
+QImage pageimage(const sheetpage& page, QSize size, double dpi,
+                 const printcorrection& correction = {});
 
 } // namespace masuwaku

@@ -200,6 +200,8 @@ jobresult runjob(const printjob& job, QPrinter& printer, const sheetset& set) {
     if (!painter.begin(&printer)) {
         return jobstop{stopcause::nostart, printernamed(printer), {}};
     }
+    const printcorrection correction =
+        job.correction ? job.correction(printer.printerName()) : printcorrection{};
     const sheetset blank{sheetpage{}};
     const sheetset& pages = set.empty() ? blank : set;
     for (std::size_t i = 0; i < pages.size(); ++i) {
@@ -208,7 +210,7 @@ jobresult runjob(const printjob& job, QPrinter& printer, const sheetset& set) {
             return jobstop{stopcause::nopage, printernamed(printer), QString::number(i + 1)};
         }
         // No matching kind: a blank page, and the job still ends.
-        paintpage(painter, printer.resolution(), pages[i], &layer);
+        paintpage(painter, printer.resolution(), pages[i], &layer, correction);
     }
     if (!painter.end()) {
         return jobstop{stopcause::notsent, printernamed(printer), {}};
@@ -272,6 +274,7 @@ outcome<void> printunattended(const sheetset& set, const unattendedprint& reques
     printjob job;
     job.dialog = nullptr;
     job.printername = name;
+    job.correction = [&request](const QString&) { return request.correction; };
     const jobresult result = trapped(job, printer, set);
     if (const auto* stop = std::get_if<jobstop>(&result)) {
         return fail(english(*stop));

@@ -2,6 +2,7 @@
 // The print job: the sheets on the paper of their layout, after the printer dialog, with the
 // preparing text in the main window's status bar while it runs.
 
+#include "render/correction.h"
 #include "render/outcome.h"
 #include "render/settings.h"
 #include "render/sheetset.h"
@@ -46,6 +47,9 @@ struct printjob {
     // know and keeps the printer it had. Empty: the printer as it stands.
     QString printername;
     QWidget* parent = nullptr; // the dialog's and the message's owner
+    // The printer's correction, applied to every page of the job; a function of the printer's
+    // name, asked once the dialog has chosen it. Empty: none.
+    std::function<printcorrection(const QString& printer)> correction = {};
 };
 
 // What the user reads when there is no printer to print on.
@@ -67,6 +71,7 @@ printresult printsheets(const printjob& job, QPrinter& printer, const sheetset& 
 struct unattendedprint {
     QString printername; // empty: the default printer
     int copies = 1;      // whole sets, collated: pages 1, 2, 3, 1, 2, 3
+    printcorrection correction = {};
 };
 
 // The printers there are, for messages.

@@ -10,9 +10,10 @@
 
 namespace masuwaku {
 
-std::string svgpage(const sheetpage& page, double dpi, const formface& faces) {
+std::string svgpage(const sheetpage& page, double dpi, const formface& faces,
+                    const printcorrection& correction) {
     const paperinfo paper = makesheetgeometry(page.settings).paper();
-    svgsurface surface(paper.widthmm, paper.heightmm, dpi);
+    svgsurface surface(paper.widthmm, paper.heightmm, dpi, correction);
     if (faces) {
         surface.setgroupface(faces);
     }
@@ -20,11 +21,12 @@ std::string svgpage(const sheetpage& page, double dpi, const formface& faces) {
     return surface.finish();
 }
 
-std::vector<std::string> svgfiles(const sheetset& set, double dpi, const formface& faces) {
+std::vector<std::string> svgfiles(const sheetset& set, double dpi, const formface& faces,
+                                  const printcorrection& correction) {
     std::vector<std::string> files;
     files.reserve(set.size());
     for (const sheetpage& page : set) {
-        files.push_back(svgpage(page, dpi, faces));
+        files.push_back(svgpage(page, dpi, faces, correction));
     }
     return files;
 }

@@ -3,6 +3,7 @@
 // chosen glyph form is drawn and written here alone, so that such an export starts no Qt at all.
 
 #include "files/safefile.h"
+#include "render/correction.h"
 #include "render/outcome.h"
 #include "render/sheetset.h"
 
@@ -24,11 +25,14 @@ struct exportfault {
 using formface = std::function<std::string(std::string_view)>;
 
 // The SVG document of one page of a set; faces, when given, names the face of a group whose
-// character is written with a variation selector.
-std::string svgpage(const sheetpage& page, double dpi, const formface& faces);
+// character is written with a variation selector. A printer's correction, when given, holds the
+// page.
+std::string svgpage(const sheetpage& page, double dpi, const formface& faces,
+                    const printcorrection& correction = {});
 
 // The SVG documents of a set, one a page.
-std::vector<std::string> svgfiles(const sheetset& set, double dpi, const formface& faces);
+std::vector<std::string> svgfiles(const sheetset& set, double dpi, const formface& faces,
+                                  const printcorrection& correction = {});
 
 // Whether a code point chooses the form of the character before it (U+FE00–FE0F, and the
 // ideographic selectors U+E0100–E01EF).

@@ -52,7 +52,7 @@ namespace {
 constexpr int pngquality = -1;
 
 // Every page in one document, so that each face is embedded once for all of them.
-outcome<std::string> pdfbytes(const sheetset& set, double dpi) {
+outcome<std::string> pdfbytes(const sheetset& set, double dpi, const printcorrection& correction) {
     if (set.empty()) {
         return failure{"there is no sheet to write"};
     }
@@ -77,7 +77,7 @@ outcome<std::string> pdfbytes(const sheetset& set, double dpi) {
                     return failure{"the PDF writer did not start page " + std::to_string(i + 1)};
                 }
             }
-            paintpage(painter, writer.resolution(), set[i], &layer);
+            paintpage(painter, writer.resolution(), set[i], &layer, correction);
         }
         if (!painter.end()) {
             return failure{"the PDF writer did not finish the page"};
@@ -87,13 +87,14 @@ outcome<std::string> pdfbytes(const sheetset& set, double dpi) {
     return bytes.toStdString();
 }
 
-outcome<std::string> pngbytes(const sheetpage& page, double dpi) {
+outcome<std::string> pngbytes(const sheetpage& page, double dpi,
+                              const printcorrection& correction) {
     const paperinfo paper = makesheetgeometry(page.settings).paper();
     const double scale = dpi / 25.4;
     const QImage image = pageimage(page,
                                    QSize(static_cast<int>(std::lround(paper.widthmm * scale)),
                                          static_cast<int>(std::lround(paper.heightmm * scale))),
-                                   dpi);
+                                   dpi, correction);
     if (image.isNull()) {
         return failure{"there is not enough memory for the picture"};
     }
@@ -108,14 +109,15 @@ outcome<std::string> pngbytes(const sheetpage& page, double dpi) {
 
 // One PNG a page. The pages are independent: each thread draws its own on a picture of its own,
 // taking the next page left until none is.
-outcome<std::vector<std::string>> pngfiles(const sheetset& set, double dpi) {
+outcome<std::vector<std::string>> pngfiles(const sheetset& set, double dpi,
+                                           const printcorrection& correction) {
     std::vector<std::string> files(set.size());
     std::vector<std::string> problems(set.size());
     std::atomic<std::size_t> next{0};
     const auto work = [&] {
         for (std::size_t i = next++; i < set.size(); i = next++) {
             try {
-                outcome<std::string> png = pngbytes(set[i], dpi);
+                outcome<std::string> png = pngbytes(set[i], dpi, correction);
                 if (png) {
                     files[i] = std::move(png).value();
                 } else {
@@ -146,24 +148,25 @@ outcome<std::vector<std::string>> pngfiles(const sheetset& set, double dpi) {
 
 } // namespace
 
-outcome<std::vector<std::string>> setfiles(const sheetset& set, exportformat format, double dpi) {
+outcome<std::vector<std::string>> setfiles(const sheetset& set, exportformat format, double dpi,
+                                           const printcorrection& correction) {
     switch (format) {
     case exportformat::pdf: {
-        outcome<std::string> pdf = pdfbytes(set, dpi);
+        outcome<std::string> pdf = pdfbytes(set, dpi, correction);
         if (!pdf) {
             return failure{pdf.message()};
         }
         return std::vector<std::string>{std::move(pdf).value()};
     }
     case exportformat::png:
-        return pngfiles(set, dpi);
+        return pngfiles(set, dpi, correction);
     case exportformat::svg:
         break;
     }
     // A cell no installed face can draw shows 〓, as on paper.
     const std::vector<std::string> missing = missingcharacters(set);
     if (missing.empty()) {
-        return svgfiles(set, dpi, installedformface);
+        return svgfiles(set, dpi, installedformface, correction);
     }
     sheetset marked = set;
     for (sheetpage& page : marked) {
@@ -173,12 +176,12 @@ outcome<std::vector<std::string>> setfiles(const sheetset& set, exportformat for
             }
         }
     }
-    return svgfiles(marked, dpi, installedformface);
+    return svgfiles(marked, dpi, installedformface, correction);
 }
 
 outcome<void> exportset(const sheetset& set, const std::filesystem::path& path, exportformat format,
-                        double dpi, exportfault* fault) {
-    const outcome<std::vector<std::string>> files = setfiles(set, format, dpi);
+                        double dpi, exportfault* fault, const printcorrection& correction) {
+    const outcome<std::vector<std::string>> files = setfiles(set, format, dpi, correction);
     if (!files) {
         return failure{"cannot write " + path.string() + ": " + files.message()};
     }

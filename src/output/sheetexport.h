@@ -28,8 +28,10 @@ std::optional<exportformat> exportformatfor(const QString& path);
 std::string svgpage(const sheetpage& page, double dpi);
 
 // The files a set is written to: one PDF with every page in order, or one SVG or PNG a page.
-// The pages of PNG files are drawn side by side on every core.
-outcome<std::vector<std::string>> setfiles(const sheetset& set, exportformat format, double dpi);
+// The pages of PNG files are drawn side by side on every core. A printer's correction, when
+// given, moves every element of every page.
+outcome<std::vector<std::string>> setfiles(const sheetset& set, exportformat format, double dpi,
+                                           const printcorrection& correction = {});
 
 // Writes every file of the set; one sheet is a set of one. All are made, and every path is
 // checked to take a file, before the first is written, and the folder's entries go to the disk
@@ -37,7 +39,8 @@ outcome<std::vector<std::string>> setfiles(const sheetset& set, exportformat for
 // ("not a regular file", or the system's words for errno); fault, when given, receives the file
 // and its status when a file was the cause.
 outcome<void> exportset(const sheetset& set, const std::filesystem::path& path, exportformat format,
-                        double dpi, exportfault* fault = nullptr);
+                        double dpi, exportfault* fault = nullptr,
+                        const printcorrection& correction = {});
 
 // A path the file dialog gave, as the bytes the file system knows it by.
 std::filesystem::path filesystempath(const QString& path);

@@ -37,6 +37,22 @@ std::string hexcolor(int index) {
     return buf;
 }
 
+void drawsurface::drawmeasuredsquare(float x, float y, float side, int color) {
+    drawline(x, y, x + side, y, color);
+    drawline(x + side, y, x + side, y + side, color);
+    drawline(x + side, y + side, x, y + side, color);
+    drawline(x, y + side, x, y, color);
+}
+
+void drawsurface::drawmeasuredline(float x1, float y1, float x2, float y2, int color) {
+    drawline(x1, y1, x2, y2, color);
+}
+
+void drawsurface::drawcornermark(float x, float y, float arm, int color) {
+    drawline(x - arm, y, x + arm, y, color);
+    drawline(x, y - arm, x, y + arm, color);
+}
+
 double fontascent(std::string_view facename) {
     // The line boxes of IPAex Mincho and IPAex Gothic, which stand in for the two faces.
     return facename == fontmincho ? 0.916 : 0.88;

@@ -71,6 +71,13 @@ public:
     virtual void drawgroup(const groupbox& group) = 0;
     // Writes a reading in black Mincho, and leaves the text state as it was.
     virtual void drawruby(const rubybox& ruby) = 0;
+
+    // The figures of the calibration sheet a ruler is laid on, with the current pen. A surface
+    // that can name them (the SVG) writes each as one element; by default they are lines: the
+    // square's four sides, the line, the cross of a corner mark (its arms reach arm mm each way).
+    virtual void drawmeasuredsquare(float x, float y, float side, int color);
+    virtual void drawmeasuredline(float x1, float y1, float x2, float y2, int color);
+    virtual void drawcornermark(float x, float y, float arm, int color);
 };
 
 struct rgb {

@@ -34,7 +34,7 @@ using pl = optionplace;
 
 constexpr numberrange none{};
 
-const std::array<optionspec, 34> table{{
+const std::array<optionspec, 36> table{{
     // The sheet.
     {id::layout, "layout", ty::words, pl::sheet, layoutnamelist, none, "fixed", everylayout,
      "用紙のサイズ", "paper and kind of sheet: fixed is B4 in a fixed format"},
@@ -317,6 +317,32 @@ const std::array<optionspec, 34> table{{
      "and school's choices; only --export, --print, --printer, --copies, --dpi and --count go "
      "with it (not --rule). Control characters in it are left out, and said",
      "FILE"},
+    // The printer's calibration: of the printer, never of a document.
+    {id::calibration,
+     "calibration",
+     ty::flag,
+     pl::command,
+     {},
+     none,
+     "",
+     everylayout,
+     "印刷の調整",
+     "the calibration sheet instead of the sheets, on the paper of --layout (fixed and "
+     "landscape: B4 landscape; a4, b5: portrait): a 100 mm square, a long line (300, 250 or "
+     "220 mm) and corner marks 10 mm from the edges, each labelled, to measure with a ruler"},
+    {id::correction,
+     "correction",
+     ty::text,
+     pl::command,
+     {},
+     none,
+     "",
+     everylayout,
+     "",
+     "a printer's correction of what is printed or exported: every element scaled X % across "
+     "and Y % down about the paper's top-left corner, then shifted DX mm right and DY mm down "
+     "(for example 98.5,101,1.5,-0.5); 90 to 110 % and -10 to 10 mm",
+     "X,Y,DX,DY"},
     // What to do: told in --help's opening lines.
     {id::exportfile, "export", ty::text, pl::action, {}, none, "", everylayout, "", "", "FILE"},
     {id::print, "print", ty::flag, pl::action, {}, none, "", everylayout, "", ""},

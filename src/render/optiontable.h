@@ -64,6 +64,8 @@ enum class optionid {
     count,
     rule,
     document,
+    calibration,
+    correction,
 };
 
 // Where an option stands: in the document's sheet, its centre column, its composition, or on the

@@ -1,5 +1,6 @@
 #include "sheetset.h"
 
+#include "calibration.h"
 #include "sheetgeometry.h"
 #include "utf8.h"
 
@@ -234,8 +235,19 @@ setresult makesheetset(const sheetsettings& settings, const setrequest& request)
     return result;
 }
 
+sheetpage calibrationpage(const sheetsettings& settings) {
+    sheetpage page;
+    page.settings = settings;
+    page.calibration = true;
+    return page;
+}
+
 bool drawpage(const sheetpage& page, drawsurface& surface) {
     const sheetgeometry geometry = makesheetgeometry(page.settings);
+    if (page.calibration) {
+        drawcalibration(geometry.paper(), surface);
+        return true;
+    }
     if (!geometry.draw(page.settings, surface)) {
         return false;
     }

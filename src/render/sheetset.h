@@ -23,6 +23,8 @@ struct sheetpage {
     // In a class set, the pupil whose sheet it is: the place of the name in the roster, from 0.
     std::size_t pupil = 0;
     std::vector<placedruby> readings = {}; // drawn in the strips beside their bases
+    // The calibration sheet on the paper of the settings' layout, in place of the sheet.
+    bool calibration = false;
     bool operator==(const sheetpage&) const = default;
 };
 
@@ -78,6 +80,9 @@ struct setresult {
 // The sheets of the request in printing order: set after set, each from its first sheet.
 // Nothing but blank sheets when the document is empty; at least one sheet.
 setresult makesheetset(const sheetsettings& settings, const setrequest& request);
+
+// The calibration sheet on the paper of the settings' layout: B4 landscape, A4 or B5 portrait.
+sheetpage calibrationpage(const sheetsettings& settings);
 
 // One page through the one drawing path: the sheet its settings draw, then the page numbers,
 // then the groups. False, with nothing drawn, when the settings draw no sheet.

@@ -84,7 +84,9 @@ void runattributes(std::string& out, const glyphrun& run, std::string_view face)
 
 } // namespace
 
-svgsurface::svgsurface(double widthmm, double heightmm, double dpi) : dpi(dpi) {
+svgsurface::svgsurface(double widthmm, double heightmm, double dpi,
+                       const printcorrection& correction)
+    : dpi(dpi) {
     out.reserve(256 * 1024);
     out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" "
            "width=\"";
@@ -96,6 +98,78 @@ svgsurface::svgsurface(double widthmm, double heightmm, double dpi) : dpi(dpi) {
     out += ' ';
     append(out, heightmm);
     out += "\">\n<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n";
+    if (!identity(correction)) {
+        // Scaled about the paper's top-left corner, then shifted: x' = x * X / 100 + DX.
+        out += "<g data-correction=\"";
+        out += correctiontext(correction);
+        out += "\" transform=\"matrix(";
+        append(out, correction.scalex / 100);
+        out += " 0 0 ";
+        append(out, correction.scaley / 100);
+        out += ' ';
+        append(out, correction.shiftx);
+        out += ' ';
+        append(out, correction.shifty);
+        out += ")\">\n";
+        corrected = true;
+    }
+}
+
+void svgsurface::strokeattributes(int color) {
+    out += " fill=\"none\" stroke=\"";
+    out += hexcolor(color);
+    out += "\" stroke-width=\"";
+    append(out, penwidth * 25.4 / dpi, 6);
+    out += '"';
+}
+
+void svgsurface::drawmeasuredsquare(float x, float y, float side, int color) {
+    closegroup();
+    out += "<rect data-measure=\"square\" x=\"";
+    append(out, x);
+    out += "\" y=\"";
+    append(out, y);
+    out += "\" width=\"";
+    append(out, side);
+    out += "\" height=\"";
+    append(out, side);
+    out += '"';
+    strokeattributes(color);
+    out += "/>\n";
+}
+
+void svgsurface::drawmeasuredline(float x1, float y1, float x2, float y2, int color) {
+    closegroup();
+    out += "<line data-measure=\"line\" x1=\"";
+    append(out, x1);
+    out += "\" y1=\"";
+    append(out, y1);
+    out += "\" x2=\"";
+    append(out, x2);
+    out += "\" y2=\"";
+    append(out, y2);
+    out += '"';
+    strokeattributes(color);
+    out += "/>\n";
+}
+
+void svgsurface::drawcornermark(float x, float y, float arm, int color) {
+    closegroup();
+    out += "<path data-measure=\"corner\" d=\"M";
+    append(out, x - arm);
+    out += ' ';
+    append(out, y);
+    out += 'H';
+    append(out, x + arm);
+    out += 'M';
+    append(out, x);
+    out += ' ';
+    append(out, y - arm);
+    out += 'V';
+    append(out, y + arm);
+    out += '"';
+    strokeattributes(color);
+    out += "/>\n";
 }
 
 void svgsurface::setpen(int width, penstyle style) {
@@ -267,6 +341,10 @@ void svgsurface::drawruby(const rubybox& ruby) {
 
 std::string svgsurface::finish() {
     closegroup();
+    if (corrected) {
+        out += "</g>\n";
+        corrected = false;
+    }
     out += "</svg>\n";
     return std::move(out);
 }

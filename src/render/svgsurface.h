@@ -3,6 +3,7 @@
 // every cell group as a <text> that names its line and cell (a group of two runs, 。」, as two,
 // the second marked data-glyph="2").
 
+#include "correction.h"
 #include "drawsurface.h"
 #include "repeatfilter.h"
 
@@ -13,8 +14,9 @@ namespace masuwaku {
 
 class svgsurface final : public drawsurface {
 public:
-    // dpi is the resolution the pen widths (device pixels) are counted at.
-    svgsurface(double widthmm, double heightmm, double dpi);
+    // dpi is the resolution the pen widths (device pixels) are counted at. A printer's
+    // correction, when not the identity, holds everything drawn on the white paper.
+    svgsurface(double widthmm, double heightmm, double dpi, const printcorrection& correction = {});
 
     void setcolor(int index) override { textcolor = index; }
     void setpen(int width, penstyle style) override;
@@ -30,6 +32,10 @@ public:
     void drawgroup(const groupbox& group) override;
     // One <text> a character, each naming the line and the base's cells.
     void drawruby(const rubybox& ruby) override;
+    // A <rect>, a <line> and a <path> named by data-measure: square, line, corner.
+    void drawmeasuredsquare(float x, float y, float side, int color) override;
+    void drawmeasuredline(float x1, float y1, float x2, float y2, int color) override;
+    void drawcornermark(float x, float y, float arm, int color) override;
 
     // The face a group's text is best drawn from, named first in its font list (a face that
     // lists the form a variation selector asks for); empty for the usual list.
@@ -42,6 +48,8 @@ public:
 
 private:
     void closegroup();
+    // The stroke of a measured figure: colour and the pen's width, with no fill.
+    void strokeattributes(int color);
 
     std::string out;
     double dpi;
@@ -54,6 +62,7 @@ private:
     float posx = 0;
     float posy = 0;
     bool groupopen = false;
+    bool corrected = false; // the sheet is inside the correction's <g>
     int groupcolor = -1;
     int groupwidth = -1;
     penstyle groupstyle = penstyle::solid;

@@ -4,11 +4,13 @@
 #include "output/fonts.h"
 #include "output/outputcommands.h"
 #include "output/previewwindow.h"
+#include "output/printercorrections.h"
 #include "output/printjob.h"
 
 #include "pdfsummary.h"
 #include "printresults.h"
 #include "privatecups.h"
+#include "rulecheck.h"
 
 #include <QApplication>
 #include <QDir>
@@ -19,6 +21,8 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QWidget>
 
 #include "layoutsettings.h"
@@ -435,4 +439,81 @@ TEST_F(cupsprint, commandlinebadinput) {
     }
     EXPECT_TRUE(cups->waitidle());
     EXPECT_FALSE(QFile::exists(printedpath()));
+}
+
+namespace {
+
+// The first page of a printed PDF as poppler draws it at 300 dpi.
+QImage printedpicture(const QString& pdf) {
+    const QString prefix = cups->folder() + QStringLiteral("/measured");
+    QFile::remove(prefix + QStringLiteral(".png"));
+    runcommand(QStringLiteral("pdftoppm"),
+               {QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-png"),
+                QStringLiteral("-singlefile"), pdf, prefix});
+    return QImage(prefix + QStringLiteral(".png"));
+}
+
+} // namespace
+
+// A correction kept for a printer reaches every job on it, the sheets of 印刷 and the calibration
+// sheet printed again to check, each rule where the correction puts it; the same sheet printed on
+// another printer comes out as drawn.
+TEST_F(cupsprint, correctionofitsprinter) {
+    QTemporaryDir settings;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
+    const QString other = QStringLiteral("masuwakuother");
+    const QString otherpath = cups->folder() + QStringLiteral("/other.pdf");
+    ASSERT_TRUE(cups->addqueue(other, otherpath, false).ok);
+    struct removal {
+        QString name;
+        ~removal() { cups->removequeue(name); }
+    } guard{other};
+    const printcorrection kept{98.5, 101, 1.5, -0.5};
+    storecorrection(queue, kept);
+    ASSERT_EQ(storedcorrection(queue), kept);
+    ASSERT_EQ(storedcorrection(other), printcorrection{});
+
+    sheetsettings a4 = layoutsettings(layoutkind::a4portrait);
+    a4.linestyle = penstyle::solid;
+    const std::vector<recordedline> sheetlines = pagelines(sheetpage{a4, {}, 0});
+    const std::vector<recordedline> calibrationlines = pagelines(calibrationpage(a4));
+    constexpr double pixel = 25.4 / 300;
+    QWidget window;
+    outputcommands commands(&window, [a4] { return a4; }, {});
+    QString chosen;
+    commands.dialog = [&chosen](QPrinter& p, QWidget*) {
+        p.setPrinterName(chosen);
+        return true;
+    };
+    struct jobcase {
+        const char* name;
+        QString printer;
+        QString output;
+        bool calibration; // the calibration sheet through the printer's correction
+        const std::vector<recordedline>& lines;
+        printcorrection expected;
+    };
+    const jobcase cases[] = {
+        {"its printer", queue, printedpath(), false, sheetlines, kept},
+        {"another printer", other, otherpath, false, sheetlines, {}},
+        {"the check on its printer", queue, printedpath(), true, calibrationlines, kept},
+    };
+    for (const jobcase& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(c.output);
+        chosen = c.printer;
+        const printresult printed =
+            c.calibration ? commands.printcalibration(c.printer, storedcorrection(c.printer),
+                                                      &window)
+                          : commands.print();
+        ASSERT_EQ(said(printed), "printed");
+        ASSERT_TRUE(cups->waitidle()) << cups->errorlog().toStdString();
+        const QImage shot = printedpicture(c.output);
+        ASSERT_FALSE(shot.isNull()) << cups->errorlog().toStdString();
+        EXPECT_EQ(misplaced(findrules(shot, 300, c.lines, c.expected), pixel), "");
+        const printcorrection wrong = identity(c.expected) ? kept : printcorrection{};
+        EXPECT_NE(misplaced(findrules(shot, 300, c.lines, wrong), pixel), "");
+    }
+    storecorrection(queue, {});
+    EXPECT_EQ(storedcorrection(queue), printcorrection{});
 }
