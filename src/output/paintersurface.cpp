@@ -199,7 +199,7 @@ void paintersurface::drawgroup(const groupbox& group) {
     if (group.text.empty()) {
         return;
     }
-    usepen(QPen(qcolor(0)));
+    usepen(QPen(qcolor(group.ink)));
     const QTransform base = painter.worldTransform();
     for (const glyphrun& run : placeglyphs(group)) {
         const QFont& runfont = groupfont(run.size);
@@ -253,7 +253,7 @@ void paintersurface::drawgroup(const groupbox& group) {
 }
 
 void paintersurface::drawruby(const rubybox& ruby) {
-    usepen(QPen(qcolor(0)));
+    usepen(QPen(qcolor(ruby.ink)));
     const QTransform base = painter.worldTransform();
     for (const rubyglyph& glyph : ruby.glyphs) {
         if (glyph.text.empty()) {

@@ -23,6 +23,7 @@ struct sheetpage {
     // In a class set, the pupil whose sheet it is: the place of the name in the roster, from 0.
     std::size_t pupil = 0;
     std::vector<placedruby> readings = {}; // drawn in the strips beside their bases
+    bool traced = false; // a tracing sheet: the composition in light grey, the rules as they are
     bool operator==(const sheetpage&) const = default;
 };
 
