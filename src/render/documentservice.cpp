@@ -378,4 +378,12 @@ inputproblem readrule(std::string_view keyvalue, schoolrules& rules) {
     return p;
 }
 
+std::string classsetwords(int pupils, int sheets, int each) {
+    std::string out = std::to_string(pupils) + "人\u3000" + std::to_string(sheets) + "枚";
+    if (each > 0 && pupils > 1) {
+        out += "（1人 " + std::to_string(each) + "枚）";
+    }
+    return out;
+}
+
 } // namespace masuwaku
