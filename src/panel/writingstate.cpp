@@ -243,6 +243,8 @@ document documentof(const writingstate& state) {
 
 documentrequest documentrequestof(const writingstate& state, const sheetsettings& settings) {
     documentrequest request = documentrequestof(settings, requestof(state));
+    request.text.face = state.face;
+    request.text.practice = state.practice;
     if (state.rosterlines.size() == request.roster.size()) {
         for (std::size_t i = 0; i < request.roster.size(); ++i) {
             request.roster[i].line = state.rosterlines[i];
