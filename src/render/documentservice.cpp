@@ -236,12 +236,8 @@ documentresult makedocument(const documentrequest& request) {
 documentrequest documentrequestof(const sheetsettings& settings, const setrequest& request) {
     documentrequest out;
     out.settings = settings;
-    out.text = {request.doc.heading,
-                request.classname,
-                request.doc.name,
-                request.doc.body,
-                request.doc.rules,
-                {},
+    out.text = {request.doc.heading, request.classname, request.doc.name,
+                request.doc.body,    request.doc.rules, {},
                 request.doc.practice};
     for (const std::string& name : request.roster) {
         out.roster.push_back({0, name});
