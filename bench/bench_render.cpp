@@ -1,5 +1,6 @@
 // Drawing one sheet onto a surface that discards the operations: the cost of the sheet itself.
 
+#include "render/documentservice.h"
 #include "render/sheetgeometry.h"
 #include "render/sheetset.h"
 #include "render/svgsurface.h"
@@ -174,6 +175,24 @@ void svgcomposition400(benchmark::State& state) {
     state.counters["sheets"] = static_cast<double>(set.pages.size());
 }
 
+// The document service's sheets of a 600-character composition for one pupil and for a class set
+// of 40: the set typesets the body once and writes each pupil's name over it.
+void classset(benchmark::State& state) {
+    documentrequest request;
+    request.settings = sheet(layoutkind::fixed, 400);
+    request.text = {"はるの公園", "三年二組", "山田 花子", prose(600), {}, {}, {}};
+    request.numbered = true;
+    for (int i = 0; i < state.range(0); ++i) {
+        request.roster.push_back({i + 1, "生徒" + std::to_string(i + 1)});
+    }
+    documentresult made;
+    for (auto _ : state) {
+        made = makedocument(request);
+        benchmark::DoNotOptimize(made.pages.data());
+    }
+    state.counters["sheets"] = static_cast<double>(made.pages.size());
+}
+
 } // namespace
 
 BENCHMARK(fixed400)->Unit(benchmark::kMicrosecond);
@@ -187,5 +206,6 @@ BENCHMARK(typeset400)->Unit(benchmark::kMillisecond);
 BENCHMARK(typesetlandscape5)->Unit(benchmark::kMillisecond);
 BENCHMARK(composition400)->Unit(benchmark::kMillisecond);
 BENCHMARK(svgcomposition400)->Unit(benchmark::kMillisecond);
+BENCHMARK(classset)->Arg(0)->Arg(1)->Arg(40)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

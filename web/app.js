@@ -26,12 +26,21 @@
     }
     window.masuwakualert = masuwakualert;
 
+    // An alert whose cause is gone (a storage that takes writes again): taken back.
+    function masuwakuwithdraw(text) {
+        for (const p of Array.from($('alerts').children)) {
+            if (p.textContent === text) p.remove();
+        }
+    }
+    window.masuwakuwithdraw = masuwakuwithdraw;
+
     // A write to the browser's storage that failed: said when the storage is full; a browser
     // that keeps nothing at all (a private window, storage turned off) is no news to its user.
+    const storagefull = (what) => 'ブラウザの保存領域がいっぱいのため、' + what + 'を記憶できませんでした。';
     function storagefailed(e, what) {
         const full = e && (e.name === 'QuotaExceededError' || e.name === 'NS_ERROR_DOM_QUOTA_REACHED' ||
             e.code === 22 || e.code === 1014);
-        if (full) masuwakualert('ブラウザの保存領域がいっぱいのため、' + what + 'を記憶できませんでした。');
+        if (full) masuwakualert(storagefull(what));
     }
 
     // Cut a text to n characters (code points: 𠮷 is one).
@@ -185,6 +194,7 @@
         if (!numberedbyhand) q.delete('numbered');
         try {
             localStorage.setItem(storekey, q.toString());
+            masuwakuwithdraw(storagefull('用紙の設定'));
         } catch (e) {
             // No storage here (a private window, or turned off): nothing is kept.
             storagefailed(e, '用紙の設定');
@@ -259,14 +269,57 @@
 
     // Characters the page's Mincho face does not hold, which a device without Japanese fonts
     // would not print.
+    // An emoji is drawn from the device's own emoji face, as one character.
     let cover = null;
     function missing(texts) {
         if (!globalThis.masuwakucover) return [];
         if (!cover) cover = new Set(Array.from(globalThis.masuwakucover));
         const out = new Set();
         for (const t of texts) {
-            for (const ch of t) {
-                if (ch !== '\n' && ch !== '\r' && !cover.has(ch)) out.add(ch);
+            for (const {segment} of graphemes.segment(t)) {
+                if (emojiclusters.test(segment)) continue;
+                for (const ch of segment) {
+                    if (ch !== '\n' && ch !== '\r' && !cover.has(ch)) out.add(ch);
+                }
+            }
+        }
+        return Array.from(out);
+    }
+
+    // Emoji the device has no face for: each is drawn as 〓 and named in the warning.
+    const graphemes = new Intl.Segmenter('ja', {granularity: 'grapheme'});
+    // As the core tells an emoji: one by default, or made one by what follows it; never with U+FE0E.
+    const emojiclusters = {
+        test: (s) => !s.includes('\uFE0E') && (/^(?![\u{1F3FB}-\u{1F3FF}])(?:\p{Emoji_Presentation}|[\u{1F300}-\u{1FAFF}])/u.test(s) ||
+            /[\uFE0F\u200D\u20E3\u{1F3FB}-\u{1F3FF}\u{E0020}-\u{E007F}]/u.test(Array.from(s).slice(1).join(''))),
+    };
+    const emojifaces = '"Noto Color Emoji", "Apple Color Emoji", "Segoe UI Emoji", "Noto Emoji"';
+    const drawable = new Map();
+    let probe = null;
+    function inked(text) {
+        probe.clearRect(0, 0, 48, 48);
+        probe.fillText(text, 4, 36);
+        return probe.getImageData(0, 0, 48, 48).data.join();
+    }
+    function emojidrawn(cluster) {
+        if (!drawable.has(cluster)) {
+            if (!probe) {
+                probe = document.createElement('canvas').getContext('2d', {willReadFrequently: true});
+                probe.canvas.width = probe.canvas.height = 48;
+                probe.font = '32px ' + emojifaces;
+            }
+            // A character no face has is drawn as the box of a code point nothing draws.
+            const none = inked('\u{10FFFD}');
+            const parts = Array.from(cluster).filter((ch) => !/[\u200D\uFE0E\uFE0F\u{E0020}-\u{E007F}]/u.test(ch));
+            drawable.set(cluster, parts.every((ch) => inked(ch) !== none));
+        }
+        return drawable.get(cluster);
+    }
+    function missingemoji(texts) {
+        const out = new Set();
+        for (const t of texts) {
+            for (const {segment} of graphemes.segment(t)) {
+                if (emojiclusters.test(segment) && !emojidrawn(segment)) out.add(segment);
             }
         }
         return Array.from(out);
@@ -325,10 +378,15 @@
     // The core's document, parsed apart from the page (no script of it ever runs) and put in;
     // nothing when the sheet shown draws the same.
     const parser = new DOMParser();
+    let noemoji = new Set();
     function putsheet(i, made, paper) {
         if (drawn[i] === made.keys[i]) return;
         const doc = parser.parseFromString(made.sheets[i], 'image/svg+xml');
-        const svg = document.importNode(doc.documentElement, true);
+        // Moved over rather than copied: a sheet's hundreds of elements are made once.
+        const svg = document.adoptNode(doc.documentElement);
+        for (const text of svg.querySelectorAll('text[font-family^="\'Noto Color Emoji\'"]')) {
+            if (noemoji.has(text.textContent)) text.textContent = '〓';
+        }
         sheets.replaceChild(label(svg, paper, i), sheets.children[i]);
         drawn[i] = made.keys[i];
     }
@@ -565,6 +623,8 @@
         if (problemwords[made.problem]) words.push(problemwords[made.problem](made));
         const lost = missing([o.heading, o.name, o.body, o.title || '', o.school || '']);
         if (lost.length) words.push('このページのフォントにない字があります：' + lost.join(''));
+        noemoji = new Set(missingemoji([o.heading, o.name, o.body]));
+        if (noemoji.size) words.push(Array.from(noemoji, (e) => '「' + e + '」').join('') + 'を表せる書体がないため〓で印刷します');
         $('warning').textContent = words.join('\n');
         $('printcount').textContent = made.count;
         const paper = paperof(o.layout);
@@ -717,6 +777,7 @@
         for (const [id, e] of Object.entries(editors)) kept[id] = e.records;
         try {
             localStorage.setItem(liststore, JSON.stringify(kept));
+            masuwakuwithdraw(storagefull('中段・下段の一覧'));
         } catch (e) {
             // No storage here: the lists last as long as the page.
             storagefailed(e, '中段・下段の一覧');

@@ -56,6 +56,7 @@
         try {
             localStorage.setItem(key, JSON.stringify(value));
             if (storageproblem) {
+                if (typeof root.masuwakuwithdraw === 'function') root.masuwakuwithdraw(storageproblem);
                 storageproblem = '';
                 app.redraw();
             }

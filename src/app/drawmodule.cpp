@@ -1,5 +1,6 @@
 #include "drawmodule.h"
 
+#include "output/emojiface.h"
 #include "output/qtsetup.h"
 #include "output/sheetexport.h"
 #include "texts/datafolder.h"
@@ -23,6 +24,7 @@ extern "C" __attribute__((visibility("default"))) int masuwaku_export(int argc, 
         call->error = written.message();
         return 1;
     }
+    call->missing = missingcharacters(call->sheets);
     return 0;
 }
 

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace masuwaku {
 
@@ -20,6 +21,7 @@ struct exportcall {
     exportformat format;
     double dpi;
     std::string error;
+    std::vector<std::string> missing = {}; // cells no installed face can draw, each once
 };
 
 // The lists' folder a run asks for: given, the folder named on the command line; folder, the one

@@ -74,6 +74,19 @@ entry moduleentry(const char* module, const char* what, const char* name) {
     return reinterpret_cast<entry>(::dlsym(loaded, name));
 }
 
+// A text's code points as U+ numbers, for a terminal that shows no emoji.
+std::string codepoints(std::string_view text) {
+    std::string out;
+    for (const std::string& point :
+         masuwaku::splitcodepoints(text).value_or(std::vector<std::string>{})) {
+        char number[16];
+        std::snprintf(number, sizeof number, "U+%04X",
+                      static_cast<unsigned>(masuwaku::decodeutf8(point).cp));
+        out += (out.empty() ? "" : " ") + std::string(number);
+    }
+    return out;
+}
+
 template <typename entry> entry guientry(const char* name) {
     return moduleentry<entry>(masuwaku::guimodulename, "the windows and printing", name);
 }
@@ -89,7 +102,8 @@ int exportsheets(int argc, char** argv, const masuwaku::commandline& cmd,
     const std::filesystem::path path(cmd.exportpath);
     // An SVG names no face unless a character has a chosen form: it is drawn and written without
     // Qt. Anything else is drawn by Qt's painter, in its module.
-    if (cmd.format == exportformat::svg && !choosesforms(sheets)) {
+    // An emoji too, to say whether the faces here have it.
+    if (cmd.format == exportformat::svg && !choosesforms(sheets) && !hasemoji(sheets)) {
         if (const outcome<void> written = writesetfiles(svgfiles(sheets, cmd.dpi, {}), path);
             !written) {
             say(printable(written.message()));
@@ -105,6 +119,10 @@ int exportsheets(int argc, char** argv, const masuwaku::commandline& cmd,
     const int status = draw(argc, argv, &call);
     if (status != 0) {
         say(printable(call.error));
+    }
+    for (const std::string& text : call.missing) {
+        say("no installed face has " + printable(text) + " (" + codepoints(text) +
+            "): drawn as \u3013");
     }
     return status;
 }

@@ -4,6 +4,7 @@
 #include "panelparts.h"
 #include "settingspanel.h"
 
+#include "output/emojiface.h"
 #include "output/fonts.h"
 #include "render/drawsurface.h"
 #include "render/optionwords.h"
@@ -454,6 +455,10 @@ void settingspanel::recount(const writingstate& state, const sheetsettings& sett
 void settingspanel::showcount(const writingcount& made) {
     writing.count->setText(QString::fromStdString(made.count));
     QString warning = QString::fromStdString(made.warning);
+    if (const QString missing = missingwarning(missingcharacters(made.layout.groups));
+        !missing.isEmpty()) {
+        warning += (warning.isEmpty() ? QString() : QStringLiteral("\u3000")) + missing;
+    }
     if (!linenote.isEmpty()) {
         warning += (warning.isEmpty() ? QString() : QStringLiteral("\u3000")) + linenote;
     }

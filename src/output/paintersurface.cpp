@@ -1,5 +1,6 @@
 #include "paintersurface.h"
 
+#include "emojiface.h"
 #include "fonts.h"
 #include "render/glyphplacement.h"
 #include "textlayer.h"
@@ -201,11 +202,22 @@ void paintersurface::drawgroup(const groupbox& group) {
     }
     usepen(QPen(qcolor(group.ink)));
     const QTransform base = painter.worldTransform();
-    for (const glyphrun& run : placeglyphs(group)) {
+    for (glyphrun run : placeglyphs(group)) {
+        QString text = QString::fromUtf8(run.text.data(), static_cast<qsizetype>(run.text.size()));
+        if (run.emoji) {
+            if (const QImage picture = emojipicture(text); !picture.isNull()) {
+                drawemoji(run, picture, base);
+                continue;
+            }
+            // No face has it: the mark in the Mincho's em box.
+            run.size *= emojiadvance;
+            run.emoji = false;
+        }
+        if (!inkable(run.text)) {
+            text = QString(QChar(replacementmark));
+        }
         const QFont& runfont = groupfont(run.size);
         painter.setFont(runfont);
-        const QString text =
-            QString::fromUtf8(run.text.data(), static_cast<qsizetype>(run.text.size()));
         // Qt's shaping passes over variation selectors: a character written with one is drawn
         // here from the first face that lists that form (葛󠄀 and 葛󠄁 are two glyphs).
         std::optional<variantrun> variants = variantsfor(fontmincho, text);
@@ -250,6 +262,29 @@ void paintersurface::drawgroup(const groupbox& group) {
     }
     painter.setWorldTransform(base);
     fontset = false;
+}
+
+void paintersurface::drawemoji(const glyphrun& run, const QImage& picture, const QTransform& base) {
+    // The picture's box, as wide as the em box, centred on it as the SVG writer's baseline
+    // centres the emoji face's own box.
+    const double width = run.size * emojiadvance * scale;
+    const double height = width * picture.height() / picture.width();
+    painter.setWorldTransform(base);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    painter.drawImage(QRectF(run.x * scale - width / 2, run.y * scale - height / 2, width, height),
+                      picture);
+    if (layer != nullptr) {
+        // A PDF's text names the emoji too, for search and copy: its characters unseen over the
+        // picture.
+        const QString text =
+            QString::fromUtf8(run.text.data(), static_cast<qsizetype>(run.text.size()));
+        const QFont& font = groupfont(run.size);
+        painter.setFont(font);
+        usepen(QPen(Qt::transparent));
+        painter.drawText(QPointF(run.x * scale - width / 2, run.baseline() * scale), text);
+        note(text, font);
+        usepen(QPen(qcolor(0)));
+    }
 }
 
 void paintersurface::drawruby(const rubybox& ruby) {

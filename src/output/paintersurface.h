@@ -4,6 +4,7 @@
 // transform so that pen widths stay in device pixels.
 
 #include "render/drawsurface.h"
+#include "render/glyphplacement.h"
 #include "render/repeatfilter.h"
 #include "render/sheetset.h"
 
@@ -41,6 +42,8 @@ private:
     void usepen(const QPen& pen);
     // Notes the glyphs Qt draws for a text in a font, each with the characters it stands for.
     void note(const QString& text, const QFont& font);
+    // An emoji's picture in the em box of its run.
+    void drawemoji(const glyphrun& run, const QImage& picture, const QTransform& base);
     // The Mincho of the groups at a size in mm, made once per size.
     const QFont& groupfont(double sizemm);
 

@@ -1,5 +1,6 @@
 #include "setfiles.h"
 
+#include "render/glyphplacement.h"
 #include "render/sheetgeometry.h"
 #include "render/svgsurface.h"
 #include "render/utf8.h"
@@ -41,6 +42,17 @@ bool choosesforms(const sheetset& set) {
                     return true;
                 }
                 text.remove_prefix(std::max<std::size_t>(point.length, 1));
+            }
+        }
+    }
+    return false;
+}
+
+bool hasemoji(const sheetset& set) {
+    for (const sheetpage& page : set) {
+        for (const placedgroup& group : page.groups) {
+            if (emojitext(group.text)) {
+                return true;
             }
         }
     }

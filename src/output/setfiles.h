@@ -37,6 +37,8 @@ bool variationselector(char32_t cp);
 // Whether a group of the set writes a character with a variation selector: its SVG needs the
 // fonts to name the face.
 bool choosesforms(const sheetset& set);
+// Whether a cell of the set holds an emoji.
+bool hasemoji(const sheetset& set);
 
 // Where a set's files go: the path itself for one file; otherwise out-1.svg, out-2.svg, ...
 // beside it.

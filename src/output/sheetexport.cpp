@@ -1,5 +1,6 @@
 #include "sheetexport.h"
 
+#include "emojiface.h"
 #include "files/safefile.h"
 #include "fonts.h"
 #include "pages.h"
@@ -159,7 +160,20 @@ outcome<std::vector<std::string>> setfiles(const sheetset& set, exportformat for
     case exportformat::svg:
         break;
     }
-    return svgfiles(set, dpi, installedformface);
+    // A cell no installed face can draw shows 〓, as on paper.
+    const std::vector<std::string> missing = missingcharacters(set);
+    if (missing.empty()) {
+        return svgfiles(set, dpi, installedformface);
+    }
+    sheetset marked = set;
+    for (sheetpage& page : marked) {
+        for (placedgroup& group : page.groups) {
+            if (std::find(missing.begin(), missing.end(), group.text) != missing.end()) {
+                group.text = "\u3013";
+            }
+        }
+    }
+    return svgfiles(marked, dpi, installedformface);
 }
 
 outcome<void> exportset(const sheetset& set, const std::filesystem::path& path, exportformat format,

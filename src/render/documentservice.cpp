@@ -236,9 +236,12 @@ documentresult makedocument(const documentrequest& request) {
 documentrequest documentrequestof(const sheetsettings& settings, const setrequest& request) {
     documentrequest out;
     out.settings = settings;
-    out.text = {request.doc.heading, request.classname, request.doc.name,
-                request.doc.body,    request.doc.rules, {},
-                request.doc.practice};
+    out.text.heading = request.doc.heading;
+    out.text.classname = request.classname;
+    out.text.name = request.doc.name;
+    out.text.body = request.doc.body;
+    out.text.rules = request.doc.rules;
+    out.text.practice = request.doc.practice;
     for (const std::string& name : request.roster) {
         out.roster.push_back({0, name});
     }

@@ -2,6 +2,9 @@
 
 #include "utf8.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace masuwaku {
 
 namespace {
@@ -14,7 +17,7 @@ constexpr double cornershift = 0.62;
 // Small kana move toward the upper right.
 constexpr double smallright = 0.12;
 constexpr double smallup = 0.2;
-// Two digits take a little less than one em between them.
+// Two characters sharing a cell take at most this share of the em between them.
 constexpr double pairwidth = 0.9;
 // Under a full stop the turned bracket drops by this share of the em.
 constexpr double bracketdrop = 0.3;
@@ -59,7 +62,76 @@ std::size_t firstcharacterlength(std::string_view text) {
     return length == 0 ? 1 : length;
 }
 
+// The characters of the basic plane and the enclosed letters shown as emoji without U+FE0F.
+bool emojipresentation(char32_t c) {
+    static constexpr char32_t singles[] = {
+        0x231A,  0x231B,  0x23F0,  0x23F3,  0x25FD,  0x25FE, 0x2614, 0x2615, 0x267F,  0x2693,
+        0x26A1,  0x26AA,  0x26AB,  0x26BD,  0x26BE,  0x26C4, 0x26C5, 0x26CE, 0x26D4,  0x26EA,
+        0x26F2,  0x26F3,  0x26F5,  0x26FA,  0x26FD,  0x2705, 0x270A, 0x270B, 0x2728,  0x274C,
+        0x274E,  0x2757,  0x27B0,  0x27BF,  0x2B1B,  0x2B1C, 0x2B50, 0x2B55, 0x1F004, 0x1F0CF,
+        0x1F18E, 0x1F201, 0x1F21A, 0x1F22F, 0x1F250, 0x1F251};
+    if (c >= 0x1F300 && c <= 0x1FAFF) {
+        return !(c >= 0x1F3FB && c <= 0x1F3FF);
+    }
+    if ((c >= 0x23E9 && c <= 0x23EC) || (c >= 0x2648 && c <= 0x2653) ||
+        (c >= 0x2753 && c <= 0x2755) || (c >= 0x2795 && c <= 0x2797) ||
+        (c >= 0x1F191 && c <= 0x1F19A) || (c >= 0x1F232 && c <= 0x1F236) ||
+        (c >= 0x1F238 && c <= 0x1F23A)) {
+        return true;
+    }
+    return std::find(std::begin(singles), std::end(singles), c) != std::end(singles);
+}
+
 } // namespace
+
+bool emojitext(std::string_view text) {
+    bool first = true;
+    bool emoji = false;
+    while (!text.empty()) {
+        const utf8point point = decodeutf8(text);
+        const char32_t c = point.cp;
+        if (c == 0xFE0E) {
+            return false;
+        }
+        if (first) {
+            emoji = emojipresentation(c) || (c >= 0x1F1E6 && c <= 0x1F1FF);
+        } else if (c == 0xFE0F || c == 0x200D || c == 0x20E3 || (c >= 0x1F3FB && c <= 0x1F3FF) ||
+                   (c >= 0xE0020 && c <= 0xE007F)) {
+            emoji = true;
+        }
+        first = false;
+        text.remove_prefix(point.length == 0 ? 1 : point.length);
+    }
+    return emoji;
+}
+
+double latinadvance(char32_t c) {
+    // IPAex Mincho's advances in its units of 2048 to the em: the face the sheets name for a
+    // cell, on paper and on the page alike.
+    static constexpr unsigned short lower[26] = {
+        1112, 1231, 1096, 1257, 1143, 641, 1128, 1262, 616,  623,  1155, 600,  1837,
+        1286, 1206, 1260, 1225, 829,  975, 680,  1247, 1092, 1597, 1065, 1094, 944};
+    if (c >= U'a' && c <= U'z') {
+        return lower[c - U'a'] / 2048.0;
+    }
+    if (c >= U'0' && c <= U'9') {
+        return 1266 / 2048.0;
+    }
+    if (c == U'.' || c == U',') {
+        return 487 / 2048.0;
+    }
+    return 1;
+}
+
+double pairadvance(std::string_view text) {
+    double advance = 0;
+    while (!text.empty()) {
+        const utf8point point = decodeutf8(text);
+        advance += latinadvance(point.cp);
+        text.remove_prefix(point.length == 0 ? 1 : point.length);
+    }
+    return advance;
+}
 
 glyphruns placeglyphs(const groupbox& g) {
     const square s = squarefor(g);
@@ -71,6 +143,12 @@ glyphruns placeglyphs(const groupbox& g) {
     out.count = 1;
     glyphrun& run = out.runs[0];
     run = {text, cx, cy, em, false, 0};
+    if (emojitext(text)) {
+        // Upright in either direction, its picture as wide as the em box.
+        run.size = em / emojiadvance;
+        run.emoji = true;
+        return out;
+    }
     if (g.horizontal) {
         // The faces' horizontal forms already stand as a row wants them: 、。，． and small kana
         // in the lower left of the em box, ー and the dashes along the row, brackets upright.
@@ -78,7 +156,7 @@ glyphruns placeglyphs(const groupbox& g) {
         // both keep to the left of their em boxes: the bracket's box starts half an em on, at a
         // place of its own, so that no renderer sets it after the stop's trimmed advance.
         if (g.form == groupform::sidebyside) {
-            run.width = pairwidth * em;
+            run.width = std::min(pairadvance(text), pairwidth) * em;
         } else if (g.form == groupform::closingpair) {
             const std::size_t mark = firstcharacterlength(text);
             run.text = text.substr(0, mark);
@@ -102,7 +180,7 @@ glyphruns placeglyphs(const groupbox& g) {
         run.y -= smallup * em;
         break;
     case groupform::sidebyside:
-        run.width = pairwidth * em;
+        run.width = std::min(pairadvance(text), pairwidth) * em;
         break;
     case groupform::closingpair: {
         const std::size_t mark = firstcharacterlength(text);

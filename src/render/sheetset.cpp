@@ -4,6 +4,7 @@
 #include "utf8.h"
 
 #include <algorithm>
+#include <iterator>
 #include <optional>
 #include <string_view>
 
@@ -41,6 +42,21 @@ long long leastsheets(std::string_view body, gridshape shape) {
     }
     const long long persheet = static_cast<long long>(shape.lines) * (shape.cells + 1);
     return counted / 2 / persheet;
+}
+
+// Each of a set's groups or readings onto its sheet, the set's first at first. They come sheet
+// by sheet: a run of one sheet goes over at once, in one allocation.
+template <typename T>
+void putonsheets(std::vector<T>& items, std::vector<T> sheetpage::*onsheet, sheetset& pages,
+                 std::size_t first) {
+    for (auto run = items.begin(); run != items.end();) {
+        const int sheet = run->sheet;
+        const auto end =
+            std::find_if(run, items.end(), [&](const T& t) { return t.sheet != sheet; });
+        std::vector<T>& to = pages[first + static_cast<std::size_t>(sheet - 1)].*onsheet;
+        to.insert(to.end(), std::make_move_iterator(run), std::make_move_iterator(end));
+        run = end;
+    }
 }
 
 bool emptydocument(const setrequest& request) {
@@ -187,11 +203,12 @@ setresult makesheetset(const sheetsettings& settings, const setrequest& request)
         return fail(seterror::toomanysheets, request.sheetlimit);
     }
     document doc = request.doc;
+    typesetbody body; // written once, under every pupil's name
     for (std::size_t member = 0; member < sets; ++member) {
         pupil = member;
         doc.name = nameline(request.classname,
                             request.roster.empty() ? request.doc.name : request.roster[member]);
-        typesetresult typed = typeset(doc, shape);
+        typesetresult typed = typeset(doc, shape, body);
         switch (typed.error) {
         case typeseterror::none:
             break;
@@ -215,14 +232,8 @@ setresult makesheetset(const sheetsettings& settings, const setrequest& request)
         for (int k = 1; k <= sheets; ++k) {
             addblank(k);
         }
-        for (placedgroup& g : typed.groups) {
-            result.pages[first + static_cast<std::size_t>(g.sheet - 1)].groups.push_back(
-                std::move(g));
-        }
-        for (placedruby& r : typed.readings) {
-            result.pages[first + static_cast<std::size_t>(r.sheet - 1)].readings.push_back(
-                std::move(r));
-        }
+        putonsheets(typed.groups, &sheetpage::groups, result.pages, first);
+        putonsheets(typed.readings, &sheetpage::readings, result.pages, first);
         result.sets.push_back({typed.lines, typed.characters});
         result.lines += typed.lines;
         result.characters += typed.characters;

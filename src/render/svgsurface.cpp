@@ -49,6 +49,10 @@ std::string_view fallbackfamilies(std::string_view facename) {
     return "IPAexGothic, IPAGothic, 'Noto Sans CJK JP', IPAmjMincho, sans-serif";
 }
 
+// The emoji faces of the common systems: Debian's and Android's, Apple's, Windows'.
+constexpr std::string_view emojifamilies =
+    "'Noto Color Emoji', 'Apple Color Emoji', 'Segoe UI Emoji', 'Noto Emoji'";
+
 // A written character's place, face and colour: its em box's centre across the line, its
 // baseline, the cell's own face (if any) before the Mincho and its fallbacks.
 void runattributes(std::string& out, const glyphrun& run, std::string_view face, int ink) {
@@ -57,6 +61,11 @@ void runattributes(std::string& out, const glyphrun& run, std::string_view face,
     out += "\" y=\"";
     append(out, run.baseline(), 7);
     out += "\" text-anchor=\"middle\" font-family=\"";
+    if (run.emoji) {
+        // The viewer's own emoji face, whichever the device has, before the Mincho.
+        out += emojifamilies;
+        out += ", ";
+    }
     if (!face.empty()) {
         out += '\'';
         appendescaped(out, face);

@@ -338,6 +338,11 @@ int headinglimit(const schoolrules& rules, int cells) {
 }
 
 typesetresult typeset(const document& doc, gridshape shape) {
+    typesetbody kept;
+    return typeset(doc, shape, kept);
+}
+
+typesetresult typeset(const document& doc, gridshape shape, typesetbody& kept) {
     typesetresult result;
     if (shape.lines < 1 || shape.cells < 1) {
         result.error = typeseterror::nogrid;
@@ -349,7 +354,17 @@ typesetresult typeset(const document& doc, gridshape shape) {
     // The markup of the readings comes out first: what is left is typeset as it stands.
     const rubytext headingtext = parseruby(cleantext(doc.heading));
     const rubytext nametext = parseruby(cleantext(doc.name));
-    const rubytext bodytext = parseruby(cleantext(doc.body));
+    // A copying sheet's body is written on its model lines: kept apart from a plain one's.
+    if (kept.start < 0 || kept.body != doc.body || !(kept.rules == rules) ||
+        !(kept.shape == shape) || kept.copy != doc.practice.copy) {
+        kept = {};
+        kept.body = doc.body;
+        kept.rules = rules;
+        kept.shape = shape;
+        kept.copy = doc.practice.copy;
+        kept.text = parseruby(cleantext(doc.body));
+    }
+    const rubytext& bodytext = kept.text;
     for (const auto& [text, field] :
          {std::pair{&headingtext, rubyfield::heading}, std::pair{&nametext, rubyfield::name},
           std::pair{&bodytext, rubyfield::body}}) {
@@ -392,8 +407,6 @@ typesetresult typeset(const document& doc, gridshape shape) {
 
     const std::string& body = bodytext.plain;
     const std::size_t most = std::size_t{1} << 16;
-    result.groups.reserve(
-        std::min(codepoints(heading) + codepoints(name) + codepoints(body), most));
     std::vector<int> bases;
     std::vector<int> placedbases;
     // A copying sheet's model is written on lines of its own, the line-head and line-foot rules
@@ -419,24 +432,41 @@ typesetresult typeset(const document& doc, gridshape shape) {
         w.field(name, namegroups, pos++, cells - static_cast<int>(namegroups.size()));
     }
 
-    // An empty paragraph only moves the next one down, so empty lines at the end leave no
-    // trace.
-    std::vector<cellgroup> groups;
-    std::size_t from = 0;
-    while (from <= body.size()) {
-        std::size_t to = body.find('\n', from);
-        if (to == std::string::npos) {
-            to = body.size();
+    if (kept.start != pos) {
+        // An empty paragraph only moves the next one down, so empty lines at the end leave no
+        // trace.
+        kept.start = pos;
+        kept.groups.clear();
+        kept.bases.clear();
+        kept.cut = false;
+        kept.groups.reserve(std::min(codepoints(body), most));
+        writer b(modellines, cells, rules, kept.groups, kept.bases);
+        std::vector<cellgroup> groups;
+        std::size_t from = 0;
+        while (from <= body.size()) {
+            std::size_t to = body.find('\n', from);
+            if (to == std::string::npos) {
+                to = body.size();
+            }
+            const std::string_view line = std::string_view(body).substr(from, to - from);
+            groups.clear();
+            splitgroups(line, spacerule::paragraph, rules, groups, shape.direction);
+            kept.cut = kept.cut || anycut(groups);
+            groupbases(groups, from, bodytext.spans, 0, bases);
+            b.usebases(bases);
+            pos = groups.empty() ? pos + 1 : b.paragraph(line, groups, pos) + 1;
+            from = to + 1;
         }
-        const std::string_view line = std::string_view(body).substr(from, to - from);
-        groups.clear();
-        splitgroups(line, spacerule::paragraph, rules, groups, shape.direction);
-        result.cut = result.cut || anycut(groups);
-        groupbases(groups, from, bodytext.spans, bodyfirst, bases);
-        w.usebases(bases);
-        pos = groups.empty() ? pos + 1 : w.paragraph(line, groups, pos) + 1;
-        from = to + 1;
+        kept.bases.resize(kept.groups.size(), -1);
     }
+    result.cut = result.cut || kept.cut;
+    if (!readings.empty()) {
+        placedbases.resize(result.groups.size(), -1);
+        for (const int base : kept.bases) {
+            placedbases.push_back(base < 0 ? -1 : base + bodyfirst);
+        }
+    }
+    result.groups.insert(result.groups.end(), kept.groups.begin(), kept.groups.end());
 
     if (copy) {
         for (placedgroup& g : result.groups) {

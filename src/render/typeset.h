@@ -63,6 +63,26 @@ struct typesetresult {
 // On an error the groups are empty and the counts 0.
 typesetresult typeset(const document& doc, gridshape shape);
 
+// A body read and written into the grid once, kept for the next document of the same body,
+// rules and grid: a class set's pupils differ only in the name above it, so their sheets copy
+// it from the line it starts on instead of typesetting it again.
+struct typesetbody {
+    std::string body; // as given, markup and all
+    schoolrules rules;
+    gridshape shape;
+    bool copy = false; // written on a copying sheet's model lines
+    rubytext text;     // the markup read
+    // Written from the top of line start (counted over all sheets from 0); -1 when not yet.
+    int start = -1;
+    std::vector<placedgroup> groups;
+    std::vector<int> bases; // beside groups: the body's reading each stands under, or -1
+    bool cut = false;
+};
+
+// The same as typeset(doc, shape), the body taken from kept when it holds the same one, and
+// kept for the next call otherwise.
+typesetresult typeset(const document& doc, gridshape shape, typesetbody& kept);
+
 // The cells a heading may take on a line of this many cells, as the rules place it.
 int headinglimit(const schoolrules& rules, int cells);
 

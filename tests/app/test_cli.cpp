@@ -1112,6 +1112,9 @@ TEST(cli, qtisloadedonlywhereitdraws) {
     writefile(plain, "春の朝。\n");
     // 葛 with the selector of its first registered form: the SVG names the face that has it.
     writefile(forms, "\xE8\x91\x9B\xF3\xA0\x84\x80の花\n");
+    // An emoji: the export asks the installed faces whether they have it.
+    const fs::path emoji = dir.path / "emoji.txt";
+    writefile(emoji, "花😀\n");
     fs::create_directories(dir.path / "lists");
     const struct {
         std::string args;
@@ -1123,6 +1126,7 @@ TEST(cli, qtisloadedonlywhereitdraws) {
         {"--export " + (dir.path / "blank.svg").string(), false},
         {"--export " + (dir.path / "plain.svg").string() + " --text " + plain.string(), false},
         {"--export " + (dir.path / "forms.svg").string() + " --text " + forms.string(), true},
+        {"--export " + (dir.path / "emoji.svg").string() + " --text " + emoji.string(), true},
         {"--export " + (dir.path / "blank.pdf").string(), true},
         {"--export " + (dir.path / "blank.png").string(), true},
         {"--export " + (dir.path / "lists.svg").string() + " --data-dir " +
@@ -1141,5 +1145,32 @@ TEST(cli, qtisloadedonlywhereitdraws) {
         ASSERT_NE(mapped.find("libmasuwaku_render"), std::string::npos) << mapped;
         EXPECT_EQ(mapped.find("file=libQt6") != std::string::npos, c.qt);
         EXPECT_EQ(mapped.find("masuwaku-draw.so") != std::string::npos, c.qt);
+    }
+}
+
+// An emoji no installed face has is said once, by name and code points, on every export that
+// draws it; one the faces have is drawn without a word. U+1FAFF stands for an emoji newer than
+// the installed face.
+TEST(clicomposition, emojinoinstalledfacehas) {
+    tempdir dir;
+    const fs::path text = dir.path / "diary.txt";
+    const std::string missingline =
+        "masuwaku: no installed face has \U0001FAFF (U+1FAFF): drawn as \u3013\n";
+    const struct {
+        std::string body;
+        std::string err;
+    } cases[] = {
+        {"きょうは👍🏽🇯🇵👨\u200D👩\u200D👧😀❤️\n", ""},
+        {"きょうは\U0001FAFFと\U0001FAFFと😀\n", missingline},
+    };
+    for (const auto& c : cases) {
+        writefile(text, c.body);
+        for (const char* name : {"diary.pdf", "diary.png", "diary.svg"}) {
+            SCOPED_TRACE(c.body + name);
+            const fullresult r =
+                runin(dir, "--export " + (dir.path / name).string() + " --text " + text.string());
+            EXPECT_EQ(r.status, 0);
+            EXPECT_EQ(r.err, c.err);
+        }
     }
 }

@@ -124,6 +124,18 @@ TEST_F(writingtab, typingupdatesthecount) {
     EXPECT_EQ(w.window->panel()->state().writing.body, "花がさいた。\n「はい。」");
 }
 
+// An emoji takes one cell and is said nowhere; one no installed face has (U+1FAFF stands for an
+// emoji newer than the face) is named under the count, and goes with it.
+TEST_F(writingtab, anemojinofacehasisnamedunderthecount) {
+    body()->setPlainText(QStringLiteral("きょうは👍🏽🇯🇵👨\u200D👩\u200D👧"));
+    EXPECT_EQ(count(), QStringLiteral("7字　1行　1枚"));
+    EXPECT_TRUE(warning().isEmpty()) << warning().toStdString();
+    body()->setPlainText(QStringLiteral("きょうは\U0001FAFFと😀"));
+    EXPECT_EQ(warning(), QStringLiteral("「\U0001FAFF」を表せる書体がないため〓で印刷します"));
+    body()->setPlainText(QStringLiteral("きょうは😀"));
+    EXPECT_TRUE(warning().isEmpty()) << warning().toStdString();
+}
+
 // Another paper or format counts the same text again at once, and the text stays.
 TEST_F(writingtab, alayoutchangekeepsthetextandcountsagain) {
     const QString text = repeated(QStringLiteral("あ"), 450);

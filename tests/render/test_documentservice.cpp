@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -396,4 +397,88 @@ TEST(documentservice, problemwords) {
     for (const auto& [p, words] : cases) {
         EXPECT_EQ(problemwords(p), words);
     }
+}
+
+// A class set writes its body once under every name: each pupil's sheets are those the same
+// request makes for that pupil alone, whatever the name's length, its readings, the heading or
+// the first line kept for one, and the sheets run on over several pages.
+TEST(documentservice, classsetaseachpupilalone) {
+    // Hanging stops, a reading across a line's end, dialogue, digits: three 400 sheets.
+    const std::string body =
+        repeated("春の｜公園《こうえん》に行きました。「きれいだね。」と、妹が言いました。\n", 12) +
+        repeated("花が12本、さいていました……。", 20);
+    const std::vector<rosterentry> roster{{2, "林"},
+                                          {3, "川口　大地"},
+                                          {5, "｜青木《あおき》　｜太郎《たろう》"},
+                                          {6, "ア"},
+                                          {9, "長谷川　ひかりこ"}};
+    struct setcase {
+        const char* what;
+        sheetsettings settings;
+        composition text;
+        int sheets;
+    };
+    schoolrules use;
+    use.title = titleline::use;
+    const setcase cases[] = {
+        {"B4 400, heading and class", format(400), {"遠足", "三年二組", "", body, {}}, 0},
+        {"B4 400, no heading, a first line kept", format(400), {"", "", "", body, {}}, 0},
+        {"B4 400, no heading, no line kept", format(400), {"", "三年", "", body, use}, 0},
+        {"B4 240, at least five sheets", format(240), {"遠足", "", "", body, {}}, 5},
+        {"A4 portrait", layoutsettings(layoutkind::a4portrait), {"遠足", "", "", body, {}}, 0},
+    };
+    for (const setcase& c : cases) {
+        documentrequest whole;
+        whole.settings = c.settings;
+        whole.text = c.text;
+        whole.roster = roster;
+        whole.sheets = c.sheets;
+        whole.numbered = true;
+        whole.firstnumber = 3;
+        const documentresult made = makedocument(whole);
+        ASSERT_FALSE(made.problem) << c.what;
+        ASSERT_EQ(made.pupils.size(), roster.size()) << c.what;
+        int lines = 0;
+        for (std::size_t member = 0; member < roster.size(); ++member) {
+            documentrequest one = whole;
+            one.roster = {roster[member]};
+            const documentresult alone = makedocument(one);
+            ASSERT_FALSE(alone.problem) << c.what << " " << member;
+            ASSERT_EQ(alone.pupils.size(), 1u);
+            const pupilrange& range = made.pupils[member];
+            pupilrange expected = alone.pupils.front();
+            expected.first = range.first;
+            EXPECT_EQ(range, expected) << c.what << " " << member;
+            ASSERT_EQ(range.count, alone.pages.size()) << c.what << " " << member;
+            for (std::size_t k = 0; k < range.count; ++k) {
+                sheetpage page = alone.pages[k];
+                page.pupil = member;
+                EXPECT_EQ(made.pages[range.first + k], page)
+                    << c.what << ": pupil " << member << ", sheet " << k + 1;
+            }
+            lines += alone.lines;
+        }
+        EXPECT_EQ(made.lines, lines) << c.what;
+        EXPECT_GE(made.pages.size(), 2 * roster.size()) << c.what;
+    }
+
+    // By hand: 林 after the class ends one cell above the foot of the second line of its
+    // pupil's first sheet, under the heading; the body opens on the third line.
+    documentrequest set;
+    set.settings = format(400);
+    set.text = {"遠足", "三年二組", "", "はる", {}};
+    set.roster = roster;
+    const documentresult made = makedocument(set);
+    ASSERT_FALSE(made.problem);
+    const std::vector<placedgroup>& groups = made.pages[made.pupils[0].first].groups;
+    const auto at = [&](int line, int cell) {
+        const auto g = std::find_if(groups.begin(), groups.end(), [&](const placedgroup& p) {
+            return p.line == line && p.cell == cell;
+        });
+        return g == groups.end() ? std::string() : g->text;
+    };
+    EXPECT_EQ(at(2, 19), "林");
+    EXPECT_EQ(at(2, 14), "三");
+    EXPECT_EQ(at(3, 2), "は");
+    EXPECT_EQ(at(3, 3), "る");
 }

@@ -322,6 +322,15 @@ TEST(horizontalsheet, forms) {
         {"。", groupform::corner, false, false, centre, centre, 0},
         {"ゃ", groupform::smallkana, false, false, centre, centre, 0},
         {"12", groupform::sidebyside, false, false, centre, centre, 0.9 * em},
+        // Lowercase pairs at the width IPAex Mincho gives them (2048 units to the em), squeezed
+        // only past 0.9 em, never stretched.
+        {"il", groupform::sidebyside, false, false, centre, centre, (616 + 600) / 2048.0 * em},
+        {"li", groupform::sidebyside, false, false, centre, centre, (600 + 616) / 2048.0 * em},
+        {"ft", groupform::sidebyside, false, false, centre, centre, (641 + 680) / 2048.0 * em},
+        {"rs", groupform::sidebyside, false, false, centre, centre, (829 + 975) / 2048.0 * em},
+        {"mm", groupform::sidebyside, false, false, centre, centre, 0.9 * em},
+        {"wa", groupform::sidebyside, false, false, centre, centre, 0.9 * em},
+        {"３０", groupform::sidebyside, false, false, centre, centre, 0.9 * em},
         {"、", groupform::corner, true, false, 7.5, 7.5, 0},
         {"た", groupform::upright, false, true, 4, 4, 0},
     };

@@ -2,6 +2,7 @@
 
 #include "recordingsurface.h"
 #include "render/b4sheet.h"
+#include "render/glyphplacement.h"
 #include "render/sheetgeometry.h"
 #include "render/svgsurface.h"
 #include "sheetchecks.h"
@@ -174,4 +175,62 @@ TEST(svgsurface, palette) {
     EXPECT_EQ(hexcolor(12), "#ff0000");
     EXPECT_EQ(hexcolor(13), "#ff00ff");
     EXPECT_EQ(hexcolor(14), "#ffff00");
+}
+
+// An emoji is shown as one, from the viewer's emoji face, upright in either direction, its face's
+// box (1.245 em wide, 0.928 above the baseline and 0.244 below) as wide as the em box and centred
+// on it; the symbols a Mincho draws, and an emoji asked for as text, keep the Mincho.
+TEST(svgsurface, emoji) {
+    struct emojicase {
+        const char* text;
+        bool emoji;
+    };
+    const emojicase cases[] = {
+        {"😀", true},
+        {"❤\uFE0F", true},
+        {"👍\U0001F3FD", true},
+        {"🇯🇵", true},
+        {"👨\u200D👩\u200D👧", true},
+        {"1\uFE0F\u20E3", true},
+        {"⭐", true},
+        {"❤", false},
+        {"😀\uFE0E", false},
+        {"☆", false},
+        {"♪", false},
+        {"○", false},
+        {"あ", false},
+    };
+    const double side = 10; // the cell at (20, 30)
+    const double em = 0.75 * side;
+    for (const bool horizontal : {false, true}) {
+        for (const emojicase& c : cases) {
+            SCOPED_TRACE(std::string(c.text) + (horizontal ? " in a row" : " in a column"));
+            EXPECT_EQ(emojitext(c.text), c.emoji);
+            svgsurface surface(100, 100, 300);
+            groupbox box{20, 30, static_cast<float>(side), c.text};
+            box.horizontal = horizontal;
+            surface.drawgroup(box);
+            std::vector<element> found = elements(surface.finish());
+            std::erase_if(found, [](const element& e) { return e.name != "text"; });
+            ASSERT_EQ(found.size(), 1u);
+            const element& e = found.front();
+            EXPECT_EQ(e.content, c.text);
+            EXPECT_FALSE(e.attrs.contains("transform"));
+            EXPECT_NEAR(num(e, "x"), 25, 1e-4);
+            const std::string family = e.attrs.at("font-family");
+            if (c.emoji) {
+                const double size = em / 1.2451171875;
+                EXPECT_EQ(family.rfind("'Noto Color Emoji', 'Apple Color Emoji'", 0), 0u) << family;
+                EXPECT_NE(family.find("'ＭＳ 明朝'"), std::string::npos) << family;
+                EXPECT_NEAR(num(e, "font-size"), size, 1e-4);
+                // The box's top and foot the same distance from the cell's centre.
+                const double top = num(e, "y") - 0.927734375 * size;
+                const double foot = num(e, "y") + 0.244140625 * size;
+                EXPECT_NEAR(top - 35, 35 - foot, 1e-4);
+            } else {
+                EXPECT_EQ(family.rfind("'ＭＳ 明朝'", 0), 0u) << family;
+                EXPECT_NEAR(num(e, "font-size"), em, 1e-4);
+            }
+        }
+    }
 }

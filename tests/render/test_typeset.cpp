@@ -276,6 +276,10 @@ TEST(typeset, rulesandchoices) {
 
         // 10. One character, one cell.
         {"a flag, and a lone regional indicator", {20, 20}, body("🇯🇵🇯あ"), {"1.1 2:🇯🇵 3:🇯 4:あ"}},
+        {"a diary's emoji, each in one cell",
+         {20, 20},
+         body("😀❤️👍🏽🇯🇵👨\u200D👩\u200D👧1️⃣あ"),
+         {"1.1 2:😀 3:❤️ 4:👍🏽 5:🇯🇵 6:👨\u200D👩\u200D👧 7:1️⃣ 8:あ"}},
         {"a joined emoji with skin tones",
          {20, 20},
          body("🧑🏻\u200D🤝\u200D🧑🏿あ"),

@@ -250,12 +250,15 @@ test('the pupil\'s writing', async (t) => {
         await page.close();
     });
 
-    await t.test('a full storage is said in the page', async () => {
+    await t.test('a full storage is said in the page, and taken back once the draft is kept again', async () => {
         const page = await (await b.createBrowserContext()).newPage();
         await page.evaluateOnNewDocument(() => {
+            globalThis.storagefull = true;
             const set = Storage.prototype.setItem;
             Storage.prototype.setItem = function (key, value) {
-                if (key.startsWith('masuwaku-draft')) throw new DOMException('full', 'QuotaExceededError');
+                if (globalThis.storagefull && key.startsWith('masuwaku-draft')) {
+                    throw new DOMException('full', 'QuotaExceededError');
+                }
                 return set.call(this, key, value);
             };
         });
@@ -270,6 +273,15 @@ test('the pupil\'s writing', async (t) => {
         await typepupil(page, {heading: '題'});
         await page.waitForFunction(() => document.getElementById('count').textContent !== '');
         assert.match(await page.$eval('#alerts', (x) => x.textContent), /下書きをこの端末に保存できません/);
+        // Room again (the teacher cleared some): the next key keeps the draft and the alert goes.
+        await page.evaluate(() => {
+            globalThis.storagefull = false;
+        });
+        await typepupil(page, {body: 'です'});
+        await page.waitForFunction(() => document.querySelectorAll('#alerts p').length === 0);
+        assert.doesNotMatch(await page.$eval('#warning', (x) => x.textContent), /下書き/);
+        assert.equal(await page.evaluate(() => Object.keys(localStorage).some((k) => k.startsWith('masuwaku-draft') &&
+            localStorage.getItem(k).includes('入らない作文です'))), true);
         await page.close();
     });
 

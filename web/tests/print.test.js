@@ -227,6 +227,28 @@ test('printing from the page in headless Chromium', async (t) => {
             await page.close();
         });
 
+        await t.test('the browser\'s own print before the core has come prints why, not a blank page', async () => {
+            const page = await (await b.createBrowserContext()).newPage();
+            await page.setViewport({width: 1366, height: 768});
+            await page.setRequestInterception(true);
+            let release = null;
+            const held = new Promise((resolve) => {
+                release = resolve;
+            });
+            page.on('request', (r) => (r.url().endsWith('/core.wasm') ? held.then(() => r.continue()) : r.continue()));
+            await page.goto(site.base + 'index.html?heading=' + encodeURIComponent('春'), {waitUntil: 'domcontentloaded'});
+            const early = pdf(await printed(page));
+            assert.equal(early.sizes.length, 1);
+            assert.match(early.text.replace(/\s/g, ''), /原稿用紙を準備しています。少し待ってから印刷して下さい。/);
+            release();
+            await page.waitForSelector('body[data-ready="1"]');
+            const later = pdf(await printed(page));
+            assert.equal(later.sizes.length, 1);
+            assert.doesNotMatch(later.text, /準備/);
+            assert.match(later.text.replace(/\s/g, ''), /春/);
+            await page.close();
+        });
+
         await t.test('says in the page when WebAssembly is missing, the core does not load or the storage is full', async () => {
             const cases = [
                 ['no WebAssembly', (page) => page.evaluateOnNewDocument(() => {
