@@ -86,10 +86,10 @@ public:
     void drawgroup(const groupbox& g) override {
         mixtext('g', g.text);
         mix(g.x, g.y, g.side, static_cast<int>(g.form), g.hanging, g.shared, g.line, g.cell,
-            g.horizontal);
+            g.horizontal, g.ink);
     }
     void drawruby(const rubybox& r) override {
-        mix('r', r.line, r.first, r.last, r.glyphs.size());
+        mix('r', r.line, r.first, r.last, r.glyphs.size(), r.ink);
         for (const rubyglyph& glyph : r.glyphs) {
             mixtext('y', glyph.text);
             mix(glyph.x, glyph.y, glyph.size, glyph.turned, glyph.scalex, glyph.scaley);

@@ -210,7 +210,7 @@ void paintersurface::drawgroup(const groupbox& group) {
     if (group.text.empty()) {
         return;
     }
-    usepen(QPen(qcolor(0)));
+    usepen(QPen(qcolor(group.ink)));
     const QTransform base = painter.worldTransform();
     for (glyphrun run : placeglyphs(group)) {
         QString text = QString::fromUtf8(run.text.data(), static_cast<qsizetype>(run.text.size()));
@@ -298,7 +298,7 @@ void paintersurface::drawemoji(const glyphrun& run, const QImage& picture, const
 }
 
 void paintersurface::drawruby(const rubybox& ruby) {
-    usepen(QPen(qcolor(0)));
+    usepen(QPen(qcolor(ruby.ink)));
     const QTransform base = painter.worldTransform();
     for (const rubyglyph& glyph : ruby.glyphs) {
         if (glyph.text.empty()) {

@@ -239,9 +239,11 @@ bool classset(const writingstate& state) {
 }
 
 document documentof(const writingstate& state) {
-    return {state.heading,
-            nameline(state.classname, classset(state) ? state.roster.front() : state.name),
-            state.body, state.rules};
+    document doc{state.heading,
+                 nameline(state.classname, classset(state) ? state.roster.front() : state.name),
+                 state.body, state.rules};
+    doc.practice = state.practice;
+    return doc;
 }
 
 documentrequest documentrequestof(const writingstate& state, const sheetsettings& settings) {
@@ -259,6 +261,7 @@ documentrequest documentrequestof(const writingstate& state, const sheetsettings
 setrequest requestof(const writingstate& state) {
     setrequest request;
     request.doc = {state.heading, state.name, state.body, state.rules};
+    request.doc.practice = state.practice;
     request.classname = state.classname;
     if (classset(state)) {
         request.roster = state.roster;

@@ -60,6 +60,7 @@ inputproblem rubyproblemof(rubyerror error, documentfield field, int line) {
 setrequest setrequestof(const documentrequest& request) {
     setrequest out;
     out.doc = {request.text.heading, request.text.name, request.text.body, request.text.rules};
+    out.doc.practice = request.text.practice;
     out.classname = request.text.classname;
     out.roster.reserve(request.roster.size());
     for (const rosterentry& entry : request.roster) {
@@ -250,6 +251,7 @@ documentrequest documentrequestof(const sheetsettings& settings, const setreques
     out.text.name = request.doc.name;
     out.text.body = request.doc.body;
     out.text.rules = request.doc.rules;
+    out.text.practice = request.doc.practice;
     for (const std::string& name : request.roster) {
         out.roster.push_back({0, name});
     }

@@ -29,6 +29,7 @@ struct groupbox {
     int line = 1;            // on its sheet, in reading order
     int cell = 1;            // from the top, or from the left in a row
     bool horizontal = false; // written in a row: nothing is turned
+    int ink = 0;             // palette index: black, or traceink on a tracing sheet
     bool operator==(const groupbox&) const = default;
 };
 
@@ -51,6 +52,7 @@ struct rubybox {
     int first = 1;
     int last = 1;
     std::vector<rubyglyph> glyphs;
+    int ink = 0; // palette index, as a group's
     bool operator==(const rubybox&) const = default;
 };
 
@@ -66,10 +68,10 @@ public:
     // Places the top-left corner of the text's line box at the text position.
     virtual void drawtext(std::string_view text) = 0;
     virtual void drawline(float x1, float y1, float x2, float y2, int color) = 0;
-    // Writes a group in its vertical or horizontal form, in black Mincho whatever the sheet's
-    // colour and font, and leaves the text state as it was.
+    // Writes a group in its vertical or horizontal form, in Mincho in its ink whatever the
+    // sheet's colour and font, and leaves the text state as it was.
     virtual void drawgroup(const groupbox& group) = 0;
-    // Writes a reading in black Mincho, and leaves the text state as it was.
+    // Writes a reading in Mincho in its ink, and leaves the text state as it was.
     virtual void drawruby(const rubybox& ruby) = 0;
 
     // The figures of the calibration sheet a ruler is laid on, with the current pen. A surface
@@ -89,6 +91,9 @@ struct rgb {
 
 // The fixed 16-colour palette; indices outside 0..15 give black.
 rgb palettecolor(int index);
+// The ink of a tracing sheet's characters: the palette's light grey (#c0c0c0), pale enough to
+// write over and dark enough to read on any printer.
+inline constexpr int traceink = 7;
 // "#rrggbb"
 std::string hexcolor(int index);
 

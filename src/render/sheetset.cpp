@@ -113,7 +113,9 @@ void drawreadings(const sheetpage& page, const sheetgeometry& geometry, drawsurf
             const std::optional<cellsquare> first = geometry.cell(r.line, r.first);
             const std::optional<cellsquare> last = geometry.cell(r.line, r.last);
             if (first && last) {
-                surface.drawruby(layoutruby(r, *first, *last, *strip, direction, &reaches[k]));
+                rubybox box = layoutruby(r, *first, *last, *strip, direction, &reaches[k]);
+                box.ink = page.traced ? traceink : 0;
+                surface.drawruby(box);
             }
         }
     }
@@ -143,6 +145,7 @@ void drawgroups(const sheetpage& page, const sheetgeometry& geometry, drawsurfac
         box.shared = !g.hanging && g.cell == shape.cells && hung[static_cast<std::size_t>(g.line)];
         box.line = g.line;
         box.cell = g.cell;
+        box.ink = page.traced ? traceink : 0;
         surface.drawgroup(box);
     }
 }
@@ -172,6 +175,7 @@ setresult makesheetset(const sheetsettings& settings, const setrequest& request)
         sheetpage page;
         page.settings = settings;
         page.pupil = pupil;
+        page.traced = request.doc.practice.trace;
         page.number = request.numbered ? request.firstnumber + (sheet - 1) * step : 0;
         result.pages.push_back(std::move(page));
     };
@@ -192,7 +196,11 @@ setresult makesheetset(const sheetsettings& settings, const setrequest& request)
         return fail(seterror::nogrid, 0);
     }
     const std::size_t sets = std::max<std::size_t>(request.roster.size(), 1);
-    if (leastsheets(request.doc.body, shape) * static_cast<long long>(sets) > request.sheetlimit) {
+    // A copying sheet's model has half the lines to fill.
+    const gridshape model = request.doc.practice.copy ? gridshape{std::max(shape.lines / 2, 1),
+                                                                  shape.cells, shape.direction}
+                                                      : shape;
+    if (leastsheets(request.doc.body, model) * static_cast<long long>(sets) > request.sheetlimit) {
         return fail(seterror::toomanysheets, request.sheetlimit);
     }
     document doc = request.doc;

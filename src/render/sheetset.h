@@ -25,6 +25,7 @@ struct sheetpage {
     std::vector<placedruby> readings = {}; // drawn in the strips beside their bases
     // The calibration sheet on the paper of the settings' layout, in place of the sheet.
     bool calibration = false;
+    bool traced = false; // a tracing sheet: the composition in light grey, the rules as they are
     bool operator==(const sheetpage&) const = default;
 };
 

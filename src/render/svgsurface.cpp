@@ -55,7 +55,7 @@ constexpr std::string_view emojifamilies =
 
 // A written character's place, face and colour: its em box's centre across the line, its
 // baseline, the cell's own face (if any) before the Mincho and its fallbacks.
-void runattributes(std::string& out, const glyphrun& run, std::string_view face) {
+void runattributes(std::string& out, const glyphrun& run, std::string_view face, int ink) {
     out += " x=\"";
     append(out, run.x, 7);
     out += "\" y=\"";
@@ -78,7 +78,7 @@ void runattributes(std::string& out, const glyphrun& run, std::string_view face)
     out += "\" font-size=\"";
     append(out, run.size, 7);
     out += "\" fill=\"";
-    out += hexcolor(0);
+    out += hexcolor(ink);
     out += '"';
 }
 
@@ -276,7 +276,7 @@ void svgsurface::drawgroup(const groupbox& given) {
             out += " data-glyph=\"2\"";
         }
         first = false;
-        runattributes(out, run, face);
+        runattributes(out, run, face, group.ink);
         if (run.turned) {
             out += " transform=\"rotate(90 ";
             append(out, run.x, 7);
@@ -309,7 +309,7 @@ void svgsurface::drawruby(const rubybox& ruby) {
         out += "\" data-ruby-cells=\"";
         out += cells;
         out += '"';
-        runattributes(out, run, {});
+        runattributes(out, run, {}, ruby.ink);
         // The squeeze and the turn both act about the centre of the character's em box.
         if (given.turned || given.scalex != 1 || given.scaley != 1) {
             out += " transform=\"translate(";

@@ -313,6 +313,16 @@ std::vector<placedruby> placereadings(const std::vector<placedgroup>& placed,
     return out;
 }
 
+// Where model line pos (from 0 over all sheets) stands on a copying sheet of this many lines:
+// the first of each pair of lines, an odd line at the end left over; on a sheet of one line the
+// model and the copy take a sheet each.
+int copyposition(int pos, int modellines, int lines) {
+    if (lines < 2) {
+        return 2 * pos;
+    }
+    return pos / modellines * lines + pos % modellines * 2;
+}
+
 } // namespace
 
 int headinglimit(const schoolrules& rules, int cells) {
@@ -340,12 +350,14 @@ typesetresult typesetwith(const document& doc, gridshape shape, typesetbody& kep
     // The markup of the readings comes out first: what is left is typeset as it stands.
     const rubytext headingtext = parseruby(cleantext(doc.heading));
     const rubytext nametext = parseruby(cleantext(doc.name));
+    // A copying sheet's body is written on its model lines: kept apart from a plain one's.
     if (kept.start < 0 || kept.body != doc.body || !(kept.rules == rules) ||
-        !(kept.shape == shape)) {
+        !(kept.shape == shape) || kept.copy != doc.practice.copy) {
         kept = {};
         kept.body = doc.body;
         kept.rules = rules;
         kept.shape = shape;
+        kept.copy = doc.practice.copy;
         kept.text = parseruby(cleantext(doc.body));
     }
     const rubytext& bodytext = kept.text;
@@ -393,7 +405,11 @@ typesetresult typesetwith(const document& doc, gridshape shape, typesetbody& kep
     const std::size_t most = std::size_t{1} << 16;
     std::vector<int> bases;
     std::vector<int> placedbases;
-    writer w(shape.lines, cells, rules, result.groups, placedbases);
+    // A copying sheet's model is written on lines of its own, the line-head and line-foot rules
+    // acting on them, and each then moved to its place with the pupil's blank line after it.
+    const bool copy = doc.practice.copy;
+    const int modellines = copy ? std::max(shape.lines / 2, 1) : shape.lines;
+    writer w(modellines, cells, rules, result.groups, placedbases);
     int pos = 0;
     if (!headinggroups.empty()) {
         groupbases(headinggroups, 0, headingtext.spans, 0, bases);
@@ -421,7 +437,7 @@ typesetresult typesetwith(const document& doc, gridshape shape, typesetbody& kep
         kept.cut = false;
         kept.stopped = false;
         kept.groups.reserve(std::min(codepoints(body), most));
-        writer b(shape.lines, cells, rules, kept.groups, kept.bases);
+        writer b(modellines, cells, rules, kept.groups, kept.bases);
         std::vector<cellgroup> groups;
         std::size_t from = 0;
         while (from <= body.size()) {
@@ -454,6 +470,15 @@ typesetresult typesetwith(const document& doc, gridshape shape, typesetbody& kep
     }
     result.groups.insert(result.groups.end(), kept.groups.begin(), kept.groups.end());
 
+    if (copy) {
+        for (placedgroup& g : result.groups) {
+            const int at =
+                copyposition((g.sheet - 1) * modellines + g.line - 1, modellines, shape.lines);
+            g.sheet = at / shape.lines + 1;
+            g.line = at % shape.lines + 1;
+        }
+    }
+
     // A group hanging beside another shares its cell; one beside a blank cell has it alone.
     const std::vector<placedgroup>& placed = result.groups;
     for (std::size_t k = 0; k < placed.size(); ++k) {
@@ -467,7 +492,9 @@ typesetresult typesetwith(const document& doc, gridshape shape, typesetbody& kep
         result.readings = placereadings(placed, placedbases, readings);
     }
     if (!placed.empty()) {
-        const int last = (placed.back().sheet - 1) * shape.lines + placed.back().line - 1;
+        // The blank line beside the last model line is the pupil's, and counted.
+        const int last =
+            (placed.back().sheet - 1) * shape.lines + placed.back().line - 1 + (copy ? 1 : 0);
         result.lines = last + 1;
         result.sheets = last / shape.lines + 1;
     }

@@ -7,6 +7,7 @@
 #include "cellgroups.h"
 #include "ruby.h"
 #include "schoolrules.h"
+#include "settings.h"
 
 #include <string>
 #include <utility>
@@ -24,6 +25,9 @@ struct document {
     std::string body;    // UTF-8, one paragraph a line
     // The three may carry readings: ｜漢字《かんじ》 or 漢字《かんじ》 (ruby.h).
     schoolrules rules; // how this school writes it
+    // A copying sheet's model takes every other line: lines 1, 3, 5, … of each sheet, the line
+    // after each left blank for the pupil's copy.
+    practicesheet practice = {};
 };
 
 struct placedgroup {
@@ -49,9 +53,9 @@ struct typesetresult {
     int limit = 0;                   // the cells the heading or name may take, for the message
     std::vector<placedgroup> groups; // in text order; blank cells are not listed
     int sheets = 0;                  // the sheets the document needs; 0 for an empty one
-    int lines = 0;                   // reading-order position over all sheets of the last line used
-    int characters = 0;              // cells holding something visible
-    bool cut = false; // a character longer than maxclusterpoints code points was cut to them
+    int lines = 0; // reading-order position over all sheets of the last line used, a copy's too
+    int characters = 0; // cells holding something visible
+    bool cut = false;   // a character longer than maxclusterpoints code points was cut to them
     std::vector<placedruby> readings = {}; // beside their bases, in text order
     rubyproblem ruby = {};                 // with typeseterror::ruby
     bool stopped = false; // the body went past the lines it was given, and was left there
@@ -69,7 +73,8 @@ struct typesetbody {
     std::string body; // as given, markup and all
     schoolrules rules;
     gridshape shape;
-    rubytext text; // the markup read
+    bool copy = false; // written on a copying sheet's model lines
+    rubytext text;     // the markup read
     // Written from the top of line start (counted over all sheets from 0); -1 when not yet.
     int start = -1;
     std::vector<placedgroup> groups;

@@ -1018,6 +1018,50 @@ TEST(cli, afilesizelimitisawritefailure) {
     EXPECT_TRUE(filesin(dir).empty()) << "a partial file was left";
 }
 
+// A practice sheet from the command line: a copying sheet's count takes its blank lines and its
+// body starts on line 5; a tracing sheet writes every character light grey.
+TEST(clicomposition, practicesheets) {
+    tempdir dir;
+    struct row {
+        const char* practice;
+        const char* count;
+        const char* ink;
+        int bodyline; // heading on line 1, name on the next model line, then the body
+    };
+    const row rows[] = {
+        {"none", "1 sheet, 3 lines, 10 characters\n", "#000000", 3},
+        {"trace", "1 sheet, 3 lines, 10 characters\n", "#c0c0c0", 3},
+        {"copy", "1 sheet, 6 lines, 10 characters\n", "#000000", 5},
+        {"trace,copy", "1 sheet, 6 lines, 10 characters\n", "#c0c0c0", 5},
+    };
+    const std::string body = "花がさいた。\n";
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.practice);
+        const std::string args =
+            std::string("--heading 春 --name '田中 一' --text - --practice ") + r.practice;
+        const fullresult counted = runin(dir, "--count " + args, body);
+        ASSERT_EQ(counted.status, 0) << counted.err;
+        EXPECT_EQ(counted.out, r.count);
+        const fs::path svg = dir.path / "practice.svg";
+        const fullresult exported = runin(dir, "--export " + svg.string() + " " + args, body);
+        ASSERT_EQ(exported.status, 0) << exported.err;
+        const std::string sheet = readfile(svg);
+        const std::string flower =
+            "data-line=\"" + std::to_string(r.bodyline) + "\" data-cell=\"2\"";
+        EXPECT_NE(sheet.find(flower), std::string::npos);
+        int written = 0;
+        for (std::size_t at = sheet.find("<text data-line="); at != std::string::npos;
+             at = sheet.find("<text data-line=", at + 1)) {
+            const std::size_t fill = sheet.find(" fill=\"", at);
+            ASSERT_NE(fill, std::string::npos);
+            EXPECT_EQ(sheet.substr(fill + 7, 7), r.ink);
+            ++written;
+        }
+        EXPECT_EQ(written, 10);
+        fs::remove(svg);
+    }
+}
+
 // Readings: the markup is counted out and an export carries the reading beside its base; wrong
 // markup stops the run with status 2 and a message naming the option and the line, and
 // nothing is written.

@@ -305,5 +305,71 @@ TEST(writingstate, countfromthesheetsmadeisthetabscount) {
     }
 }
 
+// A copying sheet's count is the sheets the model and its blank lines take, on the tab and in
+// the sheets made, a class set's each pupil's alike.
+TEST(writingstate, copyingsheetcount) {
+    struct countcase {
+        const char* what;
+        sheetsettings sheet;
+        std::string heading, pupil, body;
+        practicesheet practice;
+        const char* count;
+    };
+    const countcase cases[] = {
+        {"plain",
+         sheetof(layoutkind::fixed),
+         "春",
+         "田中 一",
+         "花がさいた。",
+         {},
+         "10字　3行　1枚"},
+        {"copy: a blank line after each",
+         sheetof(layoutkind::fixed),
+         "春",
+         "田中 一",
+         "花がさいた。",
+         {false, true},
+         "10字　6行　1枚"},
+        {"tracing alone counts as plain",
+         sheetof(layoutkind::fixed),
+         "春",
+         "田中 一",
+         "花がさいた。",
+         {true, false},
+         "10字　3行　1枚"},
+        // 400 format: 19 cells of the first line, then 20 a line: 21 model lines, ten a sheet.
+        {"copy of a long body",
+         sheetof(layoutkind::fixed),
+         "",
+         "",
+         repeated("あ", 400),
+         {true, true},
+         "400字　42行　3枚"},
+        // 100 format: 10 lines, five model lines a sheet; heading, name and four lines of body.
+        {"copy on the 100 format",
+         sheetof(layoutkind::fixed, 100),
+         "春",
+         "林",
+         repeated("あいうえおかきくけ\n", 4),
+         {false, true},
+         "38字　12行　2枚"},
+    };
+    for (const countcase& c : cases) {
+        SCOPED_TRACE(c.what);
+        writingstate s;
+        setheading(s, c.heading);
+        setname(s, c.pupil);
+        setbody(s, c.body);
+        s.practice = c.practice;
+        EXPECT_EQ(countwriting(s, c.sheet).count, c.count);
+        const documentresult made = makedocument(documentrequestof(s, c.sheet));
+        ASSERT_FALSE(made.problem);
+        EXPECT_EQ(countwriting(s, c.sheet, made).count, c.count);
+        for (const sheetpage& page : made.pages) {
+            EXPECT_EQ(page.traced, c.practice.trace);
+        }
+    }
+}
+
 } // namespace
 } // namespace masuwaku
