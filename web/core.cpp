@@ -81,10 +81,10 @@ public:
     void drawgroup(const groupbox& g) override {
         mixtext('g', g.text);
         mix(g.x, g.y, g.side, static_cast<int>(g.form), g.hanging, g.shared, g.line, g.cell,
-            g.horizontal);
+            g.horizontal, static_cast<int>(g.face));
     }
     void drawruby(const rubybox& r) override {
-        mix('r', r.line, r.first, r.last, r.glyphs.size());
+        mix('r', r.line, r.first, r.last, r.glyphs.size(), static_cast<int>(r.face));
         for (const rubyglyph& glyph : r.glyphs) {
             mixtext('y', glyph.text);
             mix(glyph.x, glyph.y, glyph.size, glyph.turned, glyph.scalex, glyph.scaley);
@@ -298,7 +298,8 @@ std::string sheetkeys(const sheetset& pages, const paperinfo& paper, double dpi)
             blank = sheet.value();
         }
         digestsurface digest;
-        digest.mix(blank, page.number, page.pupil, page.groups.size(), page.readings.size());
+        digest.mix(blank, page.number, page.pupil, page.groups.size(), page.readings.size(),
+                   static_cast<int>(page.face));
         for (const placedgroup& g : page.groups) {
             digest.mixtext('g', g.text);
             digest.mix(g.sheet, g.line, g.cell, static_cast<int>(g.form), g.hanging);

@@ -61,6 +61,7 @@ setrequest setrequestof(const documentrequest& request) {
     setrequest out;
     out.doc = {request.text.heading, request.text.name, request.text.body, request.text.rules};
     out.classname = request.text.classname;
+    out.face = request.text.face;
     out.roster.reserve(request.roster.size());
     for (const rosterentry& entry : request.roster) {
         out.roster.push_back(rostername(entry));
@@ -235,8 +236,8 @@ documentresult makedocument(const documentrequest& request) {
 documentrequest documentrequestof(const sheetsettings& settings, const setrequest& request) {
     documentrequest out;
     out.settings = settings;
-    out.text = {request.doc.heading, request.classname, request.doc.name, request.doc.body,
-                request.doc.rules};
+    out.text = {request.doc.heading, request.classname, request.doc.name,
+                request.doc.body,    request.doc.rules, request.face};
     for (const std::string& name : request.roster) {
         out.roster.push_back({0, name});
     }

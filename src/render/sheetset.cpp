@@ -96,7 +96,9 @@ void drawreadings(const sheetpage& page, const sheetgeometry& geometry, drawsurf
             const std::optional<cellsquare> first = geometry.cell(r.line, r.first);
             const std::optional<cellsquare> last = geometry.cell(r.line, r.last);
             if (first && last) {
-                surface.drawruby(layoutruby(r, *first, *last, *strip, direction, &reaches[k]));
+                rubybox box = layoutruby(r, *first, *last, *strip, direction, &reaches[k]);
+                box.face = page.face;
+                surface.drawruby(box);
             }
         }
     }
@@ -112,6 +114,7 @@ void drawgroups(const sheetpage& page, const sheetgeometry& geometry, drawsurfac
     }
     groupbox box;
     box.horizontal = geometry.direction() == writingdirection::horizontal;
+    box.face = page.face;
     for (const placedgroup& g : page.groups) {
         const std::optional<cellsquare> square = geometry.cell(g.line, g.cell);
         if (!square) {
@@ -155,6 +158,7 @@ setresult makesheetset(const sheetsettings& settings, const setrequest& request)
         sheetpage page;
         page.settings = settings;
         page.pupil = pupil;
+        page.face = request.face;
         page.number = request.numbered ? request.firstnumber + (sheet - 1) * step : 0;
         result.pages.push_back(std::move(page));
     };

@@ -23,6 +23,7 @@ struct sheetpage {
     // In a class set, the pupil whose sheet it is: the place of the name in the roster, from 0.
     std::size_t pupil = 0;
     std::vector<placedruby> readings = {}; // drawn in the strips beside their bases
+    typeface face = typeface::mincho;      // of the groups and the readings
     bool operator==(const sheetpage&) const = default;
 };
 
@@ -45,6 +46,7 @@ struct setrequest {
     int sheetlimit = maxsheets;
     // 組: stands before the name on every set's name line, a roster's pupils' as well.
     std::string classname = {};
+    typeface face = typeface::mincho; // the composition's characters are written in
 };
 
 enum class seterror {

@@ -50,8 +50,10 @@ std::string_view fallbackfamilies(std::string_view facename) {
 }
 
 // A written character's place, face and colour: its em box's centre across the line, its
-// baseline, the cell's own face (if any) before the Mincho and its fallbacks.
-void runattributes(std::string& out, const glyphrun& run, std::string_view face) {
+// baseline, the cell's own face (if any), then the composition's face, before the Mincho and its
+// fallbacks, which give what the faces before them lack.
+void runattributes(std::string& out, const glyphrun& run, std::string_view face,
+                   typeface composed) {
     out += " x=\"";
     append(out, run.x, 7);
     out += "\" y=\"";
@@ -60,6 +62,11 @@ void runattributes(std::string& out, const glyphrun& run, std::string_view face)
     if (!face.empty()) {
         out += '\'';
         appendescaped(out, face);
+        out += "', ";
+    }
+    if (const std::string_view family = facefamily(composed); !family.empty()) {
+        out += '\'';
+        out += family;
         out += "', ";
     }
     out += '\'';
@@ -179,7 +186,7 @@ void svgsurface::drawgroup(const groupbox& given) {
     const glyphruns runs = placeglyphs(group);
     std::string face;
     if (groupface) {
-        face = groupface(group.text);
+        face = groupface(group.text, group.face);
     }
     bool first = true;
     for (const glyphrun& run : runs) {
@@ -193,7 +200,7 @@ void svgsurface::drawgroup(const groupbox& given) {
             out += " data-glyph=\"2\"";
         }
         first = false;
-        runattributes(out, run, face);
+        runattributes(out, run, face, group.face);
         if (run.turned) {
             out += " transform=\"rotate(90 ";
             append(out, run.x, 7);
@@ -226,7 +233,7 @@ void svgsurface::drawruby(const rubybox& ruby) {
         out += "\" data-ruby-cells=\"";
         out += cells;
         out += '"';
-        runattributes(out, run, {});
+        runattributes(out, run, {}, ruby.face);
         // The squeeze and the turn both act about the centre of the character's em box.
         if (given.turned || given.scalex != 1 || given.scaley != 1) {
             out += " transform=\"translate(";
