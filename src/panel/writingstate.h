@@ -40,7 +40,7 @@ struct writingstate {
     schoolrules rules;
     // 書体 and 練習用紙: how the composition is written out.
     typeface face = typeface::mincho;
-    practicesheet practice;
+    practicesheet practice{};
 
     bool operator==(const writingstate&) const = default;
 };

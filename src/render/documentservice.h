@@ -25,7 +25,7 @@ struct composition {
     std::string body;      // one paragraph a line
     schoolrules rules;
     typeface face = typeface::mincho;
-    practicesheet practice = {};
+    practicesheet practice{};
 };
 
 struct documentrequest {
