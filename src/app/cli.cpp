@@ -4,6 +4,7 @@
 #include "render/cellgroups.h"
 #include "render/documentservice.h"
 #include "render/exportformat.h"
+#include "render/optiontable.h"
 #include "render/optionwords.h"
 #include "render/sheetgeometry.h"
 #include "render/utf8.h"
@@ -37,24 +38,28 @@ std::string rangetext(numberrange range) {
     return "a whole number from " + std::to_string(range.low) + " to " + std::to_string(range.high);
 }
 
-int numberin(const std::string& option, const std::string& text, numberrange range) {
+std::string optionname(const optionspec& spec) {
+    return "--" + std::string(spec.key);
+}
+
+// A number of the option's range.
+int numberin(const optionspec& spec, const std::string& text) {
     const std::optional<int> value = wholenumber(text);
-    if (!value || !range.holds(*value)) {
-        throw badinput{option + " accepts " + rangetext(range) + ", not '" + text + "'"};
+    if (!value || !spec.range.holds(*value)) {
+        throw badinput{optionname(spec) + " accepts " + rangetext(spec.range) + ", not '" + text +
+                       "'"};
     }
     return *value;
 }
 
+// One of the option's words, as the value it stands for.
 template <typename T, std::size_t n>
-T choice(const std::string& option, const std::string& text, const optionword<T> (&words)[n]) {
-    if (const T* value = wordvalue(words, text)) {
-        return *value;
+T choice(const optionspec& spec, const std::string& text, const optionword<T> (&words)[n]) {
+    const std::optional<int> at = spec.wordindex(text);
+    if (!at) {
+        throw badinput{optionname(spec) + " accepts " + spec.valueform() + ", not '" + text + "'"};
     }
-    std::string names;
-    for (const optionword<T>& w : words) {
-        names += (names.empty() ? "" : "|") + std::string(w.word);
-    }
-    throw badinput{option + " accepts " + names + ", not '" + text + "'"};
+    return words[*at].value;
 }
 
 // What no cell can show and no SVG can hold, as an option's value.
@@ -72,12 +77,16 @@ std::vector<std::string> printabletext(const std::string& option, const std::str
     return std::move(*splitcodepoints(text));
 }
 
+// The centre column's cells of a text, one character each from the top, as many as the option
+// takes at most.
 template <std::size_t n>
-std::array<std::string, n> cellsof(const std::string& option, const std::string& text) {
-    const auto chars = printabletext(option, text);
-    if (chars.size() > n) {
-        throw badinput{option + " accepts at most " + std::to_string(n) + " characters, not " +
-                       std::to_string(chars.size())};
+std::array<std::string, n> cellsof(const optionspec& spec, const std::string& text) {
+    static_assert(n > 0);
+    const auto chars = printabletext(optionname(spec), text);
+    const auto most = static_cast<std::size_t>(spec.range.high);
+    if (chars.size() > most || chars.size() > n) {
+        throw badinput{optionname(spec) + " accepts at most " + std::to_string(most) +
+                       " characters, not " + std::to_string(chars.size())};
     }
     std::array<std::string, n> cells{};
     std::copy(chars.begin(), chars.end(), cells.begin());
@@ -96,13 +105,10 @@ std::string lowercaseextension(const std::string& path) {
     return ext;
 }
 
-const std::set<std::string> valueoptions{
-    "--export", "--format",  "--style",    "--width",     "--color",         "--shift",
-    "--marks",  "--title",   "--school",   "--dpi",       "--layout",        "--cell",
-    "--bind",   "--printer", "--copies",   "--data-dir",  "--school-record", "--title-record",
-    "--text",   "--heading", "--name",     "--roster",    "--sheets",        "--number",
-    "--rule",   "--class",   "--document", "--direction", "--roster-column"};
-const std::set<std::string> flagoptions{"--print", "--no-number", "--count"};
+// The option a command-line word names ("--cell"); nullptr for none.
+const optionspec* commandoption(const std::string& word) {
+    return word.starts_with("--") ? optionnamed(std::string_view(word).substr(2)) : nullptr;
+}
 
 // One --rule KEY=VALUE into the rules.
 void readcommandrule(const std::string& keyvalue, schoolrules& rules) {
@@ -162,7 +168,8 @@ std::string nameoptions(const commandline& cmd) {
 documentrequest requestof(const commandline& command) {
     documentrequest request;
     request.settings = command.settings;
-    request.text = {command.heading, command.classname, command.name, {}, command.rules};
+    request.text = {command.heading, command.classname, command.name,    {},
+                    command.rules,   command.face,      command.practice};
     request.sheets = command.sheets;
     const bool document = !command.textfile.empty() || !command.heading.empty() ||
                           !command.classname.empty() || !command.name.empty() ||
@@ -256,13 +263,15 @@ commandline parse(const std::vector<std::string>& args) {
             cmd.action = cliaction::version;
             return cmd;
         }
-        if (flagoptions.contains(option)) {
+        const optionspec* spec = commandoption(option);
+        if (spec == nullptr) {
+            throw badinput{"unknown option '" + option + "'; see --help"};
+        }
+        if (spec->type == optiontype::flag) {
             if (value) {
                 throw badinput{option + " takes no value"};
             }
             value = "";
-        } else if (!valueoptions.contains(option)) {
-            throw badinput{"unknown option '" + option + "'; see --help"};
         }
         if (!value) {
             if (i + 1 >= args.size()) {
@@ -333,7 +342,7 @@ commandline parse(const std::vector<std::string>& args) {
             }
         }
         if (has("--copies")) {
-            cmd.copies = numberin("--copies", given["--copies"], copiesrange);
+            cmd.copies = numberin(optionof(optionid::copies), given["--copies"]);
         }
     } else {
         for (const char* option : {"--printer", "--copies"}) {
@@ -366,76 +375,82 @@ commandline parse(const std::vector<std::string>& args) {
     }
 
     sheetsettings& s = cmd.settings;
-    if (has("--layout")) {
-        s.layout = choice("--layout", given["--layout"], layoutwords);
+    const auto spec = [](optionid id) -> const optionspec& { return optionof(id); };
+    const auto option = [&](optionid id) -> const std::string& {
+        return given[optionname(spec(id))];
+    };
+    const auto hasoption = [&](optionid id) { return given.contains(optionname(spec(id))); };
+    if (hasoption(optionid::layout)) {
+        s.layout = choice(spec(optionid::layout), option(optionid::layout), layoutwords);
     }
-    // The options the layout's sheet reads; the others are refused.
-    const sheetoptions takes = makesheetgeometry(s).options();
-
-    if (has("--format")) {
-        if (!takes.format) {
-            throw badinput{"--format applies only to --layout fixed"};
+    // The options the layout's sheet reads; the others are refused. Vertical is what every sheet
+    // writes, so only horizontal is refused where it is not offered.
+    for (const optionspec& each : optiontable()) {
+        if (!hasoption(each.id) || each.takes(s.layout)) {
+            continue;
         }
-        s.fixedformat = choice("--format", given["--format"], formatwords);
+        if (each.id == optionid::direction) {
+            if (choice(each, option(each.id), directionwords) == writingdirection::vertical) {
+                continue;
+            }
+            throw badinput{"--direction horizontal applies only to --layout " +
+                           layoutnames(each.layouts)};
+        }
+        throw badinput{optionname(each) + " applies only to --layout " + layoutnames(each.layouts)};
     }
-    if (!takes.format) {
+    if (!spec(optionid::format).takes(s.layout)) {
         s.fixedformat = 0; // the format group has no choice outside the fixed layout
     }
-    if (has("--cell")) {
-        if (!takes.cellside) {
-            throw badinput{"--cell applies only to --layout landscape, a4 or b5"};
-        }
-        s.cellside = static_cast<std::int16_t>(numberin("--cell", given["--cell"], cellsiderange));
+    if (hasoption(optionid::format)) {
+        s.fixedformat = choice(spec(optionid::format), option(optionid::format), formatwords);
     }
-    if (has("--bind")) {
-        if (!takes.bindshift) {
-            throw badinput{"--bind applies only to --layout a4 or b5"};
-        }
-        s.bindshift = choice("--bind", given["--bind"], bindwords);
+    if (hasoption(optionid::cell)) {
+        s.cellside =
+            static_cast<std::int16_t>(numberin(spec(optionid::cell), option(optionid::cell)));
     }
-    if (has("--direction")) {
-        s.direction = choice("--direction", given["--direction"], directionwords);
-        // Vertical is what every sheet writes, so only horizontal is refused where it is not
-        // offered.
-        if (s.direction == writingdirection::horizontal && !takes.direction) {
-            throw badinput{"--direction horizontal applies only to --layout a4 or b5"};
-        }
+    if (hasoption(optionid::bind)) {
+        s.bindshift = choice(spec(optionid::bind), option(optionid::bind), bindwords);
     }
-    for (const auto& [option, taken] :
-         {std::pair{"--shift", takes.shift}, std::pair{"--marks", takes.marks},
-          std::pair{"--title", takes.centre}, std::pair{"--school", takes.centre},
-          std::pair{"--title-record", takes.centre}, std::pair{"--school-record", takes.centre}}) {
-        if (has(option) && !taken) {
-            throw badinput{std::string(option) + " applies only to --layout fixed or landscape"};
-        }
+    if (hasoption(optionid::direction)) {
+        s.direction =
+            choice(spec(optionid::direction), option(optionid::direction), directionwords);
     }
-    if (has("--style")) {
-        s.linestyle = choice("--style", given["--style"], stylewords);
+    if (hasoption(optionid::style)) {
+        s.linestyle = choice(spec(optionid::style), option(optionid::style), stylewords);
     }
-    if (has("--width")) {
+    if (hasoption(optionid::width)) {
         s.linewidth =
-            static_cast<std::int16_t>(numberin("--width", given["--width"], linewidthrange));
+            static_cast<std::int16_t>(numberin(spec(optionid::width), option(optionid::width)));
         if (s.linewidth > 1 && s.linestyle == penstyle::dotted) {
             throw badinput{"--width accepts only 1 with --style dotted; add --style solid"};
         }
     }
-    if (has("--color")) {
-        s.linecolor = choice("--color", given["--color"], colourwords);
+    if (hasoption(optionid::color)) {
+        s.linecolor = choice(spec(optionid::color), option(optionid::color), colourwords);
     }
-    if (has("--shift")) {
-        s.shift = static_cast<std::int16_t>(numberin("--shift", given["--shift"], shiftrange));
+    if (hasoption(optionid::shift)) {
+        s.shift =
+            static_cast<std::int16_t>(numberin(spec(optionid::shift), option(optionid::shift)));
     }
-    if (has("--marks")) {
-        const int marks = choice("--marks", given["--marks"], markwords);
+    if (hasoption(optionid::marks)) {
+        const int marks = choice(spec(optionid::marks), option(optionid::marks), markwords);
         s.marks = marks != 0;
         s.titlemark = marks == 0 || (marks & 1) != 0;
         s.bodymark = marks == 0 || (marks & 2) != 0;
     }
-    if (has("--title")) {
-        s.middletext = cellsof<10>("--title", given["--title"]);
+    if (hasoption(optionid::title)) {
+        s.middletext =
+            cellsof<titlecellsrange.high>(spec(optionid::title), option(optionid::title));
     }
-    if (has("--school")) {
-        s.lowertext = cellsof<8>("--school", given["--school"]);
+    if (hasoption(optionid::school)) {
+        s.lowertext =
+            cellsof<schoolcellsrange.high>(spec(optionid::school), option(optionid::school));
+    }
+    if (hasoption(optionid::face)) {
+        cmd.face = choice(spec(optionid::face), option(optionid::face), facewords);
+    }
+    if (hasoption(optionid::practice)) {
+        cmd.practice = choice(spec(optionid::practice), option(optionid::practice), practicewords);
     }
     for (const auto& [option, text, section] :
          {std::tuple{"--title-record", "--title", "middle"},
@@ -445,14 +460,14 @@ commandline parse(const std::vector<std::string>& args) {
                            ": both fill the " + section + " section"};
         }
     }
-    if (has("--title-record")) {
-        cmd.titlerecord = numberin("--title-record", given["--title-record"], recordrange);
+    if (hasoption(optionid::titlerecord)) {
+        cmd.titlerecord = numberin(spec(optionid::titlerecord), option(optionid::titlerecord));
     }
-    if (has("--school-record")) {
-        cmd.schoolrecord = numberin("--school-record", given["--school-record"], recordrange);
+    if (hasoption(optionid::schoolrecord)) {
+        cmd.schoolrecord = numberin(spec(optionid::schoolrecord), option(optionid::schoolrecord));
     }
     if (has("--dpi")) {
-        cmd.dpi = numberin("--dpi", given["--dpi"], dpirange);
+        cmd.dpi = numberin(spec(optionid::dpi), given["--dpi"]);
     }
 
     // The composition and its sheets.
@@ -476,7 +491,7 @@ commandline parse(const std::vector<std::string>& args) {
         if (!has("--roster")) {
             throw badinput{"--roster-column needs --roster: it chooses the roster's name column"};
         }
-        cmd.rostercolumn = numberin("--roster-column", given["--roster-column"], {1, 1000});
+        cmd.rostercolumn = numberin(spec(optionid::rostercolumn), given["--roster-column"]);
     }
     if (cmd.textfile == "-" && cmd.rosterfile == "-") {
         throw badinput{"--text and --roster cannot both read standard input"};
@@ -489,10 +504,10 @@ commandline parse(const std::vector<std::string>& args) {
         }
     }
     if (has("--sheets")) {
-        cmd.sheets = numberin("--sheets", given["--sheets"], sheetsrange);
+        cmd.sheets = numberin(spec(optionid::sheets), given["--sheets"]);
     }
     if (has("--number")) {
-        cmd.firstnumber = numberin("--number", given["--number"], firstnumberrange);
+        cmd.firstnumber = numberin(spec(optionid::number), given["--number"]);
     }
     cmd.nonumber = has("--no-number");
     // The heading and the name are measured against the sheet now, before any file is read.
@@ -680,87 +695,132 @@ std::string printable(std::string_view text) {
     return out;
 }
 
+namespace {
+
+std::size_t codepoints(std::string_view text) {
+    return static_cast<std::size_t>(
+        std::count_if(text.begin(), text.end(), [](char c) { return (c & 0xC0) != 0x80; }));
+}
+
+// One entry of --help: the option and what it takes, then its words from the 36th column,
+// wrapped before the 96th.
+std::string helpentry(const std::string& head, const std::string& words) {
+    constexpr std::size_t column = 35;
+    constexpr std::size_t width = 95;
+    std::string out = head;
+    std::size_t at = codepoints(head);
+    if (at + 1 < column) {
+        out.append(column - at, ' ');
+    } else {
+        out += "\n" + std::string(column, ' ');
+    }
+    at = column;
+    bool first = true;
+    std::size_t from = 0;
+    while (from < words.size()) {
+        std::size_t to = words.find(' ', from);
+        if (to == std::string::npos) {
+            to = words.size();
+        }
+        const std::string word = words.substr(from, to - from);
+        from = to + 1;
+        if (!first && at + 1 + codepoints(word) > width) {
+            out += "\n" + std::string(column, ' ');
+            at = column;
+            first = true;
+        }
+        if (!first) {
+            out += ' ';
+            ++at;
+        }
+        out += word;
+        at += codepoints(word);
+        first = false;
+    }
+    return out + "\n";
+}
+
+// An option's entry: its help, the layouts that take it and its start value.
+std::string helpentry(const optionspec& spec) {
+    std::string head = "  --" + std::string(spec.key);
+    if (const std::string form = spec.valueform(); !form.empty()) {
+        head += " " + form;
+    }
+    std::string words(spec.help);
+    if (spec.type == optiontype::text && spec.range.high > 0) {
+        words = "up to " + std::to_string(spec.range.high) + " " + words;
+    }
+    std::vector<std::string> notes;
+    if (spec.layouts != everylayout) {
+        const std::string named = layoutnames(spec.layouts);
+        const bool one =
+            named.find(' ') == std::string::npos && named.find(',') == std::string::npos;
+        std::string listed = named;
+        // "a4 or b5" is listed "a4, b5", as the rest of --help lists them.
+        for (std::size_t or_ = listed.find(" or "); or_ != std::string::npos;
+             or_ = listed.find(" or ")) {
+            listed.replace(or_, 4, ", ");
+        }
+        notes.push_back(one ? listed + " only" : listed);
+    }
+    if (!spec.start.empty() && spec.type != optiontype::text) {
+        notes.push_back("default " + std::string(spec.start));
+    }
+    if (!notes.empty()) {
+        words += " (" + notes[0] + (notes.size() > 1 ? "; " + notes[1] : "") + ")";
+    }
+    return helpentry(head, words);
+}
+
+// Listed under the sheet's options: the command line's own that fill or place the sheet.
+bool sheetentry(const optionspec& spec) {
+    return spec.place == optionplace::sheet || spec.place == optionplace::centre ||
+           spec.id == optionid::titlerecord || spec.id == optionid::schoolrecord ||
+           spec.id == optionid::datadir || spec.id == optionid::dpi;
+}
+
+} // namespace
+
 std::string usage() {
-    return R"(Usage: masuwaku [--data-dir DIR]      open the windows
+    const numberrange copies = optionof(optionid::copies).range;
+    std::string out = R"(Usage: masuwaku [--data-dir DIR]      open the windows
        masuwaku --export FILE [options]  write the sheets to FILE (.pdf, .svg or .png); one
                                          PDF holds every sheet, SVG and PNG files are one a
                                          sheet: FILE-1.svg, FILE-2.svg, ... when there are more
        masuwaku --print [--printer NAME] [--copies N] [options]
                                          print the sheets as one job, without the dialog, on
                                          the default printer or the one named; N collated
-                                         copies from 1 to 999
+                                         copies from )" +
+                      std::to_string(copies.low) + " to " + std::to_string(copies.high) + R"(
        masuwaku --count [options]        say how many sheets, lines and characters the
                                          composition takes; with --export or --print, after
                                          writing or printing the sheets
 
 Sheet options (each defaults to the program's start state):
-  --layout fixed|landscape|a4|b5   paper and kind of sheet (default fixed: B4, fixed format)
-  --format 400|240|182|100         characters of the fixed B4 format (fixed only; default 400)
-  --cell 5..40                     cell side in mm (landscape, a4, b5; default 10)
-  --bind standard|left|right       binding offset: 0, +8 mm, -8 mm (a4, b5; default standard)
-  --direction vertical|horizontal  columns read from the right, or rows from the top (横書き:
-                                   a4, b5; default vertical)
-  --style dotted|solid             cell rules (default dotted)
-  --width 1..10                    rule width in device pixels; above 1 needs --style solid
-                                   (default 1)
-  --color black|grey|blue|green|cyan|red|magenta|yellow   (default black)
-  --shift -20..20                  move the sheet sideways in mm (fixed, landscape; default 0)
-  --marks none|title|body|title,body|body,title
-                                   stars where the title and the body begin (fixed,
-                                   landscape; default none)
-  --title TEXT                     up to 10 characters down the centre column (fixed, landscape)
-  --school TEXT                    up to 8 characters down the centre column (fixed, landscape)
-  --title-record N                 the title of record N (1..100) of daimei.csv, as the
-                                   editor shows it (fixed, landscape; not with --title)
-  --school-record N                the school name of record N (1..100) of koumei.csv
-                                   (fixed, landscape; not with --school)
-  --data-dir DIR                   the folder of daimei.csv and koumei.csv, for these options
-                                   and for the windows (an existing folder)
-  --dpi 72..1200                   device resolution of --export (default 600; PNG 200)
-  --help, --version
-
-A composition written into the grid (every layout):
-  --text FILE                      the body, one paragraph a line; - reads standard input.
-                                   UTF-8 (a byte order mark is allowed), UTF-16 with its byte
-                                   order mark, Shift_JIS or EUC-JP, one of them throughout, at
-                                   most 16 MiB. Control characters are left out, and said
-  --heading TEXT                   the title, from the fourth cell of the first line
-  --name TEXT                      the writer's name, ending one cell above the foot of the
-                                   next line
-  --class TEXT                     the class, before the name with one blank cell between
-                                   (三年二組　山田　花子); with --roster on every pupil's sheets
-  --roster FILE                    one name a line: one set of sheets per name, each with the
-                                   heading, that name and the text (not with --name). From a
-                                   spreadsheet (CSV or tab-separated), a header names the
-                                   column (氏名, 名前, 児童名…; 姓 and 名 are joined) and
-                                   its reading (ふりがな, よみ), written as ruby; without a
-                                   header the column of kanji names, not numbers or 男/女
-  --roster-column N                the roster's column (from 1) that holds the names, when
-                                   two could
-  --sheets 1..1000                 at least this many sheets a set, numbered: a text that
-                                   takes fewer is followed by blank sheets, one that takes
-                                   more keeps all of its own
-  --number 1..999                  the first page number (default 1); every set starts there.
-                                   A B4 sheet is two pages, right half first
-  --no-number                      leave the "№" fields blank
-  --count                          say "N sheets, M lines, K characters"; alone it writes
-                                   and prints nothing
-  --rule KEY=VALUE                 one of the school's choices; give it once for each:
-      heading-cell=4|3|centre      the heading from the fourth or third cell, or centred
-      bang-space=yes|no            a blank cell after ！ and ？ that end a sentence
-      title-line=keep|use          a name without a heading on line 2, line 1 left for a
-                                   title written by hand; or the name on line 1
-      line-top=allow|avoid         avoid: ー, small kana, 々 and ・ never open a line,
-                                   the character before comes down with them
-      digits=pair|single           two digits in one cell, or every digit in its own
-                                   (the first value of each is the default)
-  --document FILE                  a document saved by the windows (文書を保存...): its sheet,
-                                   composition, roster, numbers and school's choices; only
-                                   --export, --print, --printer, --copies, --dpi and --count
-                                   go with it (not --rule). Control characters in it are left
-                                   out, and said
-  At most 1000 sheets in all.
 )";
+    for (const optionspec& spec : optiontable()) {
+        if (sheetentry(spec)) {
+            out += helpentry(spec);
+        }
+    }
+    out += "  --help, --version\n\nA composition written into the grid (every layout):\n";
+    for (const optionspec& spec : optiontable()) {
+        if (sheetentry(spec) || spec.place == optionplace::action) {
+            continue;
+        }
+        out += helpentry(spec);
+        if (spec.id == optionid::rule) {
+            for (const rulechoice& choice : rulechoices()) {
+                std::string head = "      " + std::string(choice.key) + "=";
+                for (std::size_t i = 0; i < choice.values.size(); ++i) {
+                    head += (i == 0 ? "" : "|") + std::string(choice.values[i]);
+                }
+                out += helpentry(head, std::string(choice.help));
+            }
+            out += helpentry("", "(the first value of each is the default)");
+        }
+    }
+    return out + "  At most " + std::to_string(maxsheets) + " sheets in all.\n";
 }
 
 } // namespace masuwaku

@@ -44,6 +44,8 @@ struct commandline {
     bool nonumber = false;  // --no-number
     bool count = false;     // --count: the counts told, after the export or print if any
     schoolrules rules;      // --rule KEY=VALUE, each
+    typeface face = typeface::mincho; // --face
+    practicesheet practice;           // --practice
     // --document: a document the windows saved, which holds the sheet and the composition.
     std::string documentfile;
     // Set when the document is read: what of its text no sheet prints and was left out, said

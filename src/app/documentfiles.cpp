@@ -59,7 +59,58 @@ documentfiles::documentfiles(settingspanel& panel, writingfiles& files, messagea
                              QObject* parent)
     : filecommands(&panel, QStringLiteral("文書"), std::move(ask), askopendocument, asksavedocument,
                    parent),
-      panel(panel), files(files) {}
+      panel(panel), files(files) {
+    // Any change of the panel may be one the document keeps; whether it is, the document's text
+    // says when it counts.
+    connect(&panel, &settingspanel::changed, this, [this] {
+        if (!lastfile.isEmpty()) {
+            changedsince = true;
+            if (shown) {
+                shown();
+            }
+        }
+    });
+}
+
+bool documentfiles::modified() const {
+    if (lastfile.isEmpty() || !changedsince) {
+        return false;
+    }
+    // A change taken back is none; a body too long to write out at every key counts as changed.
+    constexpr std::size_t comparedatonce = 64 * 1024;
+    return panel.state().writing.body.size() > comparedatonce ||
+           documenttext(panel.state()) != kept;
+}
+
+void documentfiles::keep(const QString& path) {
+    lastfile = path;
+    kept = documenttext(panel.state());
+    changedsince = false;
+    if (shown) {
+        shown();
+    }
+}
+
+bool documentfiles::mayleave(bool* saved) {
+    if (lastfile.isEmpty()) {
+        return files.mayleave(saved);
+    }
+    if (!modified()) {
+        return true;
+    }
+    const QMessageBox::StandardButton answer =
+        asked(QStringLiteral("文書「%1」が変更されています。保存しますか？")
+                  .arg(QFileInfo(lastfile).fileName()),
+              QMessageBox::Question, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    if (answer == QMessageBox::Yes) {
+        const bool done = saveto(lastfile);
+        if (saved != nullptr) {
+            *saved = done;
+        }
+        return done;
+    }
+    return answer == QMessageBox::No;
+}
 
 QString documentfiles::start() const {
     return lastfile.isEmpty() ? QDir(exportfolder()).filePath(QStringLiteral("作文.json"))
@@ -67,7 +118,7 @@ QString documentfiles::start() const {
 }
 
 bool documentfiles::open() {
-    if (!files.mayleave()) {
+    if (!mayleave()) {
         return false;
     }
     const QString path = chosen(openfile, QStringLiteral("文書を開く"), start());
@@ -81,7 +132,7 @@ bool documentfiles::open() {
     }
     panel.state() = std::move(read.state);
     panel.refreshchanged();
-    lastfile = path;
+    keep(path);
     if (!read.leftout.empty()) {
         tell(leftouttext(read, path));
     }
@@ -90,9 +141,10 @@ bool documentfiles::open() {
 
 bool documentfiles::save() {
     const QString path = chosen(savefile, QStringLiteral("文書を保存"), start());
-    if (path.isEmpty()) {
-        return false;
-    }
+    return !path.isEmpty() && saveto(path);
+}
+
+bool documentfiles::saveto(const QString& path) {
     if (const outcome<void> saved = savedocument(filesystempath(path), panel.state()); !saved) {
         failed(QStringLiteral("文書を保存できませんでした。"), path,
                QString::fromStdString(saved.message()));
@@ -100,7 +152,7 @@ bool documentfiles::save() {
     }
     // The body is kept in the document: leaving is no loss any more.
     panel.state().writing.bodychanged = false;
-    lastfile = path;
+    keep(path);
     return true;
 }
 

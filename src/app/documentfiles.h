@@ -8,6 +8,9 @@
 
 #include <QString>
 
+#include <functional>
+#include <string>
+
 namespace masuwaku {
 
 class settingspanel;
@@ -26,12 +29,27 @@ public:
     // The document last opened or saved; empty before either.
     const QString& file() const { return lastfile; }
 
+    // Once a document is open the window is that document: changed since it was opened or
+    // saved, anything it keeps (the settings, the centre column, the writing tab).
+    bool modified() const;
+    // Before the document is replaced or the program ends: with a document open and changed,
+    // Yes saves it to its file (and stops when that fails), No lets it go, Cancel stops; with
+    // none open, the body's own question. saved tells whether anything was saved on the way.
+    bool mayleave(bool* saved = nullptr);
+
+    // Told when the document's file or its changed mark changes.
+    std::function<void()> shown;
+
 private:
     QString start() const;
+    bool saveto(const QString& path);
+    void keep(const QString& path);
 
     settingspanel& panel;
     writingfiles& files;
     QString lastfile;
+    std::string kept; // the document's text as last opened or saved
+    bool changedsince = false;
 };
 
 } // namespace masuwaku

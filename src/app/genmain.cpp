@@ -121,6 +121,10 @@ genmain::genmain(const std::filesystem::path& listfolder, QWidget* parent)
     outputs.previewwarn = [this](QWidget*, const QString& text) {
         ask({text, QStringLiteral("ﾌﾟﾚﾋﾞｭｰ"), QMessageBox::Warning, QMessageBox::Ok});
     };
+    outputs.printconfirm = [this](QWidget*, const QString& text) {
+        return ask({text, QStringLiteral("印刷"), QMessageBox::Question,
+                    QMessageBox::Yes | QMessageBox::No}) == QMessageBox::Yes;
+    };
     outputs.confirm = [this](QWidget*, const QString& text) {
         return ask({text, QStringLiteral("書き出し"), QMessageBox::Question,
                     QMessageBox::Yes | QMessageBox::No}) == QMessageBox::Yes;
@@ -145,6 +149,14 @@ genmain::genmain(const std::filesystem::path& listfolder, QWidget* parent)
                                            [this](const messagerequest& r) { return ask(r); });
     documents = std::make_unique<documentfiles>(*settingstabs, *files,
                                                 [this](const messagerequest& r) { return ask(r); });
+    // The open document names the window, and its changes mark it.
+    documents->shown = [this] {
+        const QString file = documents->file();
+        setWindowTitle(file.isEmpty() ? QStringLiteral("原稿用紙自動作成  Masuwaku")
+                                      : QStringLiteral("%1[*] - 原稿用紙自動作成  Masuwaku")
+                                            .arg(QFileInfo(file).fileName()));
+        setWindowModified(documents->modified());
+    };
     editor = std::make_unique<centreeditor>(*settingstabs, koumeilistin(listfolder),
                                             daimeilistin(listfolder),
                                             [this](const messagerequest& r) { return ask(r); });
@@ -379,10 +391,10 @@ void genmain::exportcommand() {
 }
 
 void genmain::exitcommand() {
-    // An unsaved body first: Cancel there leaves everything as it was. Saved on the way, the
-    // teacher has already said to end: no second question.
+    // An unsaved document (or, with none open, body) first: Cancel there leaves everything as
+    // it was. Saved on the way, the teacher has already said to end: no second question.
     bool saved = false;
-    if (!files->mayleave(&saved)) {
+    if (!documents->mayleave(&saved)) {
         return;
     }
     if (saved) {
@@ -422,7 +434,7 @@ void genmain::aboutcommand() {
 }
 
 void genmain::closeEvent(QCloseEvent* event) {
-    if (!files->mayleave()) {
+    if (!documents->mayleave()) {
         event->ignore();
         return;
     }

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QInputDialog>
 #include <QPushButton>
 
 #include <optional>
@@ -20,6 +21,18 @@ namespace masuwaku {
 namespace {
 
 const QString textfilter = QStringLiteral("テキスト (*.txt);;すべてのファイル (*)");
+const QString rosterdialogtitle = QStringLiteral("名簿を開く");
+// What a spreadsheet saves (CSV, tab-separated) as well as a typed list.
+const QString rosterfilter =
+    QStringLiteral("名簿 (*.txt *.csv *.tsv);;テキスト (*.txt);;すべてのファイル (*)");
+
+int askcolumn(QWidget* parent, const QStringList& columns) {
+    bool chosen = false;
+    const QString column = QInputDialog::getItem(
+        parent, QStringLiteral("名簿"),
+        QStringLiteral("どの列が名前ですか。名前の列を選んで下さい。"), columns, 0, false, &chosen);
+    return chosen ? static_cast<int>(columns.indexOf(column)) : -1;
+}
 
 QString shown(const std::string& path) {
     return QDir::toNativeSeparators(QFile::decodeName(QByteArray::fromStdString(path)));
@@ -28,7 +41,8 @@ QString shown(const std::string& path) {
 } // namespace
 
 QString askopentext(QWidget* parent, const QString& title, const QString& start) {
-    return askopenpath(parent, title, start, textfilter);
+    return askopenpath(parent, title, start,
+                       title == rosterdialogtitle ? rosterfilter : textfilter);
 }
 
 QString asksavetext(QWidget* parent, const QString& title, const QString& start) {
@@ -38,7 +52,7 @@ QString asksavetext(QWidget* parent, const QString& title, const QString& start)
 writingfiles::writingfiles(settingspanel& panel, messageasker ask, QObject* parent)
     : filecommands(&panel, QStringLiteral("本文"), std::move(ask), askopentext, asksavetext,
                    parent),
-      panel(panel) {
+      choosecolumn(askcolumn), panel(panel) {
     const writingcontrols& controls = panel.writingsection();
     connect(controls.open, &QPushButton::clicked, this, &writingfiles::open);
     connect(controls.save, &QPushButton::clicked, this, &writingfiles::save);
@@ -117,7 +131,7 @@ bool writingfiles::save() {
 bool writingfiles::roster() {
     // Its messages are the roster's, not the body's.
     const QString rostertitle = QStringLiteral("名簿");
-    const QString path = chosen(openfile, QStringLiteral("名簿を開く"), startfolder());
+    const QString path = chosen(openfile, rosterdialogtitle, startfolder());
     if (path.isEmpty()) {
         return false;
     }
@@ -129,6 +143,24 @@ bool writingfiles::roster() {
     }
     writingstate& writing = panel.state().writing;
     outcome<std::vector<rosterentry>> names = rosterlinesof(text.decoded.text);
+    // Several columns that could be the names: the teacher says which.
+    if (const rosterread read = readroster(text.decoded.text);
+        read.problem.code == problemcode::rostercolumns && choosecolumn) {
+        QStringList offered;
+        for (std::size_t i = 0; i < read.problem.columns.size(); ++i) {
+            offered << QStringLiteral("%1 列目「%2」")
+                           .arg(read.problem.columns[i])
+                           .arg(i < read.problem.firsts.size()
+                                    ? QString::fromStdString(read.problem.firsts[i])
+                                    : QString());
+        }
+        const int chosen = choosecolumn(&panel, offered);
+        if (chosen < 0 || chosen >= static_cast<int>(read.problem.columns.size())) {
+            return false;
+        }
+        names = rosterlinesof(text.decoded.text,
+                              read.problem.columns[static_cast<std::size_t>(chosen)]);
+    }
     if (!names) {
         tell(QStringLiteral("%1\n%2").arg(QString::fromStdString(names.message()),
                                           QDir::toNativeSeparators(path)),

@@ -6,11 +6,16 @@
 #include "filecommands.h"
 
 #include <QString>
+#include <QStringList>
+
+#include <functional>
 
 namespace masuwaku {
 
 class settingspanel;
 
+// The body's and the roster's open dialog: the roster's offers the files a spreadsheet saves
+// first.
 QString askopentext(QWidget* parent, const QString& title, const QString& start);
 QString asksavetext(QWidget* parent, const QString& title, const QString& start);
 
@@ -22,6 +27,10 @@ public:
     bool open();   // 開く...: a body from a file in any encoding readtext reads
     bool save();   // 保存...: the body to a file, as the file it came from was written
     bool roster(); // 名簿...: one name a line, or a spreadsheet's columns
+
+    // When more than one column of a spreadsheet could be the names: each column offered
+    // ("2 列目「青木 太郎」…"), the place of the one chosen, or -1 when cancelled.
+    std::function<int(QWidget* parent, const QStringList& columns)> choosecolumn;
 
     // Before the body is replaced or the program ends. Yes saves it (and stops when that fails
     // or is cancelled), No lets it go, Cancel stops. True when the caller may go on.

@@ -7,6 +7,7 @@
 #include "output/fonts.h"
 #include "render/drawsurface.h"
 #include "render/optionwords.h"
+#include "render/ruby.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -21,6 +22,7 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QSpinBox>
+#include <QStringList>
 #include <QTextBlock>
 #include <QTextBlockFormat>
 #include <QTextCursor>
@@ -29,6 +31,7 @@
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <algorithm>
 #include <utility>
 
 namespace masuwaku {
@@ -191,7 +194,8 @@ QWidget* settingspanel::writingtab() {
     w.save = makebutton(QStringLiteral("Command15"), QStringLiteral("保存(&S)..."),
                         QStringLiteral("本文をファイルに保存します。（Ctrl+S）"));
     w.roster = makebutton(QStringLiteral("Command16"), QStringLiteral("名簿(&R)..."),
-                          QStringLiteral("１行に１人の名前を書いた名簿のファイルを選びます。"));
+                          QStringLiteral("名簿のファイルを選びます。１行に１人の名前を書いたもの"
+                                         "か、表計算ソフトで保存した表（CSV、タブ区切り）です。"));
     w.ruby = makebutton(QStringLiteral("Commandruby"), QStringLiteral("ルビ(&U)..."),
                         QStringLiteral("選んだ言葉に読み方（ふりがな）を付けます。"));
     for (QPushButton* button : {w.open, w.save, w.roster, w.ruby}) {
@@ -387,10 +391,20 @@ void settingspanel::refreshwriting() {
     w.firstnumber->setEnabled(s.numbered);
     w.classset->setChecked(s.classset);
     w.classset->setEnabled(!s.roster.empty());
-    w.rosterfile->setText(s.rosterfile.empty() ? QString()
-                                               : QStringLiteral("%1（%2人）")
-                                                     .arg(QString::fromStdString(s.rosterfile))
-                                                     .arg(s.roster.size()));
+    // The first names read, so that a wrong column is seen at once.
+    QStringList firstnames;
+    for (std::size_t i = 0; i < std::min<std::size_t>(s.roster.size(), 3); ++i) {
+        const rubytext read = parseruby(s.roster[i]);
+        firstnames << QString::fromStdString(read.error == rubyerror::none ? read.plain
+                                                                           : s.roster[i]);
+    }
+    w.rosterfile->setText(s.rosterfile.empty()
+                              ? QString()
+                              : QStringLiteral("%1（%2人：%3）")
+                                    .arg(QString::fromStdString(s.rosterfile))
+                                    .arg(s.roster.size())
+                                    .arg(firstnames.join(QStringLiteral("、")) +
+                                         (s.roster.size() > 3 ? QStringLiteral("…") : QString())));
     for (std::size_t i = 0; i < w.rules.size(); ++i) {
         const int index =
             w.rules[i]->findData(QString::fromStdString(rulevalue(s.rules, ruleboxes[i].key)));

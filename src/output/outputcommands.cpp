@@ -54,6 +54,12 @@ bool askyesno(QWidget* parent, const QString& text) {
                                  QMessageBox::No) == QMessageBox::Yes;
 }
 
+bool askprintyesno(QWidget* parent, const QString& text) {
+    return QMessageBox::question(parent, QStringLiteral("印刷"), text,
+                                 QMessageBox::Yes | QMessageBox::No,
+                                 QMessageBox::No) == QMessageBox::Yes;
+}
+
 QString exportfolder() {
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (!documents.isEmpty() && QFileInfo(documents).isDir()) {
@@ -117,10 +123,17 @@ void outputcommands::tell(QWidget* parent, const std::string& why) const {
 }
 
 printresult outputcommands::print() {
-    const outcome<sheetset> all = sheets(readdocument ? readdocument() : documentrequest{});
+    const documentrequest request = readdocument ? readdocument() : documentrequest{};
+    const outcome<sheetset> all = sheets(request);
     if (!all) {
         tell(window, all.message());
         return failure{all.message()};
+    }
+    // A class set is a long job: the teacher sees how long before the printer dialog.
+    if (request.roster.size() > 1 &&
+        !(printconfirm && printconfirm(window, QStringLiteral("名簿の全員分、%1を印刷しますか？")
+                                                   .arg(classsetcount(*all))))) {
+        return printoutcome::cancelled;
     }
     return printsheets(*all, window);
 }
@@ -147,7 +160,7 @@ void outputcommands::preview() {
         return;
     }
     // A class set pages through every pupil's sheets, made once; its print command prints them
-    // all.
+    // all, or the pupil shown.
     if (!request.roster.empty()) {
         std::vector<QString> pupils;
         pupils.reserve(request.roster.size());
@@ -155,6 +168,10 @@ void outputcommands::preview() {
             pupils.push_back(QString::fromStdString(pupil.name));
         }
         previewwindow preview(*all, pupils, printerfor(*all), window);
+        preview.printpupil = [this](const sheetset& pages, QWidget* parent) {
+            return printsheets(pages, parent);
+        };
+        preview.choose = choose;
         preview.exec();
         return;
     }

@@ -31,6 +31,8 @@ void showwarning(QWidget* parent, const QString& text);
 void showprintwarning(QWidget* parent, const QString& text);
 void showpreviewwarning(QWidget* parent, const QString& text);
 bool askyesno(QWidget* parent, const QString& text);
+// The same under the print command's title.
+bool askprintyesno(QWidget* parent, const QString& text);
 
 // A text as part of a file name: without what a folder refuses (/ \ : * ? " < > |, control
 // characters) and leading dots, at most 80 UTF-16 units.
@@ -77,6 +79,10 @@ public:
     warning printwarn = showprintwarning;
     warning previewwarn = showpreviewwarning;
     question confirm = askyesno;
+    // Before a class set is printed: says how many pupils and sheets.
+    question printconfirm = askprintyesno;
+    // In a class set's preview: the pupil shown, or everyone.
+    printchooser choose = askpupiloreveryone;
 
 private:
     printjob job(QWidget* parent) const;

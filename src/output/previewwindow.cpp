@@ -3,11 +3,14 @@
 #include "paintersurface.h"
 #include "wheelstep.h"
 
+#include "render/documentservice.h"
+
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPixmap>
@@ -18,6 +21,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <utility>
 
 namespace masuwaku {
@@ -85,6 +89,42 @@ void setrange(QScrollBar& bar, const scrollrange& range) {
 
 } // namespace
 
+QString classsetcount(const sheetset& pages) {
+    // Each pupil's sheets stand together, in roster order.
+    std::vector<int> each;
+    for (std::size_t page = 0; page < pages.size(); ++page) {
+        if (page == 0 || pages[page].pupil != pages[page - 1].pupil) {
+            each.push_back(0);
+        }
+        ++each.back();
+    }
+    const bool alike =
+        std::adjacent_find(each.begin(), each.end(), std::not_equal_to<>()) == each.end();
+    return QString::fromStdString(classsetwords(static_cast<int>(each.size()),
+                                                static_cast<int>(pages.size()),
+                                                alike && !each.empty() ? each.front() : 0));
+}
+
+printchoice askpupiloreveryone(QWidget* parent, const QString& text) {
+    QMessageBox box(QMessageBox::Question, QStringLiteral("印刷"), text, QMessageBox::NoButton,
+                    parent);
+    QPushButton* pupil = box.addButton(QStringLiteral("この人だけ(&O)"), QMessageBox::AcceptRole);
+    QPushButton* everyone = box.addButton(QStringLiteral("全員(&A)"), QMessageBox::AcceptRole);
+    QPushButton* cancel = box.addButton(QStringLiteral("キャンセル"), QMessageBox::RejectRole);
+    pupil->setObjectName(QStringLiteral("Commandthispupil"));
+    everyone->setObjectName(QStringLiteral("Commandeveryone"));
+    // Read out as the words, not with the access letter's brackets.
+    pupil->setAccessibleName(QStringLiteral("この人だけ"));
+    everyone->setAccessibleName(QStringLiteral("全員"));
+    box.setDefaultButton(pupil);
+    box.setEscapeButton(cancel);
+    box.exec();
+    if (box.clickedButton() == pupil) {
+        return printchoice::pupil;
+    }
+    return box.clickedButton() == everyone ? printchoice::everyone : printchoice::cancel;
+}
+
 previewkind previewfor(const paperinfo& paper) {
     if (paper.landscape) {
         return previewkind::b4;
@@ -140,9 +180,10 @@ void previewcanvas::fitinto(QSize room) {
 
 QImage previewcanvas::render(const sheetpage& page) const {
     // Drawn in device pixels, so that pen widths count screen pixels as they count printer
-    // dots on paper.
+    // dots on paper; always at the sheet's true size, since a fitted canvas only shows the
+    // image smaller and the same image serves both.
     const qreal ratio = devicePixelRatioF();
-    QImage image = pageimage(page, size() * ratio, dpi * ratio);
+    QImage image = pageimage(page, truesize * ratio, dpi * ratio);
     image.setDevicePixelRatio(ratio);
     return image;
 }
@@ -558,7 +599,27 @@ void previewwindow::Command3_clicked() {
     if (!print) {
         return;
     }
-    printed = print(this);
+    if (printpupil && pupils() > 1) {
+        const auto shownpages = pages.begin();
+        const sheetset own(shownpages + from, shownpages + to);
+        const QString text =
+            QStringLiteral("印刷する用紙を選んで下さい。\nこの人だけ：%1（%2枚）\n全員：%3")
+                .arg(names[static_cast<std::size_t>(shownpupil)])
+                .arg(static_cast<int>(own.size()))
+                .arg(classsetcount(pages));
+        switch (choose ? choose(this, text) : printchoice::everyone) {
+        case printchoice::cancel:
+            return;
+        case printchoice::pupil:
+            printed = printpupil(own, this);
+            break;
+        case printchoice::everyone:
+            printed = print(this);
+            break;
+        }
+    } else {
+        printed = print(this);
+    }
     if (printed && *printed == printoutcome::printed) {
         accept();
     }

@@ -86,6 +86,15 @@ private:
 // dialog and any message over parent. It says why a print failed; the window only stays open.
 using printcommand = std::function<printresult(QWidget* parent)>;
 
+// A class set's sheets as the count and the print question say them: "30人　150枚（1人 5枚）".
+QString classsetcount(const sheetset& pages);
+
+// What 印刷 in a class set's preview prints: the pupil shown, or every pupil.
+enum class printchoice { cancel, pupil, everyone };
+using printchooser = std::function<printchoice(QWidget* parent, const QString& text)>;
+// The real question: この人だけ, 全員 or キャンセル.
+printchoice askpupiloreveryone(QWidget* parent, const QString& text);
+
 class previewwindow : public QDialog {
     Q_OBJECT
 public:
@@ -108,6 +117,11 @@ public:
 
     // The outcome of the last print from this window: cancelled before any.
     const printresult& lastprint() const { return printed; }
+
+    // A class set's 印刷 asks with choose whether to print the pupil shown, through printpupil,
+    // or everyone, through the window's print command. Unset: everyone, without a question.
+    std::function<printresult(const sheetset& pages, QWidget* parent)> printpupil;
+    printchooser choose = askpupiloreveryone;
 
     // The sheet shown, from 0, of how many: in a class set, of the pupil shown.
     int sheet() const { return current - from; }

@@ -3,7 +3,7 @@
 #include "json.h"
 
 #include "files/safefile.h"
-#include "render/optionwords.h"
+#include "render/optiontable.h"
 #include "render/sheetkind.h"
 
 #include <algorithm>
@@ -101,15 +101,20 @@ public:
         return printable(at(group, key, jsonvalue::kind::string).text,
                          std::string(group) + "." + std::string(key), lines);
     }
-    // A choice, written as the command line spells it.
+    // A choice of the option, written as the command line spells it.
     template <typename T, std::size_t n>
-    T word(std::string_view group, std::string_view key, const optionword<T> (&words)[n]) const {
-        const std::string& value = at(group, key, jsonvalue::kind::string).text;
-        if (const T* found = wordvalue(words, value)) {
-            return *found;
+    T word(std::string_view group, const optionspec& option,
+           const optionword<T> (&words)[n]) const {
+        const std::string& value = at(group, option.key, jsonvalue::kind::string).text;
+        if (const std::optional<int> found = option.wordindex(value)) {
+            return words[*found].value;
         }
-        refuse(std::string(group) + "." + std::string(key));
+        refuse(std::string(group) + "." + std::string(option.key));
         return words[0].value;
+    }
+    // A number of the option's range.
+    int number(std::string_view group, const optionspec& option) const {
+        return number(group, option.key, option.range.low, option.range.high);
     }
     std::vector<std::string> texts(std::string_view group, std::string_view key,
                                    std::optional<std::size_t> count) const {
@@ -186,47 +191,68 @@ private:
 };
 
 void readsheet(const fields& f, panelstate& state) {
-    const layoutkind layout = f.word("sheet", "layout", layoutwords);
+    const auto option = [](optionid id) -> const optionspec& { return optionof(id); };
+    const layoutkind layout = f.word("sheet", option(optionid::layout), layoutwords);
     applylayout(state, layout);
-    const bool fixed = layout == layoutkind::fixed;
-    const bool b4 = fixed || layout == layoutkind::landscape;
-    if (fixed) {
-        const int format = f.number("sheet", "format", 0, 400);
+    if (option(optionid::format).takes(layout)) {
+        // The format is written as its number of characters, 0 for none chosen.
+        const int format = f.number("sheet", "format", 0, fixedformats[0]);
         if (choiceindex(fixedformats, static_cast<std::int16_t>(format)) < 0) {
             f.refuse("sheet.format");
         }
         state.fixedformat = static_cast<std::int16_t>(format);
-    } else {
-        setcellside(state, f.number("sheet", "cell", cellsiderange.low, cellsiderange.high));
     }
-    if (!b4) {
-        state.bindshift = f.word("sheet", "bind", bindwords);
+    if (option(optionid::cell).takes(layout)) {
+        setcellside(state, f.number("sheet", option(optionid::cell)));
+    }
+    if (option(optionid::bind).takes(layout)) {
+        state.bindshift = f.word("sheet", option(optionid::bind), bindwords);
     }
     // Files from before horizontal sheets write vertically. A layout without the choice is
     // written in columns only: rows there are a fault of the file, not a choice to pass over.
     if (f.has("sheet", "direction")) {
-        const writingdirection direction = f.word("sheet", "direction", directionwords);
+        const writingdirection direction =
+            f.word("sheet", option(optionid::direction), directionwords);
         if (!state.directions && direction != writingdirection::vertical) {
             f.refuse("sheet.direction");
         }
         applydirection(state, direction);
     }
-    const bool solid = f.word("sheet", "style", stylewords) == penstyle::solid;
+    const bool solid = f.word("sheet", option(optionid::style), stylewords) == penstyle::solid;
     applylinestyle(state, solid ? penstyle::solid : penstyle::dotted);
-    const int width = f.number("sheet", "width", linewidthrange.low, linewidthrange.high);
+    const int width = f.number("sheet", option(optionid::width));
     if (!solid && width != 1) {
         f.refuse("sheet.width");
     }
     setlinewidth(state, width);
-    state.linecolor = f.word("sheet", "color", colourwords);
-    if (b4) {
-        setshift(state, f.number("sheet", "shift", shiftrange.low, shiftrange.high));
+    state.linecolor = f.word("sheet", option(optionid::color), colourwords);
+    if (option(optionid::shift).takes(layout)) {
+        setshift(state, f.number("sheet", option(optionid::shift)));
+    }
+    // The stars are written as whether they are drawn and each of the two.
+    if (option(optionid::marks).takes(layout)) {
         applymarks(state, f.flag("sheet", "marks"));
         state.titlemark = f.flag("sheet", "titlemark");
         state.bodymark = f.flag("sheet", "bodymark");
-        state.middle.cells = f.texts("centre", "title", state.middle.cells.size());
-        state.lower.cells = f.texts("centre", "school", state.lower.cells.size());
     }
+    if (option(optionid::title).takes(layout)) {
+        state.middle.cells =
+            f.texts("centre", option(optionid::title).key, state.middle.cells.size());
+    }
+    if (option(optionid::school).takes(layout)) {
+        state.lower.cells =
+            f.texts("centre", option(optionid::school).key, state.lower.cells.size());
+    }
+}
+
+// A composition option a file of an older version may leave out: its start value then.
+template <typename T, std::size_t n>
+T composingchoice(const fields& f, optionid id, const optionword<T> (&words)[n]) {
+    const optionspec& option = optionof(id);
+    if (!f.has("composition", option.key)) {
+        return words[*option.wordindex(option.start)].value;
+    }
+    return f.word("composition", option, words);
 }
 
 void readwriting(const fields& f, writingstate& w) {
@@ -234,6 +260,8 @@ void readwriting(const fields& f, writingstate& w) {
     w.classname = f.text("composition", "class");
     w.name = f.text("composition", "name");
     w.body = f.text("composition", "body", true);
+    w.face = composingchoice(f, optionid::face, facewords);
+    w.practice = composingchoice(f, optionid::practice, practicewords);
     w.roster = f.texts("roster", "names", std::nullopt);
     // The lines of the names came into the file later: a problem then counts the names.
     w.rosterlines = f.has("roster", "lines") ? f.numbers("roster", "lines", w.roster.size())
@@ -269,26 +297,28 @@ std::string documenttext(const panelstate& state) {
     root.add("version", jsonvalue::of(documentversion));
 
     jsonvalue& sheet = root.add("sheet", jsonvalue::object());
-    sheet.add("layout", jsonvalue::of(std::string(wordof(layoutwords, state.layout))));
-    sheet.add("format", jsonvalue::of(state.fixedformat));
-    sheet.add("cell", jsonvalue::of(static_cast<int>(s.cellside)));
-    sheet.add("bind", jsonvalue::of(std::string(wordof(
-                          bindwords, static_cast<std::int16_t>(state.bindshift.value_or(0))))));
+    const auto key = [](optionid id) { return std::string(optionof(id).key); };
+    const auto word = [](std::string_view text) { return jsonvalue::of(std::string(text)); };
+    sheet.add(key(optionid::layout), word(wordof(layoutwords, state.layout)));
+    sheet.add(key(optionid::format), jsonvalue::of(state.fixedformat));
+    sheet.add(key(optionid::cell), jsonvalue::of(static_cast<int>(s.cellside)));
+    sheet.add(key(optionid::bind),
+              word(wordof(bindwords, static_cast<std::int16_t>(state.bindshift.value_or(0)))));
     // The direction the sheet is written in: a layout without the choice keeps columns.
     const writingdirection direction =
         state.directions ? state.direction : writingdirection::vertical;
-    sheet.add("direction", jsonvalue::of(std::string(wordof(directionwords, direction))));
-    sheet.add("style", jsonvalue::of(std::string(wordof(stylewords, state.linestyle))));
-    sheet.add("width", jsonvalue::of(state.linewidth));
-    sheet.add("color", jsonvalue::of(std::string(wordof(colourwords, state.linecolor))));
-    sheet.add("shift", jsonvalue::of(static_cast<int>(s.shift)));
+    sheet.add(key(optionid::direction), word(wordof(directionwords, direction)));
+    sheet.add(key(optionid::style), word(wordof(stylewords, state.linestyle)));
+    sheet.add(key(optionid::width), jsonvalue::of(state.linewidth));
+    sheet.add(key(optionid::color), word(wordof(colourwords, state.linecolor)));
+    sheet.add(key(optionid::shift), jsonvalue::of(static_cast<int>(s.shift)));
     sheet.add("marks", jsonvalue::of(state.marks));
     sheet.add("titlemark", jsonvalue::of(state.titlemark));
     sheet.add("bodymark", jsonvalue::of(state.bodymark));
 
     jsonvalue& centre = root.add("centre", jsonvalue::object());
-    centre.add("title", strings(state.middle.cells));
-    centre.add("school", strings(state.lower.cells));
+    centre.add(key(optionid::title), strings(state.middle.cells));
+    centre.add(key(optionid::school), strings(state.lower.cells));
 
     // What no sheet prints is not saved either: a document opens again as it printed.
     const writingstate& w = state.writing;
@@ -297,6 +327,8 @@ std::string documenttext(const panelstate& state) {
     composition.add("class", jsonvalue::of(printabletext(w.classname, false)));
     composition.add("name", jsonvalue::of(printabletext(w.name, false)));
     composition.add("body", jsonvalue::of(printabletext(w.body, true)));
+    composition.add(key(optionid::face), word(wordof(facewords, w.face)));
+    composition.add(key(optionid::practice), word(wordof(practicewords, w.practice)));
 
     jsonvalue& roster = root.add("roster", jsonvalue::object());
     roster.add("file", jsonvalue::of(printabletext(w.rosterfile, false)));

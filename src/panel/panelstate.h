@@ -4,6 +4,7 @@
 // consistent (a layout resets the groups it uses, dotted rules lock the width, the marks option
 // unlocks its details) are plain functions over this record; the widgets only show it.
 
+#include "render/optionwords.h"
 #include "render/settings.h"
 #include "writingstate.h"
 
@@ -15,12 +16,17 @@
 
 namespace masuwaku {
 
+// The record label before any list: none of the most a list holds.
+inline std::string recordlabel() {
+    return "0/" + std::to_string(recordrange.high);
+}
+
 // One section of the centre column on tab 1 as the panel shows it.
 struct sectionstate {
-    std::vector<std::string> cells; // the boxes, top to bottom
-    bool open = false;              // boxes, save, back, forward, frame and record label usable
-    bool listbuttons = true;        // open and close: only the paper layout locks them
-    std::string label = "0/100";    // the record label
+    std::vector<std::string> cells;    // the boxes, top to bottom
+    bool open = false;                 // boxes, save, back, forward, frame and record label usable
+    bool listbuttons = true;           // open and close: only the paper layout locks them
+    std::string label = recordlabel(); // the record label
 
     bool operator==(const sectionstate&) const = default;
 };
@@ -69,7 +75,7 @@ struct panelstate {
 
     static std::string blanklabel() { return std::string(13, ' '); }
     static sectionstate blanksection(std::size_t boxes) {
-        return {std::vector<std::string>(boxes, blankcell), false, true, "0/100"};
+        return {std::vector<std::string>(boxes, blankcell), false, true, recordlabel()};
     }
 };
 

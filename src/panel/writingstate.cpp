@@ -85,8 +85,11 @@ void tell(const writingstate& state, const std::vector<std::string>& problems, w
                        std::to_string(controls.count) + " 個は書きません（" +
                        std::to_string(controls.firstline) + " 行目から）";
     }
+    // A class set prints every pupil's sheets: the count says the whole job.
     out.count = std::to_string(out.layout.characters) + "字\u3000" +
-                std::to_string(out.layout.lines) + "行\u3000" + std::to_string(sheets) + "枚";
+                std::to_string(out.layout.lines) + "行\u3000" +
+                (classset(state) ? classsetwords(sets, sheets * sets, sheets)
+                                 : std::to_string(sheets) + "枚");
 }
 
 } // namespace
@@ -138,8 +141,8 @@ void bodysaved(writingstate& state, std::string file, textformat format) {
     state.bodychanged = false;
 }
 
-outcome<std::vector<rosterentry>> rosterlinesof(std::string_view text) {
-    rosterread read = readroster(text);
+outcome<std::vector<rosterentry>> rosterlinesof(std::string_view text, int column) {
+    rosterread read = readroster(text, column);
     if (read.problem) {
         return failure{problemwords(read.problem)};
     }
@@ -238,6 +241,8 @@ document documentof(const writingstate& state) {
 
 documentrequest documentrequestof(const writingstate& state, const sheetsettings& settings) {
     documentrequest request = documentrequestof(settings, requestof(state));
+    request.text.face = state.face;
+    request.text.practice = state.practice;
     if (state.rosterlines.size() == request.roster.size()) {
         for (std::size_t i = 0; i < request.roster.size(); ++i) {
             request.roster[i].line = state.rosterlines[i];

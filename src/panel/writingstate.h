@@ -61,7 +61,7 @@ void bodysaved(writingstate& state, std::string file, textformat format = {});
 // The names of a roster file's text (rosterlines), or why there are none, in Japanese.
 outcome<std::vector<std::string>> rosternames(std::string_view text);
 // The same with the line of each name.
-outcome<std::vector<rosterentry>> rosterlinesof(std::string_view text);
+outcome<std::vector<rosterentry>> rosterlinesof(std::string_view text, int column = 0);
 // The roster of the tab: the names and their lines.
 void setroster(writingstate& state, std::vector<rosterentry> names);
 

@@ -1,5 +1,7 @@
 #include "b4sheet.h"
 
+#include "optiontable.h"
+
 #include <array>
 #include <cmath>
 #include <string>
@@ -107,7 +109,7 @@ b4sheet makeb4sheet(const b4params& params, double s, bool fixed) {
 }
 
 sheetoptions b4sheet::options() const {
-    return {.format = fixed, .cellside = !fixed, .shift = true, .centre = true, .marks = true};
+    return optionsfor(fixed ? layoutkind::fixed : layoutkind::landscape);
 }
 
 cellsquare b4sheet::cellat(int line, int cell) const {

@@ -236,8 +236,13 @@ documentresult makedocument(const documentrequest& request) {
 documentrequest documentrequestof(const sheetsettings& settings, const setrequest& request) {
     documentrequest out;
     out.settings = settings;
-    out.text = {request.doc.heading, request.classname, request.doc.name,
-                request.doc.body,    request.doc.rules, request.face};
+    out.text = {request.doc.heading,
+                request.classname,
+                request.doc.name,
+                request.doc.body,
+                request.doc.rules,
+                request.face,
+                {}};
     for (const std::string& name : request.roster) {
         out.roster.push_back({0, name});
     }
@@ -375,6 +380,14 @@ inputproblem readrule(std::string_view keyvalue, schoolrules& rules) {
         break;
     }
     return p;
+}
+
+std::string classsetwords(int pupils, int sheets, int each) {
+    std::string out = std::to_string(pupils) + "人\u3000" + std::to_string(sheets) + "枚";
+    if (each > 0 && pupils > 1) {
+        out += "（1人 " + std::to_string(each) + "枚）";
+    }
+    return out;
 }
 
 } // namespace masuwaku

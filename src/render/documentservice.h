@@ -135,4 +135,8 @@ int fieldcells(std::string_view text, const schoolrules& rules,
 // One school's choice written KEY=VALUE, put into the rules.
 inputproblem readrule(std::string_view keyvalue, schoolrules& rules);
 
+// A class set's sheets in the words of the windows and the browser: "30人　150枚（1人 5枚）",
+// the sheets a pupil left out for one pupil or when the sets differ in length (each 0).
+std::string classsetwords(int pupils, int sheets, int each);
+
 } // namespace masuwaku

@@ -1,5 +1,7 @@
 #include "horizontalsheet.h"
 
+#include "optiontable.h"
+
 #include <cmath>
 
 namespace masuwaku {
@@ -28,7 +30,8 @@ horizontalsheet makehorizontalsheet(const portraitparams& paper, double a, doubl
 }
 
 sheetoptions horizontalsheet::options() const {
-    return {.cellside = true, .bindshift = true, .direction = true};
+    // A4 and B5 take the same options.
+    return optionsfor(layoutkind::a4portrait);
 }
 
 cellsquare horizontalsheet::cellat(int line, int cell) const {

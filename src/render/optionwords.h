@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string_view>
+#include <tuple>
 
 namespace masuwaku {
 
@@ -26,6 +27,12 @@ inline constexpr numberrange firstnumberrange{1, 999};
 inline constexpr numberrange copiesrange{1, 999};
 inline constexpr numberrange recordrange{1, 100}; // a record of the title and school-name lists
 inline constexpr numberrange dpirange{72, 1200};
+inline constexpr numberrange rostercolumnrange{1, 1000}; // a roster's name column
+// The centre column's cells: the title's, then the school name's.
+inline constexpr numberrange titlecellsrange{
+    0, std::tuple_size_v<decltype(sheetsettings::middletext)>};
+inline constexpr numberrange schoolcellsrange{
+    0, std::tuple_size_v<decltype(sheetsettings::lowertext)>};
 
 template <typename T> struct optionword {
     std::string_view word;
@@ -56,6 +63,12 @@ inline constexpr optionword<writingdirection> directionwords[] = {
 // The stars: bit 1 where the title begins, bit 2 where the body begins.
 inline constexpr optionword<int> markwords[] = {
     {"none", 0}, {"title", 1}, {"body", 2}, {"title,body", 3}, {"body,title", 3}};
+inline constexpr optionword<typeface> facewords[] = {
+    {"mincho", typeface::mincho}, {"kyokasho", typeface::kyokasho}, {"ud", typeface::ud}};
+inline constexpr optionword<practicesheet> practicewords[] = {{"none", {false, false}},
+                                                              {"trace", {true, false}},
+                                                              {"copy", {false, true}},
+                                                              {"trace,copy", {true, true}}};
 
 // The value a word stands for; nullptr when it is none of them.
 template <typename T, std::size_t n>

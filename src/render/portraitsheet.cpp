@@ -1,5 +1,7 @@
 #include "portraitsheet.h"
 
+#include "optiontable.h"
+
 #include <cmath>
 
 namespace masuwaku {
@@ -26,7 +28,8 @@ portraitsheet makeportraitsheet(const portraitparams& paper, double a, double p,
 }
 
 sheetoptions portraitsheet::options() const {
-    return {.cellside = true, .bindshift = true, .direction = true};
+    // A4 and B5 take the same options.
+    return optionsfor(layoutkind::a4portrait);
 }
 
 cellsquare portraitsheet::cellat(int line, int cell) const {

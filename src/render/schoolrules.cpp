@@ -4,50 +4,46 @@
 
 namespace masuwaku {
 
-namespace {
-
-// The index of a choice's value among rulechoices' values for its key.
-int indexof(const schoolrules& rules, std::string_view key) {
-    if (key == "heading-cell") {
-        return static_cast<int>(rules.heading);
-    }
-    if (key == "bang-space") {
-        return rules.bangspace ? 0 : 1;
-    }
-    if (key == "title-line") {
-        return static_cast<int>(rules.title);
-    }
-    if (key == "line-top") {
-        return static_cast<int>(rules.top);
-    }
-    if (key == "digits") {
-        return static_cast<int>(rules.digits);
-    }
-    return -1;
-}
-
-void setindex(schoolrules& rules, std::string_view key, int index) {
-    if (key == "heading-cell") {
-        rules.heading = static_cast<headingplace>(index);
-    } else if (key == "bang-space") {
-        rules.bangspace = index == 0;
-    } else if (key == "title-line") {
-        rules.title = static_cast<titleline>(index);
-    } else if (key == "line-top") {
-        rules.top = static_cast<linetop>(index);
-    } else if (key == "digits") {
-        rules.digits = static_cast<digitcells>(index);
-    }
-}
-
-} // namespace
-
+// The values of each key in the order of its enum, so that a value's place is its enum value.
 const std::vector<rulechoice>& rulechoices() {
-    // The values of each key in the order of its enum, so that a value's place is its enum value.
     static const std::vector<rulechoice> choices{
-        {"heading-cell", {"4", "3", "centre"}}, {"bang-space", {"yes", "no"}},
-        {"title-line", {"keep", "use"}},        {"line-top", {"allow", "avoid"}},
-        {"digits", {"pair", "single"}},
+        {"heading-cell",
+         {"4", "3", "centre"},
+         "題名の位置",
+         {"4マス目", "3マス目", "中央"},
+         "the heading from the fourth or third cell, or centred",
+         [](const schoolrules& r) { return static_cast<int>(r.heading); },
+         [](schoolrules& r, int i) { r.heading = static_cast<headingplace>(i); }},
+        {"bang-space",
+         {"yes", "no"},
+         "！？の後",
+         {"1マスあける", "あけない"},
+         "a blank cell after ！ and ？ that end a sentence",
+         [](const schoolrules& r) { return r.bangspace ? 0 : 1; },
+         [](schoolrules& r, int i) { r.bangspace = i == 0; }},
+        {"title-line",
+         {"keep", "use"},
+         "題名がないとき",
+         {"1行目をあける", "名前を1行目に"},
+         "a name without a heading on line 2, line 1 left for a title written by hand; or the "
+         "name on line 1",
+         [](const schoolrules& r) { return static_cast<int>(r.title); },
+         [](schoolrules& r, int i) { r.title = static_cast<titleline>(i); }},
+        {"line-top",
+         {"allow", "avoid"},
+         "行頭の小さな字",
+         {"許す", "避ける"},
+         "avoid: ー, small kana, 々 and ・ never open a line, the character before comes down "
+         "with them",
+         [](const schoolrules& r) { return static_cast<int>(r.top); },
+         [](schoolrules& r, int i) { r.top = static_cast<linetop>(i); }},
+        {"digits",
+         {"pair", "single"},
+         "数字",
+         {"2字で1マス", "1字で1マス"},
+         "two digits in one cell, or every digit in its own",
+         [](const schoolrules& r) { return static_cast<int>(r.digits); },
+         [](schoolrules& r, int i) { r.digits = static_cast<digitcells>(i); }},
     };
     return choices;
 }
@@ -71,14 +67,14 @@ ruleparse parserule(std::string_view keyvalue, schoolrules& rules) {
         read.error = ruleerror::unknownvalue;
         return read;
     }
-    setindex(rules, choice->key, static_cast<int>(value - choice->values.begin()));
+    choice->set(rules, static_cast<int>(value - choice->values.begin()));
     return read;
 }
 
 std::string rulevalue(const schoolrules& rules, std::string_view key) {
     for (const rulechoice& c : rulechoices()) {
         if (c.key == key) {
-            return std::string(c.values[static_cast<std::size_t>(indexof(rules, key))]);
+            return std::string(c.values[static_cast<std::size_t>(c.get(rules))]);
         }
     }
     return {};

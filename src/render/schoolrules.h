@@ -24,10 +24,17 @@ struct schoolrules {
     bool operator==(const schoolrules&) const = default;
 };
 
-// A key and its values, the default first, in the order the program offers them.
+// A key and its values, the default first, in the order the program offers them; the windows'
+// and the page's caption for it and for each value (Japanese), and --help's line (English).
 struct rulechoice {
     std::string_view key;
     std::vector<std::string_view> values;
+    std::string_view caption;
+    std::vector<std::string_view> valuecaptions;
+    std::string_view help;
+    // The place of the rules' value among values, and the value set from its place.
+    int (*get)(const schoolrules&);
+    void (*set)(schoolrules&, int);
 };
 const std::vector<rulechoice>& rulechoices();
 

@@ -40,7 +40,8 @@ struct paperinfo {
 };
 
 // The settings a kind reads besides the pen and colour; the panel enables these groups and the
-// command line accepts these options, and leaves the others at their start values.
+// command line accepts these options, and leaves the others at their start values. A kind
+// answers from the table of options (optionsfor in optiontable.h), which says it once.
 struct sheetoptions {
     bool format = false;    // one of the fixed formats
     bool cellside = false;  // the custom cell side

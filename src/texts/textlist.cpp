@@ -325,8 +325,9 @@ std::string readnotice(const textlist& list) {
     case readstop::partial:
         return {};
     case readstop::toomany:
-        return name + "には100件を超えるデータがあります。最初の100件だけを読み込みました。"
-                      "保存すると、101件目からのデータはなくなります。";
+        return name + "には" + std::to_string(maxrecords) + "件を超えるデータがあります。最初の" +
+               std::to_string(maxrecords) + "件だけを読み込みました。保存すると、" +
+               std::to_string(maxrecords + 1) + "件目からのデータはなくなります。";
     case readstop::badtext:
         return name + "の" + count +
                "件目に読めない文字があります（ファイルはShift_JISで保存して下さい）。"

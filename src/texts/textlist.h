@@ -3,6 +3,7 @@
 // Shift_JIS (code page 932) that teachers also open in their spreadsheets.
 
 #include "files/safefile.h"
+#include "render/optionwords.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -13,7 +14,7 @@
 
 namespace masuwaku {
 
-inline constexpr int maxrecords = 100;
+inline constexpr int maxrecords = recordrange.high;
 inline constexpr int koumeifields = 8;  // school names
 inline constexpr int daimeifields = 10; // titles
 // No list of 100 records is larger, even with long fields; a larger file is not a list.

@@ -3,6 +3,7 @@
 #include "app/cli.h"
 #include "app/guimodule.h"
 #include "panel/documentfile.h"
+#include "render/optiontable.h"
 #include "render/optionwords.h"
 
 #include "sjis.h"
@@ -828,6 +829,148 @@ TEST(clicomposition, documentwithcontrolcharacters) {
          {">三</text>", ">年</text>", ">二</text>", ">組</text>", ">来</text>"}) {
         EXPECT_NE(sheet.find(cell), std::string::npos) << cell;
     }
+}
+
+// Every option of the table is one the parser knows and --help lists, and the start value it
+// gives is the one a run without it has: giving it changes nothing.
+TEST(cli, thetableofoptionsdrivestheparserandhelp) {
+    const std::string help = usage();
+    for (const optionspec& spec : optiontable()) {
+        const std::string option = "--" + std::string(spec.key);
+        if (spec.place != optionplace::action) {
+            EXPECT_NE(help.find("\n  " + option), std::string::npos) << option;
+        }
+        const cliresult alone = parse({option});
+        if (!alone.ok()) {
+            EXPECT_EQ(alone.message().find("unknown option"), std::string::npos) << option;
+        }
+        if (spec.start.empty() || spec.place == optionplace::action ||
+            spec.place == optionplace::command) {
+            continue;
+        }
+        for (const optionword<layoutkind>& layout : layoutwords) {
+            if (!spec.takes(layout.value)) {
+                continue;
+            }
+            std::vector<std::string> base{"--export", "x.pdf"};
+            if (spec.id != optionid::layout) {
+                base.insert(base.end(), {"--layout", std::string(layout.word)});
+            }
+            std::vector<std::string> given = base;
+            given.insert(given.end(), {option, std::string(spec.start)});
+            const cliresult withstart = parse(given);
+            ASSERT_TRUE(withstart.ok()) << option << " " << withstart.message();
+            const commandline without = parse(base).value();
+            EXPECT_EQ(withstart.value().settings, without.settings) << option << layout.word;
+            EXPECT_EQ(withstart.value().face, without.face) << option;
+            EXPECT_EQ(withstart.value().practice, without.practice) << option;
+        }
+    }
+}
+
+// Each option's values at the ends of its range or among its words are taken, those beyond
+// refused in one line naming the option and what it accepts; an option of other layouts is
+// refused naming them.
+TEST(cli, optionvaluesandrefusals) {
+    struct refusal {
+        std::vector<std::string> args;
+        std::string message;
+    };
+    const refusal refusals[] = {
+        {{"--layout", "a3"}, "--layout accepts fixed|landscape|a4|b5, not 'a3'"},
+        {{"--format", "200"}, "--format accepts 400|240|182|100, not '200'"},
+        {{"--layout", "a4", "--cell", "4"}, "--cell accepts a whole number from 5 to 40, not '4'"},
+        {{"--layout", "b5", "--cell", "41"},
+         "--cell accepts a whole number from 5 to 40, not '41'"},
+        {{"--layout", "a4", "--bind", "top"}, "--bind accepts standard|left|right, not 'top'"},
+        {{"--style", "dashed"}, "--style accepts dotted|solid, not 'dashed'"},
+        {{"--style", "solid", "--width", "11"},
+         "--width accepts a whole number from 1 to 10, not '11'"},
+        {{"--color", "purple"},
+         "--color accepts black|grey|blue|green|cyan|red|magenta|yellow, not 'purple'"},
+        {{"--shift", "-21"}, "--shift accepts a whole number from -20 to 20, not '-21'"},
+        {{"--marks", "all"}, "--marks accepts none|title|body|title,body|body,title, not 'all'"},
+        {{"--title", "あいうえおかきくけこさ"}, "--title accepts at most 10 characters, not 11"},
+        {{"--school", "あいうえおかきく校"}, "--school accepts at most 8 characters, not 9"},
+        {{"--face", "gothic"}, "--face accepts mincho|kyokasho|ud, not 'gothic'"},
+        {{"--practice", "copy,trace"},
+         "--practice accepts none|trace|copy|trace,copy, not 'copy,trace'"},
+        {{"--title-record", "101"},
+         "--title-record accepts a whole number from 1 to 100, not '101'"},
+        {{"--dpi", "71"}, "--dpi accepts a whole number from 72 to 1200, not '71'"},
+        {{"--layout", "a4", "--format", "400"}, "--format applies only to --layout fixed"},
+        {{"--cell", "10"}, "--cell applies only to --layout landscape, a4 or b5"},
+        {{"--layout", "landscape", "--bind", "left"}, "--bind applies only to --layout a4 or b5"},
+        {{"--layout", "b5", "--shift", "3"}, "--shift applies only to --layout fixed or landscape"},
+        {{"--layout", "a4", "--marks", "title"},
+         "--marks applies only to --layout fixed or landscape"},
+        {{"--layout", "b5", "--title", "題"},
+         "--title applies only to --layout fixed or landscape"},
+        {{"--layout", "a4", "--school-record", "1"},
+         "--school-record applies only to --layout fixed or landscape"},
+        {{"--direction", "horizontal"}, "--direction horizontal applies only to --layout a4 or b5"},
+    };
+    for (const refusal& c : refusals) {
+        std::vector<std::string> args{"--export", "x.pdf"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const cliresult r = parse(args);
+        ASSERT_FALSE(r.ok()) << c.message;
+        EXPECT_EQ(r.message(), c.message);
+    }
+
+    struct taken {
+        std::vector<std::string> args;
+        sheetsettings settings;
+        typeface face = typeface::mincho;
+        practicesheet practice = {};
+    };
+    sheetsettings a4;
+    a4.layout = layoutkind::a4portrait;
+    a4.fixedformat = 0;
+    const auto with = [](sheetsettings s, auto change) {
+        change(s);
+        return s;
+    };
+    const taken takens[] = {
+        {{"--layout", "a4", "--cell", "5"}, with(a4, [](auto& s) { s.cellside = 5; })},
+        {{"--layout", "a4", "--cell", "40"}, with(a4, [](auto& s) { s.cellside = 40; })},
+        {{"--shift", "-20"}, with({}, [](auto& s) { s.shift = -20; })},
+        {{"--shift", "20"}, with({}, [](auto& s) { s.shift = 20; })},
+        {{"--style", "solid", "--width", "10"},
+         with({},
+              [](auto& s) {
+                  s.linestyle = penstyle::solid;
+                  s.linewidth = 10;
+              })},
+        {{"--color", "magenta"}, with({}, [](auto& s) { s.linecolor = 13; })},
+        {{"--layout", "b5", "--direction", "horizontal", "--bind", "right"},
+         with(a4,
+              [](auto& s) {
+                  s.layout = layoutkind::b5portrait;
+                  s.direction = writingdirection::horizontal;
+                  s.bindshift = -8;
+              })},
+        {{"--layout", "a4", "--direction", "vertical"}, a4},
+        {{"--direction", "vertical"}, {}},
+        {{"--face", "kyokasho"}, {}, typeface::kyokasho},
+        {{"--face=ud", "--practice", "trace"}, {}, typeface::ud, {true, false}},
+        {{"--practice", "copy"}, {}, typeface::mincho, {false, true}},
+        {{"--practice", "trace,copy"}, {}, typeface::mincho, {true, true}},
+        {{"--practice", "none"}, {}, typeface::mincho, {}},
+    };
+    for (const taken& c : takens) {
+        std::vector<std::string> args{"--export", "x.pdf"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const cliresult r = parse(args);
+        ASSERT_TRUE(r.ok()) << c.args[0] << " " << r.message();
+        EXPECT_EQ(r.value().settings, c.settings) << c.args[0];
+        EXPECT_EQ(r.value().face, c.face) << c.args[0];
+        EXPECT_EQ(r.value().practice, c.practice) << c.args[0];
+    }
+    // The document holds the face and the practice sheet.
+    const cliresult r = parse({"--document", "d.json", "--export", "x.pdf", "--face", "ud"});
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(r.message().substr(0, 40), "--face cannot be given with --document: ");
 }
 
 // --help gives every sheet option's default, and every word --marks takes.

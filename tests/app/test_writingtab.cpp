@@ -242,7 +242,11 @@ TEST_F(writingtab, aclasssetpreviewsthefirstpupilandprintsasonejob) {
 
     QFile::remove(printedpath());
     w.window->output().dialog = [](QPrinter&, QWidget*) { return true; };
+    w.answers.answer = QMessageBox::Yes;
     w.window->findChild<QAction*>(QStringLiteral("insatsume"))->trigger();
+    ASSERT_EQ(w.answers.asked.size(), 1u);
+    EXPECT_EQ(w.answers.asked[0].text,
+              QStringLiteral("名簿の全員分、3人　6枚（1人 2枚）を印刷しますか？"));
     ASSERT_TRUE(cups->waitidle()) << cups->errorlog().toStdString();
     const pdfsummary pdf = summarisepdf(printedpath());
     ASSERT_EQ(pdf.pages, 3 * 2) << pdf.info.toStdString();
@@ -384,7 +388,8 @@ TEST_F(writingtab, rostersmixedfilesandcontrolcharacters) {
     get<QPushButton>("Command16")->click();
     EXPECT_EQ(w.window->panel()->state().writing.roster,
               (std::vector<std::string>{"青木　太郎", "井上 次郎"}));
-    EXPECT_EQ(get<QLabel>("Label26")->text(), QStringLiteral("3-2.csv（2人）"));
+    EXPECT_EQ(get<QLabel>("Label26")->text(),
+              QStringLiteral("3-2.csv（2人：青木　太郎、井上 次郎）"));
 
     chosen = mixed;
     for (const char* button : {"Command16", "Command14"}) {

@@ -4,13 +4,17 @@
 #include "output/outputcommands.h"
 #include "output/previewwindow.h"
 #include "output/sheetexport.h"
+#include "render/documentservice.h"
 
 #include "pdfsummary.h"
 #include "printresults.h"
 
+#include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QFile>
 #include <QKeyEvent>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -464,4 +468,210 @@ TEST_F(previewtest, previewcommandopensthewindowofthelayout) {
         EXPECT_EQ(reads, 1);
     }
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+namespace {
+
+// A composition of at least five numbered sheets; with names, a class set of them.
+sheetset composed(const std::vector<std::string>& names, int least) {
+    documentrequest request;
+    request.settings = layoutsettings(layoutkind::fixed);
+    request.text.heading = "遠足";
+    request.text.classname = "三年二組";
+    request.text.name = "山田 花子";
+    for (int i = 0; i < 500; ++i) {
+        request.text.body += "字";
+    }
+    request.sheets = least;
+    request.numbered = true;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        request.roster.push_back({static_cast<int>(i + 1), names[i]});
+    }
+    return makedocument(request).pages;
+}
+
+// What the window shows: the viewport with the page in it.
+QImage shownpicture(previewwindow& window) {
+    QApplication::processEvents();
+    return window.findChild<QWidget*>(QStringLiteral("Picture2"))->grab().toImage();
+}
+
+QPushButton* button(previewwindow& window, const char* name) {
+    return window.findChild<QPushButton*>(QString::fromLatin1(name));
+}
+
+} // namespace
+
+// Every sheet, fitted with 用紙全体 or at its size, is the same picture however it was reached:
+// fitted first and then paged or passed from pupil to pupil, or reached at its size and fitted
+// there. A sheet first drawn while fitted is no different at its size afterwards either.
+TEST_F(previewtest, asheetisthesamepicturehoweveritwasreached) {
+    const std::vector<QString> pupils{QStringLiteral("山田 花子"), QStringLiteral("川口 一"),
+                                      QStringLiteral("林 大地")};
+    struct setcase {
+        const char* name;
+        sheetset pages;
+        bool classset;
+    };
+    const setcase cases[] = {
+        {"five sheets", composed({}, 5), false},
+        {"class set", composed({"山田 花子", "川口 一", "林 大地"}, 2), true},
+    };
+    for (const setcase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto open = [&](previewwindow*& window) {
+            window = c.classset ? new previewwindow(c.pages, pupils, printcommand())
+                                : new previewwindow(c.pages, QString(), printcommand());
+            window->show();
+            QApplication::processEvents();
+        };
+        const int sheets = c.classset ? 2 : 5;
+        ASSERT_EQ(c.pages.size(), static_cast<std::size_t>(c.classset ? 3 * sheets : sheets));
+        const int people = c.classset ? 3 : 1;
+        for (int pupil = 0; pupil < people; ++pupil) {
+            for (int sheet = 0; sheet < sheets; ++sheet) {
+                SCOPED_TRACE(
+                    QStringLiteral("pupil %1 sheet %2").arg(pupil).arg(sheet).toStdString());
+                previewwindow* fitfirst = nullptr;
+                previewwindow* fitlast = nullptr;
+                open(fitfirst);
+                open(fitlast);
+                // Fitted, then on to the sheet by the buttons, as the teacher goes.
+                button(*fitfirst, "fitsheet")->click();
+                shownpicture(*fitfirst);
+                for (int k = 0; k < pupil; ++k) {
+                    button(*fitfirst, "Commandnextpupil")->click();
+                    shownpicture(*fitfirst);
+                }
+                for (int k = 0; k < sheet; ++k) {
+                    button(*fitfirst, "Command4")->click();
+                    shownpicture(*fitfirst);
+                }
+                // At its size to the sheet, then fitted.
+                fitlast->showpupil(pupil);
+                fitlast->showsheet(sheet);
+                const QImage atsize = shownpicture(*fitlast);
+                button(*fitlast, "fitsheet")->click();
+                const QImage fitted = shownpicture(*fitlast);
+                ASSERT_EQ(fitfirst->pupil(), pupil);
+                ASSERT_EQ(fitfirst->sheet(), sheet);
+                EXPECT_NE(fitted, atsize);
+                EXPECT_TRUE(shownpicture(*fitfirst) == fitted);
+                button(*fitfirst, "fitsheet")->click();
+                EXPECT_TRUE(shownpicture(*fitfirst) == atsize);
+                delete fitfirst;
+                delete fitlast;
+            }
+        }
+    }
+}
+
+// 印刷 in a class set's preview asks whether to print the pupil shown or everyone, saying how
+// many sheets each is, and prints what was chosen.
+TEST_F(previewtest, aclasssetprintsthepupilshownoreveryone) {
+    const sheetset pages = composed({"山田 花子", "川口 一", "林 大地"}, 2);
+    ASSERT_EQ(pages.size(), 6u);
+    const sheetset second(pages.begin() + 2, pages.begin() + 4);
+    ASSERT_EQ(second.front().pupil, 1u);
+    ASSERT_EQ(second.back().pupil, 1u);
+    struct choicecase {
+        printchoice choice;
+        bool pupilprinted, everyoneprinted, closed;
+    };
+    for (const choicecase& c : {choicecase{printchoice::pupil, true, false, true},
+                                choicecase{printchoice::everyone, false, true, true},
+                                choicecase{printchoice::cancel, false, false, false}}) {
+        SCOPED_TRACE(static_cast<int>(c.choice));
+        bool everyone = false;
+        std::vector<sheetset> printed;
+        std::vector<QString> asked;
+        previewwindow window(pages,
+                             std::vector<QString>{QStringLiteral("山田 花子"),
+                                                  QStringLiteral("川口 一"),
+                                                  QStringLiteral("林 大地")},
+                             [&](QWidget*) -> printresult {
+                                 everyone = true;
+                                 return printoutcome::printed;
+                             });
+        window.printpupil = [&](const sheetset& some, QWidget*) -> printresult {
+            printed.push_back(some);
+            return printoutcome::printed;
+        };
+        window.choose = [&](QWidget*, const QString& text) {
+            asked.push_back(text);
+            return c.choice;
+        };
+        window.show();
+        window.showpupil(1);
+        button(window, "Command3")->click();
+        EXPECT_EQ(asked, std::vector<QString>{QStringLiteral(
+                             "印刷する用紙を選んで下さい。\nこの人だけ：川口 一（2枚）\n"
+                             "全員：3人　6枚（1人 2枚）")});
+        EXPECT_EQ(printed,
+                  c.pupilprinted ? std::vector<sheetset>{second} : std::vector<sheetset>{});
+        EXPECT_EQ(everyone, c.everyoneprinted);
+        EXPECT_EQ(window.isVisible(), !c.closed);
+    }
+}
+
+// The count of a class set's sheets: the whole, and one pupil's when all are alike.
+TEST(classsetcount, saysthewholeandeachpupils) {
+    const auto set = [](std::vector<std::size_t> pupils) {
+        sheetset pages;
+        for (const std::size_t pupil : pupils) {
+            pages.push_back(sheetpage{{}, {}, 0, pupil});
+        }
+        return pages;
+    };
+    EXPECT_EQ(classsetcount(set({0, 0, 1, 1, 2, 2})), QStringLiteral("3人　6枚（1人 2枚）"));
+    EXPECT_EQ(classsetcount(set({0, 1, 1, 2})), QStringLiteral("3人　4枚"));
+    EXPECT_EQ(classsetcount(set({0, 0, 0})), QStringLiteral("1人　3枚"));
+}
+
+// The question itself: its three buttons named for a screen reader as they read, この人だけ the
+// default, Esc the same as キャンセル; each answers what it says.
+TEST(printchoicequestion, namesitsbuttonsandanswersthem) {
+    struct answercase {
+        const char* press; // a button's accessible name, or empty for Esc
+        printchoice expected;
+    };
+    for (const answercase& c :
+         {answercase{"この人だけ", printchoice::pupil}, answercase{"全員", printchoice::everyone},
+          answercase{"キャンセル", printchoice::cancel}, answercase{"", printchoice::cancel}}) {
+        SCOPED_TRACE(c.press);
+        QStringList names;
+        QString title;
+        QString defaultname;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            title = box->windowTitle();
+            QAbstractButton* pressed = nullptr;
+            for (QAbstractButton* b : box->buttons()) {
+                const QString name =
+                    QAccessible::queryAccessibleInterface(b)->text(QAccessible::Name);
+                names << name;
+                if (name == QString::fromUtf8(c.press)) {
+                    pressed = b;
+                }
+            }
+            if (QPushButton* d = box->defaultButton()) {
+                defaultname = QAccessible::queryAccessibleInterface(d)->text(QAccessible::Name);
+            }
+            if (pressed != nullptr) {
+                pressed->click();
+            } else {
+                pressescape(*box);
+            }
+        });
+        EXPECT_EQ(askpupiloreveryone(nullptr, QStringLiteral("印刷する用紙を選んで下さい。")),
+                  c.expected);
+        names.sort();
+        QStringList expected{QStringLiteral("この人だけ"), QStringLiteral("全員"),
+                             QStringLiteral("キャンセル")};
+        expected.sort();
+        EXPECT_EQ(names, expected);
+        EXPECT_EQ(defaultname, QStringLiteral("この人だけ"));
+        EXPECT_EQ(title, QStringLiteral("印刷"));
+    }
 }

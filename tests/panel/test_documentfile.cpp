@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <tuple>
 #include <utility>
 
 #include <unistd.h>
@@ -328,6 +329,53 @@ TEST(documentfile, rulesmissingtakethedefaults) {
     schoolrules expected = state.writing.rules;
     expected.digits = digitcells::pair;
     EXPECT_EQ(read.state.writing.rules, expected);
+}
+
+// The face and the practice sheet go into the file and come back; a file from before them
+// takes mincho and no practice sheet; a word the program does not know is a damaged file.
+TEST(documentfile, faceandpractice) {
+    panelstate state = setup();
+    state.writing.face = typeface::kyokasho;
+    state.writing.practice = {true, true};
+    const std::string text = documenttext(state);
+    EXPECT_NE(text.find("\"face\": \"kyokasho\""), std::string::npos) << text;
+    EXPECT_NE(text.find("\"practice\": \"trace,copy\""), std::string::npos) << text;
+    documentread read = readdocument(text);
+    ASSERT_EQ(read.problem, documentproblem::none) << read.detail;
+    EXPECT_EQ(read.state.writing.face, typeface::kyokasho);
+    EXPECT_EQ(read.state.writing.practice, (practicesheet{true, true}));
+
+    state.writing.face = typeface::ud;
+    state.writing.practice = {false, true};
+    read = readdocument(documenttext(state));
+    EXPECT_EQ(read.state.writing.face, typeface::ud);
+    EXPECT_EQ(read.state.writing.practice, (practicesheet{false, true}));
+
+    const std::string face = "\"face\": \"kyokasho\"";
+    const std::string practice = "\"practice\": \"trace,copy\"";
+    std::string old = text;
+    for (const std::string& member : {face, practice}) {
+        const std::size_t at = old.find(member);
+        ASSERT_NE(at, std::string::npos) << old;
+        const std::size_t comma = old.rfind(',', at); // after the member before it
+        old.erase(comma, at + member.size() - comma);
+    }
+    read = readdocument(old);
+    ASSERT_EQ(read.problem, documentproblem::none) << read.detail << old;
+    EXPECT_EQ(read.state.writing.face, typeface::mincho);
+    EXPECT_EQ(read.state.writing.practice, practicesheet{});
+    EXPECT_EQ(read.state.writing.heading, state.writing.heading);
+
+    for (const auto& [member, wrong, named] :
+         {std::tuple{face, "\"face\": \"gothic\"", "composition.face"},
+          std::tuple{practice, "\"practice\": \"copy,trace,copy\"", "composition.practice"},
+          std::tuple{face, "\"face\": 1", "composition.face"}}) {
+        std::string bad = text;
+        bad.replace(bad.find(member), member.size(), wrong);
+        read = readdocument(bad);
+        EXPECT_EQ(read.problem, documentproblem::badvalue) << wrong;
+        EXPECT_EQ(read.detail, named) << wrong;
+    }
 }
 
 // Through the one file routine: written whole, read back; a folder is no document.

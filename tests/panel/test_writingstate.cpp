@@ -112,6 +112,39 @@ TEST(writingstate, classsetcountsonesetandcheckseveryname) {
     EXPECT_EQ(countwriting(s, sheetof(layoutkind::fixed, 100)).warning, "");
 }
 
+// A class set's count says the whole job and each pupil's share: every pupil's set is as long
+// as the first (the names stand on the name line, never in the body).
+TEST(writingstate, aclasssetcountsthewholejob) {
+    struct setcase {
+        const char* name;
+        std::vector<std::string> roster;
+        bool ticked;
+        std::string starts, ends;
+    };
+    // 400 characters on the 400 format: 20 lines of 20 and the name's line, two sheets a set.
+    // The first pupil's name is counted with the body (山田花子, 4 characters).
+    const setcase cases[] = {
+        {"three pupils",
+         {"山田 花子", "佐藤 一郎", "林 大地"},
+         true,
+         "404字　",
+         "行　3人　6枚（1人 2枚）"},
+        {"one pupil", {"山田 花子"}, true, "404字　", "行　1人　2枚"},
+        {"the box not ticked", {"山田 花子", "佐藤 一郎"}, false, "400字　", "行　2枚"},
+    };
+    for (const setcase& c : cases) {
+        SCOPED_TRACE(c.name);
+        writingstate s;
+        setbody(s, repeated("あ", 400));
+        s.roster = c.roster;
+        s.classset = c.ticked;
+        const std::string count = countwriting(s, sheetof(layoutkind::fixed)).count;
+        EXPECT_TRUE(count.starts_with(c.starts)) << count;
+        EXPECT_TRUE(count.ends_with(c.ends)) << count;
+        EXPECT_FALSE(count.ends_with("　" + c.ends)) << count << ": the lines come first";
+    }
+}
+
 // A wrong reading on a roster's name, the first or a later one, is told under the body in the
 // words printing refuses it with: the name's line in its file, or its place in the roster when
 // the line is not known (a roster of an older document).
