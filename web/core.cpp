@@ -86,10 +86,10 @@ public:
     void drawgroup(const groupbox& g) override {
         mixtext('g', g.text);
         mix(g.x, g.y, g.side, static_cast<int>(g.form), g.hanging, g.shared, g.line, g.cell,
-            g.horizontal, g.ink);
+            g.horizontal, g.ink, static_cast<int>(g.face));
     }
     void drawruby(const rubybox& r) override {
-        mix('r', r.line, r.first, r.last, r.glyphs.size(), r.ink);
+        mix('r', r.line, r.first, r.last, r.glyphs.size(), r.ink, static_cast<int>(r.face));
         for (const rubyglyph& glyph : r.glyphs) {
             mixtext('y', glyph.text);
             mix(glyph.x, glyph.y, glyph.size, glyph.turned, glyph.scalex, glyph.scaley);
@@ -348,7 +348,7 @@ writingstate writingof(const request& r, std::string& rosterproblem) {
 // Each sheet's key: what its settings draw on a blank sheet of the paper, digested once for
 // each set of settings, then what the sheet writes into it. A field added to a sheet, a group or
 // a reading must be digested here too.
-static_assert(sizeof(sheetpage) == 280 && sizeof(placedgroup) == 32 && sizeof(placedruby) == 28,
+static_assert(sizeof(sheetpage) == 284 && sizeof(placedgroup) == 32 && sizeof(placedruby) == 28,
               "a sheet's key digests every field that draws");
 std::string sheetkeys(const sheetset& pages, const paperinfo& paper, double dpi) {
     std::string keys;
@@ -365,7 +365,8 @@ std::string sheetkeys(const sheetset& pages, const paperinfo& paper, double dpi)
             blank = sheet.value();
         }
         digestsurface digest;
-        digest.mix(blank, page.number, page.pupil, page.groups.size(), page.readings.size());
+        digest.mix(blank, page.number, page.pupil, page.groups.size(), page.readings.size(),
+                   static_cast<int>(page.face));
         for (const placedgroup& g : page.groups) {
             digest.mixtext('g', g.text);
             digest.mix(g.sheet, g.line, g.cell, static_cast<int>(g.form), g.hanging);
@@ -509,9 +510,12 @@ bool correctionof(std::string_view bytes) {
     } else {
         rulermeasures m;
         const std::pair<const char*, std::optional<double>*> keys[] = {
-            {"squarewidth", &m.squarewidth}, {"squareheight", &m.squareheight},
-            {"linelength", &m.linelength},   {"left", &m.left},
-            {"top", &m.top},                 {"right", &m.right},
+            {"squarewidth", &m.squarewidth},
+            {"squareheight", &m.squareheight},
+            {"linelength", &m.linelength},
+            {"left", &m.left},
+            {"top", &m.top},
+            {"right", &m.right},
             {"bottom", &m.bottom}};
         for (const auto& [key, slot] : keys) {
             const std::string text = r.text(key);

@@ -5,7 +5,9 @@
 #include <QFontDatabase>
 
 #include <algorithm>
+#include <cstdio>
 #include <map>
+#include <mutex>
 
 namespace masuwaku {
 
@@ -105,12 +107,12 @@ std::optional<quint32> variantglyph(const QRawFont& face, char32_t base, char32_
     return std::nullopt;
 }
 
-std::optional<variantrun> variantsfor(std::string_view facename, const QString& text) {
+std::optional<variantrun> variantsfor(const QStringList& families, const QString& text) {
     const QList<uint> points = text.toUcs4();
     if (std::none_of(points.begin(), points.end(), [](uint cp) { return variationselector(cp); })) {
         return std::nullopt;
     }
-    for (const QString& family : facesfor(facename)) {
+    for (const QString& family : families) {
         const QRawFont& face = facenamed(family);
         if (!face.isValid()) {
             continue;
@@ -191,6 +193,36 @@ QStringList facesfor(std::string_view facename) {
     return faces;
 }
 
+QString missingface(typeface face) {
+    const std::string_view family = facefamily(face);
+    if (family.empty()) {
+        return {};
+    }
+    const QString name = QString::fromUtf8(family.data(), static_cast<qsizetype>(family.size()));
+    return QFontDatabase::hasFamily(name) ? QString() : name;
+}
+
+QStringList facesfor(typeface face) {
+    // The installed faces do not change during a run: each face's list is made once, and a
+    // missing face said once.
+    static std::mutex made;
+    static std::map<typeface, QStringList> lists;
+    const std::lock_guard lock(made);
+    auto found = lists.find(face);
+    if (found != lists.end()) {
+        return found->second;
+    }
+    QStringList faces = facesfor(fontmincho);
+    const std::string_view family = facefamily(face);
+    if (const QString absent = missingface(face); !absent.isEmpty()) {
+        std::fprintf(stderr, "masuwaku: the face %s is not installed; the Mincho is used\n",
+                     absent.toUtf8().constData());
+    } else if (!family.empty()) {
+        faces.prepend(QString::fromUtf8(family.data(), static_cast<qsizetype>(family.size())));
+    }
+    return lists.emplace(face, faces).first->second;
+}
+
 void installfontsubstitutes() {
     for (std::string_view name :
          {fontmincho, fontgothic, fontpgothic, std::string_view("ＭＳ ゴシック"),
@@ -207,6 +239,15 @@ QFont sheetfont(std::string_view facename, double points, bool bold) {
     font.setFamilies(facesfor(facename));
     font.setPointSizeF(points);
     font.setBold(bold);
+    font.setStyleStrategy(QFont::PreferOutline);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    return font;
+}
+
+QFont sheetfont(typeface face, double points) {
+    QFont font;
+    font.setFamilies(facesfor(face));
+    font.setPointSizeF(points);
     font.setStyleStrategy(QFont::PreferOutline);
     font.setHintingPreference(QFont::PreferNoHinting);
     return font;

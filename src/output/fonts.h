@@ -2,6 +2,7 @@
 // The sheets and the windows name Windows faces; these map them to installed Japanese faces.
 
 #include "output/setfiles.h"
+#include "render/settings.h"
 
 #include <QFont>
 #include <QRawFont>
@@ -16,12 +17,22 @@ namespace masuwaku {
 // from the next that has it.
 QStringList facesfor(std::string_view facename);
 
+// The installed faces a composition's characters are written in: the face's own family, then
+// the Mincho's, which give what the face lacks character by character. A face that is not
+// installed is said once on the standard error, and the Mincho writes alone.
+QStringList facesfor(typeface face);
+
+// The family of a face when it is not installed; empty when it is, and for the Mincho.
+QString missingface(typeface face);
+
 // Registers the substitutes with Qt, so a widget that asks for "ＭＳ Ｐゴシック" gets kana
 // and kanji. Call once after the application object exists.
 void installfontsubstitutes();
 
 // A font of the sheet; points are those of the device the font is drawn on.
 QFont sheetfont(std::string_view facename, double points, bool bold);
+// A font of the composition's characters in a face.
+QFont sheetfont(typeface face, double points);
 
 // The glyph a face lists for a character written with a variation selector: its own variant,
 // or the character's usual glyph where the face names that the form. Nothing where the face does
@@ -37,7 +48,10 @@ struct variantrun {
     QStringList texts; // what each glyph stands for: a character, with its selector when the
                        // glyph is not the character's usual one
 };
-std::optional<variantrun> variantsfor(std::string_view facename, const QString& text);
+std::optional<variantrun> variantsfor(const QStringList& families, const QString& text);
+inline std::optional<variantrun> variantsfor(std::string_view facename, const QString& text) {
+    return variantsfor(facesfor(facename), text);
+}
 
 // The PostScript name a face is known by in a PDF; empty when the face does not say.
 QString postscriptname(const QRawFont& face);

@@ -196,14 +196,14 @@ void paintersurface::drawline(float x1, float y1, float x2, float y2, int color)
     painter.drawLine(QPointF(x1 * scale, y1 * scale), QPointF(x2 * scale, y2 * scale));
 }
 
-const QFont& paintersurface::groupfont(double sizemm) {
-    for (const auto& [size, made] : groupfonts) {
-        if (size == sizemm) {
-            return made;
+const QFont& paintersurface::groupfont(typeface face, double sizemm) {
+    for (const madefont& made : groupfonts) {
+        if (made.face == face && made.sizemm == sizemm) {
+            return made.font;
         }
     }
-    groupfonts.emplace_back(sizemm, sheetfont(fontmincho, sizemm * 72 / 25.4 * fontscale, false));
-    return groupfonts.back().second;
+    groupfonts.push_back({face, sizemm, sheetfont(face, sizemm * 72 / 25.4 * fontscale)});
+    return groupfonts.back().font;
 }
 
 void paintersurface::drawgroup(const groupbox& group) {
@@ -226,11 +226,11 @@ void paintersurface::drawgroup(const groupbox& group) {
         if (!inkable(run.text)) {
             text = QString(QChar(replacementmark));
         }
-        const QFont& runfont = groupfont(run.size);
+        const QFont& runfont = groupfont(group.face, run.size);
         painter.setFont(runfont);
         // Qt's shaping passes over variation selectors: a character written with one is drawn
         // here from the first face that lists that form (葛󠄀 and 葛󠄁 are two glyphs).
-        std::optional<variantrun> variants = variantsfor(fontmincho, text);
+        std::optional<variantrun> variants = variantsfor(runfont.families(), text);
         QGlyphRun glyphs;
         double advance = 0;
         if (variants) {
@@ -288,7 +288,7 @@ void paintersurface::drawemoji(const glyphrun& run, const QImage& picture, const
         // picture.
         const QString text =
             QString::fromUtf8(run.text.data(), static_cast<qsizetype>(run.text.size()));
-        const QFont& font = groupfont(run.size);
+        const QFont& font = groupfont(typeface::mincho, run.size);
         painter.setFont(font);
         usepen(QPen(Qt::transparent));
         painter.drawText(QPointF(run.x * scale - width / 2, run.baseline() * scale), text);
@@ -304,7 +304,7 @@ void paintersurface::drawruby(const rubybox& ruby) {
         if (glyph.text.empty()) {
             continue;
         }
-        const QFont& glyphfont = groupfont(glyph.size);
+        const QFont& glyphfont = groupfont(ruby.face, glyph.size);
         painter.setFont(glyphfont);
         const QString text =
             QString::fromUtf8(glyph.text.data(), static_cast<qsizetype>(glyph.text.size()));

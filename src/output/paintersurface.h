@@ -46,8 +46,8 @@ private:
     void note(const QString& text, const QFont& font);
     // An emoji's picture in the em box of its run.
     void drawemoji(const glyphrun& run, const QImage& picture, const QTransform& base);
-    // The Mincho of the groups at a size in mm, made once per size.
-    const QFont& groupfont(double sizemm);
+    // The face of the groups at a size in mm, made once per face and size.
+    const QFont& groupfont(typeface face, double sizemm);
 
     QPainter& painter;
     textlayer* layer;
@@ -73,7 +73,12 @@ private:
     bool linependirty = true;
     QPen current{Qt::NoPen}; // the painter's pen
     repeatfilter repeats;
-    std::vector<std::pair<double, QFont>> groupfonts;
+    struct madefont {
+        typeface face;
+        double sizemm;
+        QFont font;
+    };
+    std::vector<madefont> groupfonts;
 };
 
 // The one way a page reaches a Qt device: a surface of its own on the painter (a line is left out

@@ -21,8 +21,9 @@ struct exportfault {
     filestatus status;
 };
 
-// The face that has the chosen form of a group's text; empty when none is known.
-using formface = std::function<std::string(std::string_view)>;
+// The face, of those a group is written in, that has the chosen form of its text; empty when
+// none is known.
+using formface = std::function<std::string(std::string_view, typeface)>;
 
 // The SVG document of one page of a set; faces, when given, names the face of a group whose
 // character is written with a variation selector. A printer's correction, when given, holds the

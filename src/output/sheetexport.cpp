@@ -31,12 +31,12 @@ std::optional<exportformat> exportformatfor(const QString& path) {
 namespace {
 
 // The installed face that has the chosen form of a group's text, as the painter finds it.
-std::string installedformface(std::string_view text) {
+std::string installedformface(std::string_view text, typeface face) {
     if (QGuiApplication::instance() == nullptr) {
         return std::string();
     }
     const std::optional<variantrun> variants = variantsfor(
-        fontmincho, QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+        facesfor(face), QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
     return variants ? variants->face.familyName().toStdString() : std::string();
 }
 

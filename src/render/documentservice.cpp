@@ -62,6 +62,7 @@ setrequest setrequestof(const documentrequest& request) {
     out.doc = {request.text.heading, request.text.name, request.text.body, request.text.rules};
     out.doc.practice = request.text.practice;
     out.classname = request.text.classname;
+    out.face = request.text.face;
     out.roster.reserve(request.roster.size());
     for (const rosterentry& entry : request.roster) {
         out.roster.push_back(rostername(entry));
@@ -252,6 +253,7 @@ documentrequest documentrequestof(const sheetsettings& settings, const setreques
     out.text.body = request.doc.body;
     out.text.rules = request.doc.rules;
     out.text.practice = request.doc.practice;
+    out.text.face = request.face;
     for (const std::string& name : request.roster) {
         out.roster.push_back({0, name});
     }

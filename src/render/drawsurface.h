@@ -16,6 +16,20 @@ inline constexpr std::string_view fontmincho = "ＭＳ 明朝";
 inline constexpr std::string_view fontgothic = "ＭＳゴシック";
 inline constexpr std::string_view fontpgothic = "ＭＳ Ｐゴシック";
 
+// The family a face writes a composition in before the Mincho, which gives every character the
+// face lacks; empty for the Mincho itself.
+constexpr std::string_view facefamily(typeface face) {
+    switch (face) {
+    case typeface::kyokasho:
+        return "Klee One";
+    case typeface::ud:
+        return "BIZ UDMincho";
+    case typeface::mincho:
+        break;
+    }
+    return {};
+}
+
 // A cell group of a composition as a sheet hands it to its surface: the cell's square in mm and
 // what stands in it.
 struct groupbox {
@@ -30,6 +44,7 @@ struct groupbox {
     int cell = 1;            // from the top, or from the left in a row
     bool horizontal = false; // written in a row: nothing is turned
     int ink = 0;             // palette index: black, or traceink on a tracing sheet
+    typeface face = typeface::mincho;
     bool operator==(const groupbox&) const = default;
 };
 
@@ -53,6 +68,7 @@ struct rubybox {
     int last = 1;
     std::vector<rubyglyph> glyphs;
     int ink = 0; // palette index, as a group's
+    typeface face = typeface::mincho;
     bool operator==(const rubybox&) const = default;
 };
 
@@ -68,10 +84,11 @@ public:
     // Places the top-left corner of the text's line box at the text position.
     virtual void drawtext(std::string_view text) = 0;
     virtual void drawline(float x1, float y1, float x2, float y2, int color) = 0;
-    // Writes a group in its vertical or horizontal form, in Mincho in its ink whatever the
-    // sheet's colour and font, and leaves the text state as it was.
+    // Writes a group in its vertical or horizontal form, in its face (the Mincho for what the
+    // face lacks) and its ink whatever the sheet's colour and font, and leaves the text state as
+    // it was.
     virtual void drawgroup(const groupbox& group) = 0;
-    // Writes a reading in Mincho in its ink, and leaves the text state as it was.
+    // Writes a reading in its face and ink, as a group, and leaves the text state as it was.
     virtual void drawruby(const rubybox& ruby) = 0;
 
     // The figures of the calibration sheet a ruler is laid on, with the current pen. A surface

@@ -115,6 +115,7 @@ void drawreadings(const sheetpage& page, const sheetgeometry& geometry, drawsurf
             if (first && last) {
                 rubybox box = layoutruby(r, *first, *last, *strip, direction, &reaches[k]);
                 box.ink = page.traced ? traceink : 0;
+                box.face = page.face;
                 surface.drawruby(box);
             }
         }
@@ -131,6 +132,7 @@ void drawgroups(const sheetpage& page, const sheetgeometry& geometry, drawsurfac
     }
     groupbox box;
     box.horizontal = geometry.direction() == writingdirection::horizontal;
+    box.face = page.face;
     for (const placedgroup& g : page.groups) {
         const std::optional<cellsquare> square = geometry.cell(g.line, g.cell);
         if (!square) {
@@ -176,6 +178,7 @@ setresult makesheetset(const sheetsettings& settings, const setrequest& request)
         page.settings = settings;
         page.pupil = pupil;
         page.traced = request.doc.practice.trace;
+        page.face = request.face;
         page.number = request.numbered ? request.firstnumber + (sheet - 1) * step : 0;
         result.pages.push_back(std::move(page));
     };

@@ -26,6 +26,7 @@ struct sheetpage {
     // The calibration sheet on the paper of the settings' layout, in place of the sheet.
     bool calibration = false;
     bool traced = false; // a tracing sheet: the composition in light grey, the rules as they are
+    typeface face = typeface::mincho; // of the groups and the readings
     bool operator==(const sheetpage&) const = default;
 };
 
@@ -48,6 +49,7 @@ struct setrequest {
     int sheetlimit = maxsheets;
     // 組: stands before the name on every set's name line, a roster's pupils' as well.
     std::string classname = {};
+    typeface face = typeface::mincho; // the composition's characters are written in
 };
 
 enum class seterror {

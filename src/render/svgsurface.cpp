@@ -54,8 +54,10 @@ constexpr std::string_view emojifamilies =
     "'Noto Color Emoji', 'Apple Color Emoji', 'Segoe UI Emoji', 'Noto Emoji'";
 
 // A written character's place, face and colour: its em box's centre across the line, its
-// baseline, the cell's own face (if any) before the Mincho and its fallbacks.
-void runattributes(std::string& out, const glyphrun& run, std::string_view face, int ink) {
+// baseline, the cell's own face (if any), then the composition's face, before the Mincho and its
+// fallbacks, which give what the faces before them lack; its ink.
+void runattributes(std::string& out, const glyphrun& run, std::string_view face, typeface composed,
+                   int ink) {
     out += " x=\"";
     append(out, run.x, 7);
     out += "\" y=\"";
@@ -69,6 +71,11 @@ void runattributes(std::string& out, const glyphrun& run, std::string_view face,
     if (!face.empty()) {
         out += '\'';
         appendescaped(out, face);
+        out += "', ";
+    }
+    if (const std::string_view family = facefamily(composed); !family.empty()) {
+        out += '\'';
+        out += family;
         out += "', ";
     }
     out += '\'';
@@ -262,7 +269,7 @@ void svgsurface::drawgroup(const groupbox& given) {
     const glyphruns runs = placeglyphs(group);
     std::string face;
     if (groupface) {
-        face = groupface(group.text);
+        face = groupface(group.text, group.face);
     }
     bool first = true;
     for (const glyphrun& run : runs) {
@@ -276,7 +283,7 @@ void svgsurface::drawgroup(const groupbox& given) {
             out += " data-glyph=\"2\"";
         }
         first = false;
-        runattributes(out, run, face, group.ink);
+        runattributes(out, run, face, group.face, group.ink);
         if (run.turned) {
             out += " transform=\"rotate(90 ";
             append(out, run.x, 7);
@@ -309,7 +316,7 @@ void svgsurface::drawruby(const rubybox& ruby) {
         out += "\" data-ruby-cells=\"";
         out += cells;
         out += '"';
-        runattributes(out, run, {}, ruby.ink);
+        runattributes(out, run, {}, ruby.face, ruby.ink);
         // The squeeze and the turn both act about the centre of the character's em box.
         if (given.turned || given.scalex != 1 || given.scaley != 1) {
             out += " transform=\"translate(";

@@ -37,9 +37,9 @@ public:
     void drawmeasuredline(float x1, float y1, float x2, float y2, int color) override;
     void drawcornermark(float x, float y, float arm, int color) override;
 
-    // The face a group's text is best drawn from, named first in its font list (a face that
-    // lists the form a variation selector asks for); empty for the usual list.
-    void setgroupface(std::function<std::string(std::string_view text)> pick) {
+    // The face a group's text is best drawn from, named first in its font list (a face of the
+    // group's that lists the form a variation selector asks for); empty for the usual list.
+    void setgroupface(std::function<std::string(std::string_view text, typeface face)> pick) {
         groupface = std::move(pick);
     }
 
@@ -67,7 +67,7 @@ private:
     int groupwidth = -1;
     penstyle groupstyle = penstyle::solid;
     repeatfilter repeats;
-    std::function<std::string(std::string_view)> groupface;
+    std::function<std::string(std::string_view, typeface)> groupface;
 };
 
 } // namespace masuwaku

@@ -1,0 +1,335 @@
+// The faces a composition is written in, each in a row of one table: the marks keep their places
+// in every face, a character the face lacks comes from the Mincho, the rest of the sheet keeps its
+// own faces, an SVG names the face first, a PDF embeds it and its text reads what was written.
+
+#include "output/fonts.h"
+#include "output/sheetexport.h"
+#include "render/sheetgeometry.h"
+#include "render/sheetset.h"
+
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTemporaryDir>
+
+#include "layoutsettings.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <optional>
+#include <string>
+
+using namespace masuwaku;
+using namespace masuwaku::testing;
+
+namespace {
+
+struct facecase {
+    typeface face;
+    const char* family;     // as a font-family names it; nullptr for the Mincho alone
+    const char* postscript; // the PDF's font of the composition's characters
+};
+
+const facecase faces[] = {
+    {typeface::mincho, nullptr, "IPAexMincho"},
+    {typeface::kyokasho, "Klee One", "KleeOne-Regular"},
+    {typeface::ud, "BIZ UDMincho", "BIZUDMincho-Regular"},
+};
+
+QString q(const char* utf8) {
+    return QString::fromUtf8(utf8);
+}
+
+// Every mark a vertical line turns or hangs, each in a cell of its own, among kanji and kana;
+// 牙 is a 常用漢字 Klee One lacks.
+const char* const marks = "春、牙。ーや「ゃ」山";
+
+// A4, vertical, 20 mm cells: a character's ink is plain at 150 dpi. Rules red, so that ink is
+// told from them by its colour.
+sheetsettings a4() {
+    sheetsettings s = layoutsettings(layoutkind::a4portrait);
+    s.cellside = 20;
+    s.linecolor = 12;
+    s.linestyle = penstyle::solid;
+    return s;
+}
+
+sheetset written(const sheetsettings& s, const document& doc, typeface face,
+                 bool numbered = false) {
+    setrequest request{doc, {}, 0, numbered, 1};
+    request.face = face;
+    setresult made = makesheetset(s, request);
+    EXPECT_EQ(made.error, seterror::none);
+    return std::move(made.pages);
+}
+
+QImage png(const sheetset& set, double dpi) {
+    const outcome<std::vector<std::string>> files = setfiles(set, exportformat::png, dpi);
+    EXPECT_TRUE(files && files->size() == 1);
+    return files ? QImage::fromData(QByteArray::fromStdString(files->front())) : QImage();
+}
+
+// The black ink inside a cell (away from its red rules), in mm from the cell's top-left corner.
+struct inkbox {
+    int pixels = 0;
+    double left = 1e9, top = 1e9, right = -1e9, bottom = -1e9;
+    double width() const { return right - left; }
+    double height() const { return bottom - top; }
+    double cx() const { return (left + right) / 2; }
+    double cy() const { return (top + bottom) / 2; }
+};
+
+inkbox inkof(const QImage& image, double dpi, const cellsquare& c) {
+    const double px = dpi / 25.4;
+    inkbox box;
+    for (int y = static_cast<int>(c.y * px) + 2; y < (c.y + c.side) * px - 2; ++y) {
+        for (int x = static_cast<int>(c.x * px) + 2; x < (c.x + c.side) * px - 2; ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            if (pixel.lightness() < 128 && pixel.saturation() < 60) {
+                ++box.pixels;
+                box.left = std::min(box.left, x / px - c.x);
+                box.right = std::max(box.right, (x + 1) / px - c.x);
+                box.top = std::min(box.top, y / px - c.y);
+                box.bottom = std::max(box.bottom, (y + 1) / px - c.y);
+            }
+        }
+    }
+    return box;
+}
+
+// The cell a character of the body was set in.
+cellsquare cellof(const sheetpage& page, const char* text) {
+    for (const placedgroup& g : page.groups) {
+        if (g.text == text) {
+            return *makesheetgeometry(page.settings).cell(g.line, g.cell);
+        }
+    }
+    ADD_FAILURE() << text << " was not set";
+    return {};
+}
+
+QString runtool(const QString& tool, const QStringList& args) {
+    QProcess p;
+    p.start(tool, args);
+    p.waitForFinished(60000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// The fonts pdffonts lists, subset prefixes left off, each with whether it is embedded.
+std::map<QString, bool> pdffonts(const QString& path) {
+    std::map<QString, bool> fonts;
+    const QStringList lines =
+        runtool(QStringLiteral("pdffonts"), {path}).split('\n', Qt::SkipEmptyParts).mid(2);
+    for (const QString& line : lines) {
+        const QStringList fields = line.split(' ', Qt::SkipEmptyParts);
+        if (fields.size() < 5) {
+            continue;
+        }
+        QString name = fields.front();
+        name.remove(QRegularExpression(QStringLiteral("^[A-Z]{6}\\+")));
+        // name, type words, encoding, then emb sub uni object id
+        fonts[name] = fields.at(fields.size() - 5) == u"yes";
+    }
+    return fonts;
+}
+
+QSet<QString> names(const std::map<QString, bool>& fonts) {
+    QSet<QString> out;
+    for (const auto& [name, embedded] : fonts) {
+        out.insert(name);
+    }
+    return out;
+}
+
+} // namespace
+
+// The marks of a vertical line where its vertical forms have them, in every face: 、 and 。 in
+// the upper right of their cells, ー along the line, the brackets turned (「 under the middle of
+// its cell, 」 above it), a small kana to the upper right of where its full-size kana stands.
+TEST(faces, marksinplace) {
+    const double dpi = 150;
+    for (const facecase& f : faces) {
+        SCOPED_TRACE(static_cast<int>(f.face));
+        const sheetset set = written(a4(), {"", "", marks}, f.face);
+        ASSERT_EQ(set.size(), 1u);
+        const QImage image = png(set, dpi);
+        ASSERT_FALSE(image.isNull());
+        const auto ink = [&](const char* text) {
+            const cellsquare c = cellof(set.front(), text);
+            const inkbox box = inkof(image, dpi, c);
+            EXPECT_GT(box.pixels, 20) << text << ": nothing drawn";
+            return std::pair{box, c.side};
+        };
+        for (const char* stop : {"、", "。"}) {
+            const auto [box, side] = ink(stop);
+            EXPECT_GT(box.cx(), 0.6 * side) << stop;
+            EXPECT_LT(box.cy(), 0.4 * side) << stop;
+        }
+        {
+            const auto [box, side] = ink("ー");
+            EXPECT_GT(box.height(), 2.5 * box.width());
+            EXPECT_NEAR(box.cx(), side / 2, 0.1 * side);
+        }
+        {
+            const auto [box, side] = ink("「");
+            EXPECT_GT(box.width(), box.height());
+            EXPECT_GT(box.cy(), 0.5 * side);
+        }
+        {
+            const auto [box, side] = ink("」");
+            EXPECT_GT(box.width(), box.height());
+            EXPECT_LT(box.cy(), 0.5 * side);
+        }
+        {
+            const auto [full, side] = ink("や");
+            const auto [small, sameside] = ink("ゃ");
+            EXPECT_GT(small.cx(), full.cx());
+            EXPECT_LT(small.cy(), full.cy());
+            EXPECT_LT(small.height(), full.height());
+        }
+    }
+}
+
+// The face writes the composition; a character it lacks is the Mincho's, pixel for pixel; and
+// everything else on the sheet (rules, numbers, caption, the centre column's title and school)
+// is drawn as in the Mincho.
+TEST(faces, fallbackandtherestofthesheet) {
+    const double dpi = 100;
+    sheetsettings b4;
+    b4.linecolor = 12;
+    b4.middletext = {"春",     "の",     "山",     "\u3000", "\u3000",
+                     "\u3000", "\u3000", "\u3000", "\u3000", "\u3000"};
+    b4.lowertext = {"北", "小", "学", "校", "\u3000", "\u3000", "\u3000", "\u3000"};
+    const document doc{"", "", marks};
+    const sheetset mincho = written(b4, doc, typeface::mincho, true);
+    const QImage base = png(mincho, dpi);
+    ASSERT_FALSE(base.isNull());
+    const sheetgeometry geometry = makesheetgeometry(b4);
+    const double px = dpi / 25.4;
+    const auto incell = [&](const cellsquare& c, int x, int y) {
+        return x >= c.x * px - 1 && x <= (c.x + c.side) * px + 1 && y >= c.y * px - 1 &&
+               y <= (c.y + c.side) * px + 1;
+    };
+    for (const facecase& f : faces) {
+        SCOPED_TRACE(static_cast<int>(f.face));
+        const sheetset set = written(b4, doc, f.face, true);
+        const QImage image = png(set, dpi);
+        ASSERT_EQ(image.size(), base.size());
+        std::vector<cellsquare> cells;
+        for (const placedgroup& g : set.front().groups) {
+            const cellsquare c = *geometry.cell(g.line, g.cell);
+            cells.push_back(c);
+            int differ = 0;
+            for (int y = static_cast<int>(c.y * px); y < (c.y + c.side) * px; ++y) {
+                for (int x = static_cast<int>(c.x * px); x < (c.x + c.side) * px; ++x) {
+                    differ += image.pixel(x, y) != base.pixel(x, y) ? 1 : 0;
+                }
+            }
+            // Klee One's 牙 is the Mincho's; every other character is the face's own.
+            if (f.face == typeface::mincho || (f.face == typeface::kyokasho && g.text == "牙")) {
+                EXPECT_EQ(differ, 0) << g.text;
+            } else if (g.text != "ー") { // a plain bar may be the same few pixels
+                EXPECT_GT(differ, 10) << g.text;
+            }
+        }
+        int outside = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                if (image.pixel(x, y) != base.pixel(x, y) &&
+                    std::none_of(cells.begin(), cells.end(),
+                                 [&](const cellsquare& c) { return incell(c, x, y); })) {
+                    ++outside;
+                }
+            }
+        }
+        EXPECT_EQ(outside, 0) << "the sheet's own drawing changed with the face";
+    }
+}
+
+// The SVG names the face first for every written character and every reading, then the Mincho
+// that gives what it lacks; the sheet's own texts name their own faces.
+TEST(faces, svgnamesthefacefirst) {
+    const document doc{"春", "山田", "｜漢字《かんじ》の牙。"};
+    for (const facecase& f : faces) {
+        SCOPED_TRACE(static_cast<int>(f.face));
+        sheetsettings s = a4();
+        const sheetset set = written(s, doc, f.face, true);
+        const QString svg = QString::fromStdString(svgpage(set.front(), 300, {}));
+        const QString first = f.family ? QStringLiteral("'%1', 'ＭＳ 明朝'").arg(q(f.family))
+                                       : QStringLiteral("'ＭＳ 明朝'");
+        int groups = 0;
+        int readings = 0;
+        static const QRegularExpression text(
+            QStringLiteral("<text ([^>]*)font-family=\"([^\"]*)\"[^>]*>([^<]*)</text>"));
+        for (auto it = text.globalMatch(svg); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            const bool group = m.captured(1).contains(QStringLiteral("data-line="));
+            const bool reading = m.captured(1).contains(QStringLiteral("data-ruby-line="));
+            if (group || reading) {
+                groups += group ? 1 : 0;
+                readings += reading ? 1 : 0;
+                EXPECT_TRUE(m.captured(2).startsWith(first))
+                    << m.captured(3).toStdString() << ": " << m.captured(2).toStdString();
+            } else if (f.family) {
+                EXPECT_FALSE(m.captured(2).contains(q(f.family)))
+                    << "the sheet's own text " << m.captured(3).toStdString();
+            }
+        }
+        EXPECT_EQ(groups, 1 + 2 + 5); // heading, name, body
+        EXPECT_EQ(readings, 3);
+    }
+}
+
+// A PDF embeds the face the composition is written in, and the Mincho only for what the face
+// lacks; its text gives back every character written, marks and the fallback among them.
+TEST(faces, pdffontsandtext) {
+    QTemporaryDir dir;
+    // The fonts of the sheet itself: those of the Mincho's sheet with nothing written.
+    const QString blankpath = dir.filePath(QStringLiteral("blank.pdf"));
+    ASSERT_TRUE(exportset(written(a4(), {"", "", ""}, typeface::mincho, true),
+                          filesystempath(blankpath), exportformat::pdf, 600));
+    const QSet<QString> sheetfonts = names(pdffonts(blankpath));
+    for (const facecase& f : faces) {
+        SCOPED_TRACE(static_cast<int>(f.face));
+        struct bodycase {
+            const char* body;
+            bool fallback; // holds a character the face lacks
+        };
+        for (const bodycase& b : {bodycase{"春の山、「はい」ちょっとー。", false},
+                                  bodycase{marks, f.face == typeface::kyokasho}}) {
+            SCOPED_TRACE(b.body);
+            const QString path = dir.filePath(QStringLiteral("face.pdf"));
+            ASSERT_TRUE(exportset(written(a4(), {"", "", b.body}, f.face, true),
+                                  filesystempath(path), exportformat::pdf, 600));
+            const std::map<QString, bool> fonts = pdffonts(path);
+            QSet<QString> expected = sheetfonts;
+            expected.insert(q(f.postscript));
+            if (b.fallback) {
+                expected.insert(QStringLiteral("IPAexMincho"));
+            }
+            EXPECT_EQ(names(fonts), expected)
+                << QStringList(names(fonts).values()).join(' ').toStdString();
+            for (const auto& [name, embedded] : fonts) {
+                EXPECT_TRUE(embedded) << name.toStdString();
+            }
+            const QString text = runtool(QStringLiteral("pdftotext"),
+                                         {QStringLiteral("-raw"), path, QStringLiteral("-")})
+                                     .remove(QRegularExpression(QStringLiteral("\\s")));
+            EXPECT_TRUE(text.contains(q(b.body))) << text.toStdString();
+        }
+    }
+}
+
+// Each face is installed here (scripts/setup): none is said missing, and the Mincho has no
+// family of its own to miss.
+TEST(faces, installed) {
+    for (const facecase& f : faces) {
+        EXPECT_TRUE(missingface(f.face).isEmpty()) << missingface(f.face).toStdString();
+        const QStringList list = facesfor(f.face);
+        ASSERT_FALSE(list.isEmpty());
+        EXPECT_EQ(list.front(), f.family ? q(f.family) : QStringLiteral("IPAexMincho"));
+        EXPECT_TRUE(list.contains(QStringLiteral("IPAexMincho")));
+    }
+}
