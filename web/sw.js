@@ -32,6 +32,13 @@ self.addEventListener('fetch', (event) => {
     event.respondWith(caches.open(name).then(async (cache) => {
         const kept = await cache.match(request, {ignoreSearch: page}) ||
             (page && new URL(request.url).pathname.endsWith('/') ? await cache.match('index.html') : undefined);
-        return kept || fetch(request);
+        if (kept) return kept;
+        const answer = await fetch(request);
+        // A school face's piece, fetched the first time a sheet is written in it, is kept with
+        // the build, so that the face works offline from then on.
+        if (answer.ok && /\/fonts\/(kyokasho|ud)-[a-z0-9]+\.woff2$/.test(new URL(request.url).pathname)) {
+            await cache.put(request, answer.clone());
+        }
+        return answer;
     }));
 });

@@ -65,11 +65,13 @@ test('the built folder', async (t) => {
             !named.includes("'" + f + "'"));
         assert.deepEqual(unused, []);
         // The worker keeps every file a served page may ask for: all but itself, the script for a
-        // page opened from a folder, and the licence.
+        // page opened from a folder, the licence, and the school faces' pieces (kept once used).
         const build = precache(site);
         assert.match(build.version, /^[0-9a-f]{16}$/);
+        const faces = files.filter((f) => /^fonts\/(kyokasho|ud)-/.test(f));
+        assert.ok(faces.length >= 2, files.join(' '));
         assert.deepEqual(build.files.slice().sort(),
-            files.filter((f) => !['sw.js', 'corewasm.js', 'fonts/COPYRIGHT'].includes(f)));
+            files.filter((f) => !['sw.js', 'corewasm.js', 'fonts/COPYRIGHT'].includes(f) && !faces.includes(f)));
     });
 
     await t.test('its Mincho pieces cover exactly the characters the page checks against', () => {
