@@ -348,7 +348,7 @@ writingstate writingof(const request& r, std::string& rosterproblem) {
 // Each sheet's key: what its settings draw on a blank sheet of the paper, digested once for
 // each set of settings, then what the sheet writes into it. A field added to a sheet, a group or
 // a reading must be digested here too.
-static_assert(sizeof(sheetpage) == 284 && sizeof(placedgroup) == 32 && sizeof(placedruby) == 28,
+static_assert(sizeof(sheetpage) == 288 && sizeof(placedgroup) == 32 && sizeof(placedruby) == 28,
               "a sheet's key digests every field that draws");
 std::string sheetkeys(const sheetset& pages, const paperinfo& paper, double dpi) {
     std::string keys;
@@ -366,7 +366,7 @@ std::string sheetkeys(const sheetset& pages, const paperinfo& paper, double dpi)
         }
         digestsurface digest;
         digest.mix(blank, page.number, page.pupil, page.groups.size(), page.readings.size(),
-                   static_cast<int>(page.face));
+                   static_cast<int>(page.face), page.traced, page.calibration);
         for (const placedgroup& g : page.groups) {
             digest.mixtext('g', g.text);
             digest.mix(g.sheet, g.line, g.cell, static_cast<int>(g.form), g.hanging);

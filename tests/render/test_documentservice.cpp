@@ -486,49 +486,51 @@ TEST(documentservice, classsetaseachpupilalone) {
     EXPECT_EQ(at(2, 14), "三");
     EXPECT_EQ(at(3, 2), "は");
     EXPECT_EQ(at(3, 3), "る");
-    // The face reaches every sheet of every pupil, and each group and reading drawn carries it; the
-    // sheet's own drawing (rules, numbers, caption, centre column) is the Mincho's, operation for
-    // operation.
-    TEST(documentservice, face) {
-        const auto draw = [](typeface face) {
-            documentrequest r;
-            r.settings = format(240);
-            r.settings.middletext[0] = "春";
-            r.text.heading = "｜春《はる》の山";
-            r.text.body = "牙のある｜動物《どうぶつ》。「はい」";
-            r.text.face = face;
-            r.roster = names(2);
-            r.numbered = true;
-            const documentresult made = makedocument(r);
-            EXPECT_EQ(made.problem.code, problemcode::none);
-            std::vector<recordingsurface> drawn;
-            for (const sheetpage& page : made.pages) {
-                EXPECT_EQ(page.face, face);
-                drawn.emplace_back();
-                drawpage(page, drawn.back());
-            }
-            return drawn;
-        };
-        const std::vector<recordingsurface> mincho = draw(typeface::mincho);
-        for (const typeface face : {typeface::mincho, typeface::kyokasho, typeface::ud}) {
-            SCOPED_TRACE(static_cast<int>(face));
-            const std::vector<recordingsurface> drawn = draw(face);
-            ASSERT_EQ(drawn.size(), 2u); // a sheet for each pupil
-            for (std::size_t i = 0; i < drawn.size(); ++i) {
-                EXPECT_EQ(drawn[i].groups().size(), 3u + 1u + 11u); // heading, name, body
-                EXPECT_EQ(drawn[i].readings().size(), 2u);
-                ASSERT_EQ(drawn[i].ops.size(), mincho[i].ops.size());
-                for (std::size_t k = 0; k < drawn[i].ops.size(); ++k) {
-                    op mine = drawn[i].ops[k];
-                    if (mine.kind == opkind::drawgroup) {
-                        EXPECT_EQ(mine.group.face, face) << mine.group.text;
-                        mine.group.face = typeface::mincho;
-                    } else if (mine.kind == opkind::drawruby) {
-                        EXPECT_EQ(mine.ruby.face, face);
-                        mine.ruby.face = typeface::mincho;
-                    }
-                    EXPECT_EQ(mine, mincho[i].ops[k]) << "operation " << k;
+}
+
+// The face reaches every sheet of every pupil, and each group and reading drawn carries it; the
+// sheet's own drawing (rules, numbers, caption, centre column) is the Mincho's, operation for
+// operation.
+TEST(documentservice, face) {
+    const auto draw = [](typeface face) {
+        documentrequest r;
+        r.settings = format(240);
+        r.settings.middletext[0] = "春";
+        r.text.heading = "｜春《はる》の山";
+        r.text.body = "牙のある｜動物《どうぶつ》。「はい」";
+        r.text.face = face;
+        r.roster = names(2);
+        r.numbered = true;
+        const documentresult made = makedocument(r);
+        EXPECT_EQ(made.problem.code, problemcode::none);
+        std::vector<recordingsurface> drawn;
+        for (const sheetpage& page : made.pages) {
+            EXPECT_EQ(page.face, face);
+            drawn.emplace_back();
+            drawpage(page, drawn.back());
+        }
+        return drawn;
+    };
+    const std::vector<recordingsurface> mincho = draw(typeface::mincho);
+    for (const typeface face : {typeface::mincho, typeface::kyokasho, typeface::ud}) {
+        SCOPED_TRACE(static_cast<int>(face));
+        const std::vector<recordingsurface> drawn = draw(face);
+        ASSERT_EQ(drawn.size(), 2u); // a sheet for each pupil
+        for (std::size_t i = 0; i < drawn.size(); ++i) {
+            EXPECT_EQ(drawn[i].groups().size(), 3u + 1u + 11u); // heading, name, body
+            EXPECT_EQ(drawn[i].readings().size(), 2u);
+            ASSERT_EQ(drawn[i].ops.size(), mincho[i].ops.size());
+            for (std::size_t k = 0; k < drawn[i].ops.size(); ++k) {
+                op mine = drawn[i].ops[k];
+                if (mine.kind == opkind::drawgroup) {
+                    EXPECT_EQ(mine.group.face, face) << mine.group.text;
+                    mine.group.face = typeface::mincho;
+                } else if (mine.kind == opkind::drawruby) {
+                    EXPECT_EQ(mine.ruby.face, face);
+                    mine.ruby.face = typeface::mincho;
                 }
+                EXPECT_EQ(mine, mincho[i].ops[k]) << "operation " << k;
             }
         }
     }
+}
