@@ -1181,89 +1181,86 @@ TEST(clicomposition, emojinoinstalledfacehas) {
             EXPECT_EQ(r.status, 0);
             EXPECT_EQ(r.err, c.err);
         }
-        // --face writes the composition in the face: the PDF embeds it (and the Mincho only for the
-        // 牙 Klee One lacks), its text reads what was written, the SVG names the face first. A face
-        // that is not installed is said in one line and the Mincho writes in its place.
-        TEST(clicomposition, faces) {
-            tempdir dir;
-            writefile(dir.path / "body.txt", "「はい。」ちょっとー、牙。\n");
-            const std::string text =
-                " --layout a4 --cell 20 --text " + (dir.path / "body.txt").string();
-            const fs::path pdf = dir.path / "face.pdf";
-            const fs::path svg = dir.path / "face.svg";
-            // What poppler's tool says of the PDF; pdftotext's words without white space.
-            const auto tool = [&](const std::string& command) {
-                const fs::path out = dir.path / "tool.txt";
-                const bool text = command.starts_with("pdftotext");
-                EXPECT_EQ(std::system((command + " " + pdf.string() + (text ? " -" : "") + " >" +
-                                       out.string() + " 2>/dev/null")
-                                          .c_str()),
-                          0);
-                std::string said = readfile(out);
-                if (text) {
-                    std::erase_if(said, [](char c) { return c == ' ' || c == '\n'; });
-                }
-                return said;
-            };
-            struct facecase {
-                const char* word;
-                std::set<std::string> fonts; // the faces pdffonts names
-                const char* first;           // the family the SVG names first
-            };
-            const facecase cases[] = {
-                {"mincho", {"IPAexMincho"}, "'ＭＳ 明朝'"},
-                {"kyokasho", {"KleeOne-Regular", "IPAexMincho"}, "'Klee One', 'ＭＳ 明朝'"},
-                {"ud", {"BIZUDMincho-Regular"}, "'BIZ UDMincho', 'ＭＳ 明朝'"},
-            };
-            for (const facecase& c : cases) {
-                SCOPED_TRACE(c.word);
-                fullresult r = runin(dir, std::string("--face ") + c.word + text + " --export " +
-                                              pdf.string());
-                ASSERT_EQ(r.status, 0) << r.err;
-                EXPECT_TRUE(r.err.empty()) << r.err;
-                const std::string listed = tool("pdffonts");
-                std::set<std::string> fonts;
-                for (const std::string name :
-                     {"IPAexMincho", "KleeOne-Regular", "BIZUDMincho-Regular"}) {
-                    if (listed.find("\n" + name + " ") != std::string::npos) {
-                        fonts.insert(name);
-                    }
-                }
-                EXPECT_EQ(fonts, c.fonts) << listed;
-                EXPECT_NE(tool("pdftotext -raw").find("「はい。」ちょっとー、牙。"),
-                          std::string::npos);
-                r = runin(dir,
-                          std::string("--face ") + c.word + text + " --export " + svg.string());
-                ASSERT_EQ(r.status, 0) << r.err;
-                EXPECT_NE(readfile(svg).find(std::string(">牙</text>")), std::string::npos);
-                EXPECT_NE(readfile(svg).find(std::string("font-family=\"") + c.first),
-                          std::string::npos);
-            }
-            // Fonts from the IPA folders alone: neither face is there.
-            writefile(
-                dir.path / "fonts.conf",
-                "<?xml version=\"1.0\"?>\n<fontconfig>\n"
-                "<dir>/usr/share/fonts/opentype</dir>\n<dir>/usr/share/fonts/truetype/ipamj</dir>\n"
-                "<cachedir>" +
-                    (dir.path / "cache").string() + "</cachedir>\n</fontconfig>\n");
-            struct missingcase {
-                const char* word;
-                const char* family;
-                const char* postscript;
-            };
-            for (const auto& [word, family, postscript] :
-                 {missingcase{"kyokasho", "Klee One", "KleeOne-Regular"},
-                  missingcase{"ud", "BIZ UDMincho", "BIZUDMincho-Regular"}}) {
-                SCOPED_TRACE(word);
-                const fs::path err = dir.path / "err.txt";
-                const std::string command =
-                    "FONTCONFIG_FILE=" + (dir.path / "fonts.conf").string() + " " + MASUWAKU_EXE +
-                    " --face " + word + text + " --export " + pdf.string() + " 2>" + err.string();
-                EXPECT_EQ(std::system(command.c_str()), 0);
-                EXPECT_EQ(readfile(err), std::string("masuwaku: the face ") + family +
-                                             " is not installed; the Mincho is used\n");
-                const std::string listed = tool("pdffonts");
-                EXPECT_NE(listed.find("\nIPAexMincho "), std::string::npos) << listed;
-                EXPECT_EQ(listed.find(postscript), std::string::npos) << listed;
+    }
+}
+
+// --face writes the composition in the face: the PDF embeds it (and the Mincho only for the
+// 牙 Klee One lacks), its text reads what was written, the SVG names the face first. A face
+// that is not installed is said in one line and the Mincho writes in its place.
+TEST(clicomposition, faces) {
+    tempdir dir;
+    writefile(dir.path / "body.txt", "「はい。」ちょっとー、牙。\n");
+    const std::string text = " --layout a4 --cell 20 --text " + (dir.path / "body.txt").string();
+    const fs::path pdf = dir.path / "face.pdf";
+    const fs::path svg = dir.path / "face.svg";
+    // What poppler's tool says of the PDF; pdftotext's words without white space.
+    const auto tool = [&](const std::string& command) {
+        const fs::path out = dir.path / "tool.txt";
+        const bool text = command.starts_with("pdftotext");
+        EXPECT_EQ(std::system((command + " " + pdf.string() + (text ? " -" : "") + " >" +
+                               out.string() + " 2>/dev/null")
+                                  .c_str()),
+                  0);
+        std::string said = readfile(out);
+        if (text) {
+            std::erase_if(said, [](char c) { return c == ' ' || c == '\n'; });
+        }
+        return said;
+    };
+    struct facecase {
+        const char* word;
+        std::set<std::string> fonts; // the faces pdffonts names
+        const char* first;           // the family the SVG names first
+    };
+    const facecase cases[] = {
+        {"mincho", {"IPAexMincho"}, "'ＭＳ 明朝'"},
+        {"kyokasho", {"KleeOne-Regular", "IPAexMincho"}, "'Klee One', 'ＭＳ 明朝'"},
+        {"ud", {"BIZUDMincho-Regular"}, "'BIZ UDMincho', 'ＭＳ 明朝'"},
+    };
+    for (const facecase& c : cases) {
+        SCOPED_TRACE(c.word);
+        fullresult r =
+            runin(dir, std::string("--face ") + c.word + text + " --export " + pdf.string());
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_TRUE(r.err.empty()) << r.err;
+        const std::string listed = tool("pdffonts");
+        std::set<std::string> fonts;
+        for (const std::string name : {"IPAexMincho", "KleeOne-Regular", "BIZUDMincho-Regular"}) {
+            if (listed.find("\n" + name + " ") != std::string::npos) {
+                fonts.insert(name);
             }
         }
+        EXPECT_EQ(fonts, c.fonts) << listed;
+        EXPECT_NE(tool("pdftotext -raw").find("「はい。」ちょっとー、牙。"), std::string::npos);
+        r = runin(dir, std::string("--face ") + c.word + text + " --export " + svg.string());
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_NE(readfile(svg).find(std::string(">牙</text>")), std::string::npos);
+        EXPECT_NE(readfile(svg).find(std::string("font-family=\"") + c.first), std::string::npos);
+    }
+    // Fonts from the IPA folders alone: neither face is there.
+    writefile(dir.path / "fonts.conf",
+              "<?xml version=\"1.0\"?>\n<fontconfig>\n"
+              "<dir>/usr/share/fonts/opentype</dir>\n<dir>/usr/share/fonts/truetype/ipamj</dir>\n"
+              "<cachedir>" +
+                  (dir.path / "cache").string() + "</cachedir>\n</fontconfig>\n");
+    struct missingcase {
+        const char* word;
+        const char* family;
+        const char* postscript;
+    };
+    for (const auto& [word, family, postscript] :
+         {missingcase{"kyokasho", "Klee One", "KleeOne-Regular"},
+          missingcase{"ud", "BIZ UDMincho", "BIZUDMincho-Regular"}}) {
+        SCOPED_TRACE(word);
+        const fs::path err = dir.path / "err.txt";
+        const std::string command = "FONTCONFIG_FILE=" + (dir.path / "fonts.conf").string() + " " +
+                                    MASUWAKU_EXE + " --face " + word + text + " --export " +
+                                    pdf.string() + " 2>" + err.string();
+        EXPECT_EQ(std::system(command.c_str()), 0);
+        EXPECT_EQ(readfile(err), std::string("masuwaku: the face ") + family +
+                                     " is not installed; the Mincho is used\n");
+        const std::string listed = tool("pdffonts");
+        EXPECT_NE(listed.find("\nIPAexMincho "), std::string::npos) << listed;
+        EXPECT_EQ(listed.find(postscript), std::string::npos) << listed;
+    }
+}
