@@ -179,9 +179,9 @@ answer commandline(const corpusrequest& c, const std::vector<std::string>& extra
 // What the windows cannot be given at all: their settings are choices and spin boxes, and the
 // writing tab's one-line fields leave control characters out as they are pasted.
 bool windowscannottake(const corpusrequest& c) {
-    static const std::set<std::string> widgets{"layout", "format", "cell",  "bind",  "direction",
-                                               "style",  "width",  "color", "shift", "marks",
-                                               "title",  "school", "rule",  "number"};
+    static const std::set<std::string> widgets{
+        "layout", "format", "cell",  "bind",   "direction", "style",  "width", "color",
+        "shift",  "marks",  "title", "school", "rule",      "number", "face",  "practice"};
     if (widgets.contains(c.refusedfield)) {
         return true;
     }
@@ -251,6 +251,8 @@ TEST_P(corpus, windowsasthecommandline) {
     // The writing tab as the teacher fills it, and the roster as its file is opened.
     writingstate tab;
     tab.rules = parsed->rules;
+    tab.face = parsed->face;
+    tab.practice = parsed->practice;
     setheading(tab, option(c, "heading"));
     setclassname(tab, option(c, "class"));
     setname(tab, option(c, "name"));

@@ -452,9 +452,10 @@ TEST_F(writingtab, theclassstaysoneverypupilssheets) {
     EXPECT_FALSE(get("Text22")->isEnabled());
     EXPECT_TRUE(get("Labelnamenote")->isVisible());
     EXPECT_EQ(get<QLabel>("Labelnamenote")->text(), QStringLiteral("名簿の名前を使います"));
-    // After the count of the class set (no body: the name line of each pupil's one sheet).
+    // After the count of the class set, the whole job (no body: the name line of each pupil's
+    // one sheet).
     EXPECT_EQ(get("Text22")->accessibleDescription(),
-              QStringLiteral("2行　1枚。名簿の名前を使います"));
+              QStringLiteral("2行　2人　2枚（1人 1枚）。名簿の名前を使います"));
 
     const setresult made = makesheetset(w.window->panel()->readsettings(),
                                         requestof(w.window->panel()->state().writing));
