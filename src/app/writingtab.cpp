@@ -254,16 +254,22 @@ QWidget* settingspanel::writingtab() {
         w.rules[i] = combo;
     }
     // 書体 and 練習用紙: how the composition is written out.
-    auto* writtenout = new QFormLayout;
+    // One row for the two, so that the tab still fits a small screen.
+    auto* writtenout = new QHBoxLayout;
     w.face = choicebox("Comboface", optionof(optionid::face));
     w.practice = choicebox("Combopractice", optionof(optionid::practice));
     w.practice->setToolTip(QStringLiteral("なぞり書き：本文を薄い灰色で印刷します。視写：本文の行の"
                                           "隣に、書き写す空の行を設けます。"));
-    writtenout->addRow(fromview(optionof(optionid::face).caption), w.face);
-    writtenout->addRow(fromview(optionof(optionid::practice).caption), w.practice);
-    commands->insertSpacing(commands->count() - 1, 12); // above the stretch
+    for (QComboBox* box : {w.face, w.practice}) {
+        auto* caption = new QLabel(
+            fromview(optionof(box == w.face ? optionid::face : optionid::practice).caption));
+        caption->setBuddy(box);
+        writtenout->addWidget(caption);
+        writtenout->addWidget(box, 1);
+    }
+    commands->insertSpacing(commands->count() - 1, 8); // above the stretch
     commands->insertLayout(commands->count() - 1, writtenout);
-    commands->insertSpacing(commands->count() - 1, 12);
+    commands->insertSpacing(commands->count() - 1, 4);
     commands->insertWidget(commands->count() - 1, w.rulesframe);
 
     auto* row = new QHBoxLayout;

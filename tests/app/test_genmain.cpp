@@ -563,22 +563,33 @@ TEST(genmain, shrinkstoascreenwithataskbar) {
     auto* scroller = w.window->findChild<QScrollArea*>(QStringLiteral("scroller"));
     ASSERT_NE(scroller, nullptr);
     QWidget* view = scroller->viewport();
+    // A box taller than the view (the body's) is brought in from its top, where typing starts.
     const auto inview = [view](QWidget* control) {
         const QRect shown(control->mapTo(view, QPoint(0, 0)), control->size());
+        if (shown.height() > view->height()) {
+            return shown.top() >= 0 && shown.top() < view->height() / 2 && shown.left() >= 0 &&
+                   shown.right() <= view->rect().right();
+        }
         return view->rect().contains(shown);
     };
     for (int tab = 0; tab < 4; ++tab) {
         w.window->panel()->setCurrentIndex(tab);
         QApplication::processEvents();
         for (QWidget* control : scroller->widget()->findChildren<QWidget*>()) {
+            // A control whose focus goes to another (the tab widget's to its tab bar) is
+            // reached as that one is.
             if (!control->isVisible() || control->focusPolicy() == Qt::NoFocus ||
-                !control->isEnabled()) {
+                !control->isEnabled() || control->focusProxy() != nullptr) {
                 continue;
             }
             control->setFocus(Qt::TabFocusReason);
             scroller->ensureWidgetVisible(control, 0, 0);
             QApplication::processEvents();
-            EXPECT_TRUE(inview(control)) << tab << " " << control->objectName().toStdString();
+            const QPoint at = control->mapTo(view, QPoint(0, 0));
+            EXPECT_TRUE(inview(control))
+                << tab << " " << control->objectName().toStdString() << " at " << at.x() << ","
+                << at.y() << " " << control->width() << "x" << control->height() << " in "
+                << view->width() << "x" << view->height();
         }
     }
 }
