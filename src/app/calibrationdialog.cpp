@@ -208,7 +208,7 @@ void calibrationdialog::measure() {
     madeok = false;
     rulermeasures m;
     std::optional<double>* targets[] = {&m.squarewidth, &m.squareheight, &m.linelength, &m.left,
-                                      &m.top,         &m.right,        &m.bottom};
+                                        &m.top,         &m.right,        &m.bottom};
     for (std::size_t i = 0; i < measures.size(); ++i) {
         const typedmeasure read = reading(measures[i]->text());
         if (!read.number) {

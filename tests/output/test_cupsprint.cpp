@@ -503,9 +503,9 @@ TEST_F(cupsprint, correctionofitsprinter) {
         QFile::remove(c.output);
         chosen = c.printer;
         const printresult printed =
-            c.calibration ? commands.printcalibration(c.printer, storedcorrection(c.printer),
-                                                      &window)
-                          : commands.print();
+            c.calibration
+                ? commands.printcalibration(c.printer, storedcorrection(c.printer), &window)
+                : commands.print();
         ASSERT_EQ(said(printed), "printed");
         ASSERT_TRUE(cups->waitidle()) << cups->errorlog().toStdString();
         const QImage shot = printedpicture(c.output);
