@@ -272,13 +272,17 @@ TEST_F(cupsprint, everyjoblikethefirst) {
             EXPECT_TRUE(cups->waitidle()) << cups->errorlog().toStdString();
             return pagepictures(printedpath());
         };
+        // A class set asks before it is sent: the teacher says yes.
+        const auto yes = [](QWidget*, const QString&) { return true; };
         outputcommands fresh(&window, settings, {});
         fresh.dialog = accept;
+        fresh.printconfirm = yes;
         const std::vector<QImage> first = printwith(fresh, c.job, false);
         ASSERT_FALSE(first.empty());
 
         outputcommands again(&window, settings, {});
         again.dialog = accept;
+        again.printconfirm = yes;
         printwith(again, c.before, false);
         const std::vector<QImage> second = printwith(again, c.job, c.preview);
         ASSERT_EQ(second.size(), first.size());
@@ -456,8 +460,10 @@ QImage printedpicture(const QString& pdf) {
 } // namespace
 
 // A correction kept for a printer reaches every job on it, the sheets of 印刷 and the calibration
-// sheet printed again to check, each rule where the correction puts it; the same sheet printed on
-// another printer comes out as drawn.
+// sheet printed again to check; the same sheet printed on another printer, or on this one once the
+// correction is taken back, comes out as drawn. (Where the correction puts each rule is measured
+// on the exported surfaces; a printed page passes through the spooler's filters, which move the
+// whole page by a fraction of a millimetre, so here the pages are compared with each other.)
 TEST_F(cupsprint, correctionofitsprinter) {
     QTemporaryDir settings;
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
@@ -475,9 +481,6 @@ TEST_F(cupsprint, correctionofitsprinter) {
 
     sheetsettings a4 = layoutsettings(layoutkind::a4portrait);
     a4.linestyle = penstyle::solid;
-    const std::vector<recordedline> sheetlines = pagelines(sheetpage{a4, {}, 0});
-    const std::vector<recordedline> calibrationlines = pagelines(calibrationpage(a4));
-    constexpr double pixel = 25.4 / 300;
     QWidget window;
     outputcommands commands(&window, [a4] { return a4; }, {});
     QString chosen;
@@ -485,35 +488,41 @@ TEST_F(cupsprint, correctionofitsprinter) {
         p.setPrinterName(chosen);
         return true;
     };
-    struct jobcase {
-        const char* name;
-        QString printer;
-        QString output;
-        bool calibration; // the calibration sheet through the printer's correction
-        const std::vector<recordedline>& lines;
-        printcorrection expected;
-    };
-    const jobcase cases[] = {
-        {"its printer", queue, printedpath(), false, sheetlines, kept},
-        {"another printer", other, otherpath, false, sheetlines, {}},
-        {"the check on its printer", queue, printedpath(), true, calibrationlines, kept},
-    };
-    for (const jobcase& c : cases) {
-        SCOPED_TRACE(c.name);
-        QFile::remove(c.output);
-        chosen = c.printer;
+    // The first page of a job on a printer: 印刷's sheets, or the calibration sheet printed
+    // through the printer's correction.
+    const auto printon = [&](const QString& printer, bool calibration) {
+        const QString output = printer == queue ? printedpath() : otherpath;
+        QFile::remove(output);
+        chosen = printer;
         const printresult printed =
-            c.calibration
-                ? commands.printcalibration(c.printer, storedcorrection(c.printer), &window)
-                : commands.print();
-        ASSERT_EQ(said(printed), "printed");
-        ASSERT_TRUE(cups->waitidle()) << cups->errorlog().toStdString();
-        const QImage shot = printedpicture(c.output);
-        ASSERT_FALSE(shot.isNull()) << cups->errorlog().toStdString();
-        EXPECT_EQ(misplaced(findrules(shot, 300, c.lines, c.expected), pixel), "");
-        const printcorrection wrong = identity(c.expected) ? kept : printcorrection{};
-        EXPECT_NE(misplaced(findrules(shot, 300, c.lines, wrong), pixel), "");
+            calibration ? commands.printcalibration(printer, storedcorrection(printer), &window)
+                        : commands.print();
+        EXPECT_EQ(said(printed), "printed");
+        EXPECT_TRUE(cups->waitidle()) << cups->errorlog().toStdString();
+        return printedpicture(output);
+    };
+    for (const bool calibration : {false, true}) {
+        SCOPED_TRACE(calibration ? "the calibration sheet" : "印刷's sheets");
+        storecorrection(queue, kept);
+        const QImage corrected = printon(queue, calibration);
+        const QImage elsewhere = printon(other, calibration);
+        storecorrection(queue, {});
+        const QImage takenback = printon(queue, calibration);
+        ASSERT_FALSE(corrected.isNull() || elsewhere.isNull() || takenback.isNull());
+        EXPECT_TRUE(elsewhere == takenback) << "the other printer prints the sheet as drawn";
+        EXPECT_FALSE(corrected == elsewhere) << "its printer prints it corrected";
+        // Scaled down across and moved right: the ink's left edge moves right.
+        const auto leftink = [](const QImage& page) {
+            for (int x = 0; x < page.width(); ++x) {
+                for (int y = 0; y < page.height(); y += 2) {
+                    if (qGray(page.pixel(x, y)) < 128) {
+                        return x;
+                    }
+                }
+            }
+            return -1;
+        };
+        EXPECT_GT(leftink(corrected), leftink(takenback));
     }
-    storecorrection(queue, {});
     EXPECT_EQ(storedcorrection(queue), printcorrection{});
 }
