@@ -338,11 +338,12 @@ void previewwindow::build() {
             position->fontMetrics().horizontalAdvance(QStringLiteral("0000 / 0000")));
         connect(previous, &QPushButton::clicked, this, [this] { showsheet(sheet() - 1); });
         connect(next, &QPushButton::clicked, this, [this] { showsheet(sheet() + 1); });
-        connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget*) {
-            if (old == previous || old == next) {
-                enablepaging();
-            }
-        });
+        focuswatch =
+            connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget*) {
+                if (old == previous || old == next) {
+                    enablepaging();
+                }
+            });
         // PageUp and PageDown: wherever the keyboard is in the window.
         installEventFilter(this);
     }

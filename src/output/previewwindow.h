@@ -98,6 +98,9 @@ printchoice askpupiloreveryone(QWidget* parent, const QString& text);
 class previewwindow : public QDialog {
     Q_OBJECT
 public:
+    // The watch on the keyboard's focus ends with the window, before its parts are gone.
+    ~previewwindow() override { disconnect(focuswatch); }
+
     // Loads the window for the settings' layout and draws the sheet once.
     previewwindow(const sheetsettings& settings, printcommand print, QWidget* parent = nullptr);
     // A set of several sheets, paged with 前の用紙 and 次の用紙 (PageUp, PageDown). whose is the
@@ -141,6 +144,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    QMetaObject::Connection focuswatch;
     void HScroll1_valueChanged(int value);
     void VScroll1_valueChanged(int value);
     void Command3_clicked();
