@@ -175,13 +175,13 @@ public:
     }
     // A number of the option's range; its start value when not given.
     int number(optionid id) const {
-        const optionspec& option = optionof(id);
+        const optionentry& option = optionof(id);
         return number(std::string(option.key), *wholenumber(option.start), option.range);
     }
     // One of the option's words, as the value it stands for; its start value when not given.
     template <typename T, std::size_t n>
     T choice(optionid id, const optionword<T> (&words)[n]) const {
-        const optionspec& option = optionof(id);
+        const optionentry& option = optionof(id);
         const std::string key(option.key);
         const std::optional<int> start = option.wordindex(option.start);
         if (!has(key)) {
@@ -285,7 +285,7 @@ sheetsettings settingsof(const request& r) {
 // A value refused, said in the page's words: the option's caption, and what it takes.
 std::string refusalwords(const request& r) {
     const std::string& key = r.firstrefused();
-    const optionspec* option = optionnamed(key);
+    const optionentry* option = optionnamed(key);
     const std::string given = r.text(key);
     const inputproblem& why = r.whyrefused();
     if (key == "rule" || option == nullptr) {

@@ -38,15 +38,15 @@ std::string rangetext(numberrange range) {
     return "a whole number from " + std::to_string(range.low) + " to " + std::to_string(range.high);
 }
 
-std::string optionname(const optionspec& spec) {
-    return "--" + std::string(spec.key);
+std::string optionname(const optionentry& entry) {
+    return "--" + std::string(entry.key);
 }
 
 // A number of the option's range.
-int numberin(const optionspec& spec, const std::string& text) {
+int numberin(const optionentry& entry, const std::string& text) {
     const std::optional<int> value = wholenumber(text);
-    if (!value || !spec.range.holds(*value)) {
-        throw badinput{optionname(spec) + " accepts " + rangetext(spec.range) + ", not '" + text +
+    if (!value || !entry.range.holds(*value)) {
+        throw badinput{optionname(entry) + " accepts " + rangetext(entry.range) + ", not '" + text +
                        "'"};
     }
     return *value;
@@ -54,10 +54,11 @@ int numberin(const optionspec& spec, const std::string& text) {
 
 // One of the option's words, as the value it stands for.
 template <typename T, std::size_t n>
-T choice(const optionspec& spec, const std::string& text, const optionword<T> (&words)[n]) {
-    const std::optional<int> at = spec.wordindex(text);
+T choice(const optionentry& entry, const std::string& text, const optionword<T> (&words)[n]) {
+    const std::optional<int> at = entry.wordindex(text);
     if (!at) {
-        throw badinput{optionname(spec) + " accepts " + spec.valueform() + ", not '" + text + "'"};
+        throw badinput{optionname(entry) + " accepts " + entry.valueform() + ", not '" + text +
+                       "'"};
     }
     return words[*at].value;
 }
@@ -80,12 +81,12 @@ std::vector<std::string> printabletext(const std::string& option, const std::str
 // The centre column's cells of a text, one character each from the top, as many as the option
 // takes at most.
 template <std::size_t n>
-std::array<std::string, n> cellsof(const optionspec& spec, const std::string& text) {
+std::array<std::string, n> cellsof(const optionentry& entry, const std::string& text) {
     static_assert(n > 0);
-    const auto chars = printabletext(optionname(spec), text);
-    const auto most = static_cast<std::size_t>(spec.range.high);
+    const auto chars = printabletext(optionname(entry), text);
+    const auto most = static_cast<std::size_t>(entry.range.high);
     if (chars.size() > most || chars.size() > n) {
-        throw badinput{optionname(spec) + " accepts at most " + std::to_string(most) +
+        throw badinput{optionname(entry) + " accepts at most " + std::to_string(most) +
                        " characters, not " + std::to_string(chars.size())};
     }
     std::array<std::string, n> cells{};
@@ -106,7 +107,7 @@ std::string lowercaseextension(const std::string& path) {
 }
 
 // The option a command-line word names ("--cell"); nullptr for none.
-const optionspec* commandoption(const std::string& word) {
+const optionentry* commandoption(const std::string& word) {
     return word.starts_with("--") ? optionnamed(std::string_view(word).substr(2)) : nullptr;
 }
 
@@ -263,11 +264,11 @@ commandline parse(const std::vector<std::string>& args) {
             cmd.action = cliaction::version;
             return cmd;
         }
-        const optionspec* spec = commandoption(option);
-        if (spec == nullptr) {
+        const optionentry* entry = commandoption(option);
+        if (entry == nullptr) {
             throw badinput{"unknown option '" + option + "'; see --help"};
         }
-        if (spec->type == optiontype::flag) {
+        if (entry->type == optiontype::flag) {
             if (value) {
                 throw badinput{option + " takes no value"};
             }
@@ -334,8 +335,8 @@ commandline parse(const std::vector<std::string>& args) {
             optionid::nonumber, optionid::count,        optionid::document,  optionid::face,
             optionid::practice};
         for (const auto& [option, value] : given) {
-            const optionspec* spec = optionnamed(std::string_view(option).substr(2));
-            if (spec != nullptr && composition.contains(spec->id)) {
+            const optionentry* entry = optionnamed(std::string_view(option).substr(2));
+            if (entry != nullptr && composition.contains(entry->id)) {
                 throw badinput{option + " cannot be given with --calibration: the calibration "
                                         "sheet holds nothing but its figures"};
             }
@@ -414,17 +415,17 @@ commandline parse(const std::vector<std::string>& args) {
     }
 
     sheetsettings& s = cmd.settings;
-    const auto spec = [](optionid id) -> const optionspec& { return optionof(id); };
+    const auto entry = [](optionid id) -> const optionentry& { return optionof(id); };
     const auto option = [&](optionid id) -> const std::string& {
-        return given[optionname(spec(id))];
+        return given[optionname(entry(id))];
     };
-    const auto hasoption = [&](optionid id) { return given.contains(optionname(spec(id))); };
+    const auto hasoption = [&](optionid id) { return given.contains(optionname(entry(id))); };
     if (hasoption(optionid::layout)) {
-        s.layout = choice(spec(optionid::layout), option(optionid::layout), layoutwords);
+        s.layout = choice(entry(optionid::layout), option(optionid::layout), layoutwords);
     }
     // The options the layout's sheet reads; the others are refused. Vertical is what every sheet
     // writes, so only horizontal is refused where it is not offered.
-    for (const optionspec& each : optiontable()) {
+    for (const optionentry& each : optiontable()) {
         if (!hasoption(each.id) || each.takes(s.layout)) {
             continue;
         }
@@ -437,59 +438,59 @@ commandline parse(const std::vector<std::string>& args) {
         }
         throw badinput{optionname(each) + " applies only to --layout " + layoutnames(each.layouts)};
     }
-    if (!spec(optionid::format).takes(s.layout)) {
+    if (!entry(optionid::format).takes(s.layout)) {
         s.fixedformat = 0; // the format group has no choice outside the fixed layout
     }
     if (hasoption(optionid::format)) {
-        s.fixedformat = choice(spec(optionid::format), option(optionid::format), formatwords);
+        s.fixedformat = choice(entry(optionid::format), option(optionid::format), formatwords);
     }
     if (hasoption(optionid::cell)) {
         s.cellside =
-            static_cast<std::int16_t>(numberin(spec(optionid::cell), option(optionid::cell)));
+            static_cast<std::int16_t>(numberin(entry(optionid::cell), option(optionid::cell)));
     }
     if (hasoption(optionid::bind)) {
-        s.bindshift = choice(spec(optionid::bind), option(optionid::bind), bindwords);
+        s.bindshift = choice(entry(optionid::bind), option(optionid::bind), bindwords);
     }
     if (hasoption(optionid::direction)) {
         s.direction =
-            choice(spec(optionid::direction), option(optionid::direction), directionwords);
+            choice(entry(optionid::direction), option(optionid::direction), directionwords);
     }
     if (hasoption(optionid::style)) {
-        s.linestyle = choice(spec(optionid::style), option(optionid::style), stylewords);
+        s.linestyle = choice(entry(optionid::style), option(optionid::style), stylewords);
     }
     if (hasoption(optionid::width)) {
         s.linewidth =
-            static_cast<std::int16_t>(numberin(spec(optionid::width), option(optionid::width)));
+            static_cast<std::int16_t>(numberin(entry(optionid::width), option(optionid::width)));
         if (s.linewidth > 1 && s.linestyle == penstyle::dotted) {
             throw badinput{"--width accepts only 1 with --style dotted; add --style solid"};
         }
     }
     if (hasoption(optionid::color)) {
-        s.linecolor = choice(spec(optionid::color), option(optionid::color), colourwords);
+        s.linecolor = choice(entry(optionid::color), option(optionid::color), colourwords);
     }
     if (hasoption(optionid::shift)) {
         s.shift =
-            static_cast<std::int16_t>(numberin(spec(optionid::shift), option(optionid::shift)));
+            static_cast<std::int16_t>(numberin(entry(optionid::shift), option(optionid::shift)));
     }
     if (hasoption(optionid::marks)) {
-        const int marks = choice(spec(optionid::marks), option(optionid::marks), markwords);
+        const int marks = choice(entry(optionid::marks), option(optionid::marks), markwords);
         s.marks = marks != 0;
         s.titlemark = marks == 0 || (marks & 1) != 0;
         s.bodymark = marks == 0 || (marks & 2) != 0;
     }
     if (hasoption(optionid::title)) {
         s.middletext =
-            cellsof<titlecellsrange.high>(spec(optionid::title), option(optionid::title));
+            cellsof<titlecellsrange.high>(entry(optionid::title), option(optionid::title));
     }
     if (hasoption(optionid::school)) {
         s.lowertext =
-            cellsof<schoolcellsrange.high>(spec(optionid::school), option(optionid::school));
+            cellsof<schoolcellsrange.high>(entry(optionid::school), option(optionid::school));
     }
     if (hasoption(optionid::face)) {
-        cmd.face = choice(spec(optionid::face), option(optionid::face), facewords);
+        cmd.face = choice(entry(optionid::face), option(optionid::face), facewords);
     }
     if (hasoption(optionid::practice)) {
-        cmd.practice = choice(spec(optionid::practice), option(optionid::practice), practicewords);
+        cmd.practice = choice(entry(optionid::practice), option(optionid::practice), practicewords);
     }
     for (const auto& [option, text, section] :
          {std::tuple{"--title-record", "--title", "middle"},
@@ -500,13 +501,13 @@ commandline parse(const std::vector<std::string>& args) {
         }
     }
     if (hasoption(optionid::titlerecord)) {
-        cmd.titlerecord = numberin(spec(optionid::titlerecord), option(optionid::titlerecord));
+        cmd.titlerecord = numberin(entry(optionid::titlerecord), option(optionid::titlerecord));
     }
     if (hasoption(optionid::schoolrecord)) {
-        cmd.schoolrecord = numberin(spec(optionid::schoolrecord), option(optionid::schoolrecord));
+        cmd.schoolrecord = numberin(entry(optionid::schoolrecord), option(optionid::schoolrecord));
     }
     if (has("--dpi")) {
-        cmd.dpi = numberin(spec(optionid::dpi), given["--dpi"]);
+        cmd.dpi = numberin(entry(optionid::dpi), given["--dpi"]);
     }
 
     // The composition and its sheets.
@@ -530,7 +531,7 @@ commandline parse(const std::vector<std::string>& args) {
         if (!has("--roster")) {
             throw badinput{"--roster-column needs --roster: it chooses the roster's name column"};
         }
-        cmd.rostercolumn = numberin(spec(optionid::rostercolumn), given["--roster-column"]);
+        cmd.rostercolumn = numberin(entry(optionid::rostercolumn), given["--roster-column"]);
     }
     if (cmd.textfile == "-" && cmd.rosterfile == "-") {
         throw badinput{"--text and --roster cannot both read standard input"};
@@ -543,10 +544,10 @@ commandline parse(const std::vector<std::string>& args) {
         }
     }
     if (has("--sheets")) {
-        cmd.sheets = numberin(spec(optionid::sheets), given["--sheets"]);
+        cmd.sheets = numberin(entry(optionid::sheets), given["--sheets"]);
     }
     if (has("--number")) {
-        cmd.firstnumber = numberin(spec(optionid::number), given["--number"]);
+        cmd.firstnumber = numberin(entry(optionid::number), given["--number"]);
     }
     cmd.nonumber = has("--no-number");
     // The heading and the name are measured against the sheet now, before any file is read.
@@ -780,18 +781,18 @@ std::string helpentry(const std::string& head, const std::string& words) {
 }
 
 // An option's entry: its help, the layouts that take it and its start value.
-std::string helpentry(const optionspec& spec) {
-    std::string head = "  --" + std::string(spec.key);
-    if (const std::string form = spec.valueform(); !form.empty()) {
+std::string helpentry(const optionentry& entry) {
+    std::string head = "  --" + std::string(entry.key);
+    if (const std::string form = entry.valueform(); !form.empty()) {
         head += " " + form;
     }
-    std::string words(spec.help);
-    if (spec.type == optiontype::text && spec.range.high > 0) {
-        words = "up to " + std::to_string(spec.range.high) + " " + words;
+    std::string words(entry.help);
+    if (entry.type == optiontype::text && entry.range.high > 0) {
+        words = "up to " + std::to_string(entry.range.high) + " " + words;
     }
     std::vector<std::string> notes;
-    if (spec.layouts != everylayout) {
-        const std::string named = layoutnames(spec.layouts);
+    if (entry.layouts != everylayout) {
+        const std::string named = layoutnames(entry.layouts);
         const bool one =
             named.find(' ') == std::string::npos && named.find(',') == std::string::npos;
         std::string listed = named;
@@ -802,8 +803,8 @@ std::string helpentry(const optionspec& spec) {
         }
         notes.push_back(one ? listed + " only" : listed);
     }
-    if (!spec.start.empty() && spec.type != optiontype::text) {
-        notes.push_back("default " + std::string(spec.start));
+    if (!entry.start.empty() && entry.type != optiontype::text) {
+        notes.push_back("default " + std::string(entry.start));
     }
     if (!notes.empty()) {
         words += " (" + notes[0] + (notes.size() > 1 ? "; " + notes[1] : "") + ")";
@@ -812,11 +813,11 @@ std::string helpentry(const optionspec& spec) {
 }
 
 // Listed under the sheet's options: the command line's own that fill or place the sheet.
-bool sheetentry(const optionspec& spec) {
-    return spec.place == optionplace::sheet || spec.place == optionplace::centre ||
-           spec.id == optionid::titlerecord || spec.id == optionid::schoolrecord ||
-           spec.id == optionid::datadir || spec.id == optionid::dpi ||
-           spec.id == optionid::calibration || spec.id == optionid::correction;
+bool sheetentry(const optionentry& entry) {
+    return entry.place == optionplace::sheet || entry.place == optionplace::centre ||
+           entry.id == optionid::titlerecord || entry.id == optionid::schoolrecord ||
+           entry.id == optionid::datadir || entry.id == optionid::dpi ||
+           entry.id == optionid::calibration || entry.id == optionid::correction;
 }
 
 } // namespace
@@ -838,18 +839,18 @@ std::string usage() {
 
 Sheet options (each defaults to the program's start state):
 )";
-    for (const optionspec& spec : optiontable()) {
-        if (sheetentry(spec)) {
-            out += helpentry(spec);
+    for (const optionentry& entry : optiontable()) {
+        if (sheetentry(entry)) {
+            out += helpentry(entry);
         }
     }
     out += "  --help, --version\n\nA composition written into the grid (every layout):\n";
-    for (const optionspec& spec : optiontable()) {
-        if (sheetentry(spec) || spec.place == optionplace::action) {
+    for (const optionentry& entry : optiontable()) {
+        if (sheetentry(entry) || entry.place == optionplace::action) {
             continue;
         }
-        out += helpentry(spec);
-        if (spec.id == optionid::rule) {
+        out += helpentry(entry);
+        if (entry.id == optionid::rule) {
             for (const rulechoice& choice : rulechoices()) {
                 std::string head = "      " + std::string(choice.key) + "=";
                 for (std::size_t i = 0; i < choice.values.size(); ++i) {

@@ -124,7 +124,7 @@ QString fromview(std::string_view text) {
 }
 
 // A box of an option's words, each item shown by its caption with the word as its data.
-QComboBox* choicebox(const char* name, const optionspec& option) {
+QComboBox* choicebox(const char* name, const optionentry& option) {
     auto* combo = new QComboBox;
     combo->setObjectName(QString::fromLatin1(name));
     combo->setAccessibleName(fromview(option.caption));

@@ -103,7 +103,7 @@ public:
     }
     // A choice of the option, written as the command line spells it.
     template <typename T, std::size_t n>
-    T word(std::string_view group, const optionspec& option,
+    T word(std::string_view group, const optionentry& option,
            const optionword<T> (&words)[n]) const {
         const std::string& value = at(group, option.key, jsonvalue::kind::string).text;
         if (const std::optional<int> found = option.wordindex(value)) {
@@ -113,7 +113,7 @@ public:
         return words[0].value;
     }
     // A number of the option's range.
-    int number(std::string_view group, const optionspec& option) const {
+    int number(std::string_view group, const optionentry& option) const {
         return number(group, option.key, option.range.low, option.range.high);
     }
     std::vector<std::string> texts(std::string_view group, std::string_view key,
@@ -191,7 +191,7 @@ private:
 };
 
 void readsheet(const fields& f, panelstate& state) {
-    const auto option = [](optionid id) -> const optionspec& { return optionof(id); };
+    const auto option = [](optionid id) -> const optionentry& { return optionof(id); };
     const layoutkind layout = f.word("sheet", option(optionid::layout), layoutwords);
     applylayout(state, layout);
     if (option(optionid::format).takes(layout)) {
@@ -248,7 +248,7 @@ void readsheet(const fields& f, panelstate& state) {
 // A composition option a file of an older version may leave out: its start value then.
 template <typename T, std::size_t n>
 T composingchoice(const fields& f, optionid id, const optionword<T> (&words)[n]) {
-    const optionspec& option = optionof(id);
+    const optionentry& option = optionof(id);
     if (!f.has("composition", option.key)) {
         return words[*option.wordindex(option.start)].value;
     }

@@ -34,7 +34,7 @@ using pl = optionplace;
 
 constexpr numberrange none{};
 
-const std::array<optionspec, 36> table{{
+const std::array<optionentry, 36> table{{
     // The sheet.
     {id::layout, "layout", ty::words, pl::sheet, layoutnamelist, none, "fixed", everylayout,
      "用紙のサイズ", "paper and kind of sheet: fixed is B4 in a fixed format"},
@@ -352,7 +352,7 @@ const std::array<optionspec, 36> table{{
 
 } // namespace
 
-std::optional<int> optionspec::wordindex(std::string_view word) const {
+std::optional<int> optionentry::wordindex(std::string_view word) const {
     const auto at = std::find(words.begin(), words.end(), word);
     if (at == words.end()) {
         return std::nullopt;
@@ -360,7 +360,7 @@ std::optional<int> optionspec::wordindex(std::string_view word) const {
     return static_cast<int>(at - words.begin());
 }
 
-std::string optionspec::valueform() const {
+std::string optionentry::valueform() const {
     switch (type) {
     case optiontype::words: {
         std::string out;
@@ -379,23 +379,23 @@ std::string optionspec::valueform() const {
     return {};
 }
 
-std::span<const optionspec> optiontable() {
+std::span<const optionentry> optiontable() {
     return table;
 }
 
-const optionspec& optionof(optionid id) {
-    for (const optionspec& spec : table) {
-        if (spec.id == id) {
-            return spec;
+const optionentry& optionof(optionid id) {
+    for (const optionentry& entry : table) {
+        if (entry.id == id) {
+            return entry;
         }
     }
     return table[0];
 }
 
-const optionspec* optionnamed(std::string_view key) {
-    for (const optionspec& spec : table) {
-        if (spec.key == key) {
-            return &spec;
+const optionentry* optionnamed(std::string_view key) {
+    for (const optionentry& entry : table) {
+        if (entry.key == key) {
+            return &entry;
         }
     }
     return nullptr;
@@ -443,18 +443,18 @@ std::string optiontabletext() {
     static const char* const places[] = {"sheet", "centre", "composition", "command", "action"};
     static const char* const types[] = {"words", "number", "text", "flag"};
     std::string out;
-    for (const optionspec& spec : table) {
+    for (const optionentry& entry : table) {
         std::vector<std::string_view> layouts;
         for (const optionword<layoutkind>& w : layoutwords) {
-            if (spec.takes(w.value)) {
+            if (entry.takes(w.value)) {
                 layouts.push_back(w.word);
             }
         }
-        out += std::string(spec.key) + '\t' + types[static_cast<int>(spec.type)] + '\t' +
-               places[static_cast<int>(spec.place)] + '\t' + std::string(spec.start) + '\t' +
-               std::to_string(spec.range.low) + '\t' + std::to_string(spec.range.high) + '\t' +
-               joined(layouts, ',') + '\t' + joined(spec.words, '|') + '\t' +
-               std::string(spec.caption) + '\t' + joined(spec.wordcaptions, '|') + '\n';
+        out += std::string(entry.key) + '\t' + types[static_cast<int>(entry.type)] + '\t' +
+               places[static_cast<int>(entry.place)] + '\t' + std::string(entry.start) + '\t' +
+               std::to_string(entry.range.low) + '\t' + std::to_string(entry.range.high) + '\t' +
+               joined(layouts, ',') + '\t' + joined(entry.words, '|') + '\t' +
+               std::string(entry.caption) + '\t' + joined(entry.wordcaptions, '|') + '\n';
     }
     return out;
 }

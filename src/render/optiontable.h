@@ -97,7 +97,7 @@ constexpr std::array<std::string_view, n> wordlist(const optionword<T> (&words)[
     return out;
 }
 
-struct optionspec {
+struct optionentry {
     optionid id;
     std::string_view key; // --key on the command line, the member of the document, the page's key
     optiontype type;
@@ -119,10 +119,10 @@ struct optionspec {
 };
 
 // Every option, in the order --help lists them.
-std::span<const optionspec> optiontable();
-const optionspec& optionof(optionid id);
+std::span<const optionentry> optiontable();
+const optionentry& optionof(optionid id);
 // The option of a key ("cell"); nullptr when there is none.
-const optionspec* optionnamed(std::string_view key);
+const optionentry* optionnamed(std::string_view key);
 
 // The layouts of a set as the command line names them, in the order of layoutwords: "fixed",
 // "a4 or b5", "landscape, a4 or b5".

@@ -835,29 +835,29 @@ TEST(clicomposition, documentwithcontrolcharacters) {
 // gives is the one a run without it has: giving it changes nothing.
 TEST(cli, thetableofoptionsdrivestheparserandhelp) {
     const std::string help = usage();
-    for (const optionspec& spec : optiontable()) {
-        const std::string option = "--" + std::string(spec.key);
-        if (spec.place != optionplace::action) {
+    for (const optionentry& entry : optiontable()) {
+        const std::string option = "--" + std::string(entry.key);
+        if (entry.place != optionplace::action) {
             EXPECT_NE(help.find("\n  " + option), std::string::npos) << option;
         }
         const cliresult alone = parse({option});
         if (!alone.ok()) {
             EXPECT_EQ(alone.message().find("unknown option"), std::string::npos) << option;
         }
-        if (spec.start.empty() || spec.place == optionplace::action ||
-            spec.place == optionplace::command) {
+        if (entry.start.empty() || entry.place == optionplace::action ||
+            entry.place == optionplace::command) {
             continue;
         }
         for (const optionword<layoutkind>& layout : layoutwords) {
-            if (!spec.takes(layout.value)) {
+            if (!entry.takes(layout.value)) {
                 continue;
             }
             std::vector<std::string> base{"--export", "x.pdf"};
-            if (spec.id != optionid::layout) {
+            if (entry.id != optionid::layout) {
                 base.insert(base.end(), {"--layout", std::string(layout.word)});
             }
             std::vector<std::string> given = base;
-            given.insert(given.end(), {option, std::string(spec.start)});
+            given.insert(given.end(), {option, std::string(entry.start)});
             const cliresult withstart = parse(given);
             ASSERT_TRUE(withstart.ok()) << option << " " << withstart.message();
             const commandline without = parse(base).value();
