@@ -4,8 +4,9 @@
 // it to take over, and then drops the older caches.
 'use strict';
 
-// Written by scripts/web: the build's version, from its files' contents, and its files.
-const build = {version: '', files: []};
+// Written by scripts/web: the build's version, from its files' contents, its files, and those
+// kept only once the page first asks for them (the school faces' pieces).
+const build = {version: '', files: [], later: []};
 const name = 'masuwaku-' + build.version;
 
 self.addEventListener('install', (event) => {
@@ -36,7 +37,7 @@ self.addEventListener('fetch', (event) => {
         const answer = await fetch(request);
         // A school face's piece, fetched the first time a sheet is written in it, is kept with
         // the build, so that the face works offline from then on.
-        if (answer.ok && /\/fonts\/(kyokasho|ud)-[a-z0-9]+\.woff2$/.test(new URL(request.url).pathname)) {
+        if (answer.ok && build.later.some((f) => new URL(f, self.registration.scope).href === request.url)) {
             await cache.put(request, answer.clone());
         }
         return answer;

@@ -34,6 +34,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
+#include <span>
 #include <tuple>
 #include <utility>
 
@@ -123,18 +124,23 @@ QString fromview(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-// A box of an option's words, each item shown by its caption with the word as its data.
-QComboBox* choicebox(const char* name, const optionentry& option) {
+// A box of words, each item shown by its caption (the word itself where it has none) with the
+// word as its data: an option's, or a school rule's.
+QComboBox* choicebox(const char* name, std::string_view caption,
+                     std::span<const std::string_view> words,
+                     std::span<const std::string_view> captions) {
     auto* combo = new QComboBox;
     combo->setObjectName(QString::fromLatin1(name));
-    combo->setAccessibleName(fromview(option.caption));
+    combo->setAccessibleName(fromview(caption));
     combo->setFocusPolicy(Qt::StrongFocus);
-    for (std::size_t i = 0; i < option.words.size(); ++i) {
-        combo->addItem(
-            fromview(i < option.wordcaptions.size() ? option.wordcaptions[i] : option.words[i]),
-            fromview(option.words[i]));
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        combo->addItem(fromview(i < captions.size() ? captions[i] : words[i]), fromview(words[i]));
     }
     return combo;
+}
+
+QComboBox* choicebox(const char* name, const optionentry& option) {
+    return choicebox(name, option.caption, option.words, option.wordcaptions);
 }
 
 } // namespace
@@ -240,15 +246,8 @@ QWidget* settingspanel::writingtab() {
     static_assert(ruleboxnames.size() == std::tuple_size_v<decltype(w.rules)>);
     for (std::size_t i = 0; i < w.rules.size() && i < rules.size(); ++i) {
         const rulechoice& made = rules[i];
-        auto* combo = new QComboBox;
-        combo->setObjectName(QString::fromLatin1(ruleboxnames[i]));
-        combo->setAccessibleName(fromview(made.caption));
-        combo->setFocusPolicy(Qt::StrongFocus);
-        for (std::size_t v = 0; v < made.values.size(); ++v) {
-            combo->addItem(
-                fromview(v < made.valuecaptions.size() ? made.valuecaptions[v] : made.values[v]),
-                fromview(made.values[v]));
-        }
+        QComboBox* combo =
+            choicebox(ruleboxnames[i], made.caption, made.values, made.valuecaptions);
         // Alt and the box's number, 1 to 5 from the top.
         choices->addRow(QStringLiteral("%1(&%2)").arg(fromview(made.caption)).arg(i + 1), combo);
         w.rules[i] = combo;
