@@ -223,6 +223,37 @@ test('the page served and from a folder, in headless Chromium', async (t) => {
             await page.close();
         });
 
+        await t.test('keeps a school face once a sheet has used it, for use offline', async () => {
+            const server = await serve(site);
+            const context = await b.createBrowserContext();
+            const query = 'face=kyokasho&body=' + encodeURIComponent('はるがきた。');
+            let page = await open(b, server.base, '', context);
+            await page.evaluate(() => navigator.serviceWorker.ready);
+            await page.close();
+            // A visit the worker answers: the face's pieces come from the server and are kept.
+            page = await open(b, server.base, query, context);
+            assert.equal(await page.evaluate(async () => {
+                await document.fonts.load('16px "Klee One"', 'はるがきた。');
+                return document.fonts.check('16px "Klee One"', 'はるがきた。');
+            }), true);
+            await page.close();
+            await server.close();
+            const asked = server.requests.length;
+            page = await context.newPage();
+            await page.setOfflineMode(true);
+            await page.goto(server.base + 'index.html?' + query);
+            await page.waitForSelector('#sheets[data-stale="0"]');
+            // The piece itself, not the machine's own Klee One: the face that holds the kana
+            // loaded from the kept file.
+            assert.deepEqual(await page.evaluate(async () => {
+                await document.fonts.load('16px "Klee One"', 'はるがきた。').catch(() => []);
+                return [...document.fonts].filter((f) => f.family.replace(/"/g, '') === 'Klee One' &&
+                    f.status !== 'unloaded').map((f) => f.status);
+            }), ['loaded']);
+            assert.equal(server.requests.length, asked);
+            await context.close();
+        });
+
         await t.test('after one visit, opens and draws with the network off', async () => {
             const server = await serve(site);
             const context = await b.createBrowserContext();
