@@ -26,6 +26,7 @@
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
 #include <QScrollArea>
 #include <QSettings>
 #include <QShortcut>
@@ -190,7 +191,23 @@ genmain::genmain(const std::filesystem::path& listfolder, QWidget* parent)
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(escape, &QShortcut::activated, cancelbutton, &QPushButton::click);
 
-    resize(QSize(twips(12360), twips(7515)).expandedTo(sizeHint()));
+    // The scroll area's own hint stops at 36 × 24 lines of text, short of the tabs: the window
+    // opens at what the tabs ask plus its bars, as far as the screen has room.
+    QSize start = sizeHint() - scroller->sizeHint() + central->sizeHint();
+    start = start.expandedTo(QSize(twips(12360), twips(7515)));
+    if (const QScreen* screen = this->screen()) {
+        const QSize room = screen->availableGeometry().size() - (frameGeometry().size() - size());
+        // Cut short one way, the window makes room the other way for the bar that scrolls it.
+        const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scroller);
+        if (start.width() > room.width()) {
+            start.rheight() += bar;
+        }
+        if (start.height() > room.height()) {
+            start.rwidth() += bar;
+        }
+        start = start.boundedTo(room);
+    }
+    resize(start);
 }
 
 genmain::~genmain() = default;

@@ -252,23 +252,28 @@ QWidget* settingspanel::writingtab() {
         choices->addRow(QStringLiteral("%1(&%2)").arg(fromview(made.caption)).arg(i + 1), combo);
         w.rules[i] = combo;
     }
-    // 書体 and 練習用紙: how the composition is written out.
-    // One row for the two, so that the tab still fits a small screen.
+    // 書体 and 練習用紙: how the composition is written out, on one row under the body, where
+    // the body's box gives up the height they take.
     auto* writtenout = new QHBoxLayout;
     w.face = choicebox("Comboface", optionof(optionid::face));
     w.practice = choicebox("Combopractice", optionof(optionid::practice));
     w.practice->setToolTip(QStringLiteral("なぞり書き：本文を薄い灰色で印刷します。視写：本文の行の"
                                           "隣に、書き写す空の行を設けます。"));
     for (QComboBox* box : {w.face, w.practice}) {
+        const bool face = box == w.face;
+        // Y for shotai, L for a lesson's sheet: letters the tab's other captions leave free.
         auto* caption = new QLabel(
-            fromview(optionof(box == w.face ? optionid::face : optionid::practice).caption));
+            QStringLiteral("%1(&%2)")
+                .arg(fromview(optionof(face ? optionid::face : optionid::practice).caption))
+                .arg(face ? QLatin1Char('Y') : QLatin1Char('L')));
         caption->setBuddy(box);
         writtenout->addWidget(caption);
-        writtenout->addWidget(box, 1);
+        writtenout->addWidget(box);
+        writtenout->addSpacing(12);
     }
-    commands->insertSpacing(commands->count() - 1, 8); // above the stretch
-    commands->insertLayout(commands->count() - 1, writtenout);
-    commands->insertSpacing(commands->count() - 1, 4);
+    writtenout->addStretch(1);
+    fields->addLayout(writtenout, 5, 1);
+    commands->insertSpacing(commands->count() - 1, 12); // above the stretch
     commands->insertWidget(commands->count() - 1, w.rulesframe);
 
     auto* row = new QHBoxLayout;

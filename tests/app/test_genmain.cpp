@@ -537,15 +537,33 @@ TEST(genmain, statuspaneltwotakesthejobstext) {
     EXPECT_NE(paneltext(*w.window, 1), QString(32, QLatin1Char(' ')));
 }
 
-// At the system's font the main window opens as large as its contents ask, and that fits a
-// small 1024 × 600 screen with room for a title bar.
+// At the system's font the main window opens as large as its contents ask, within the screen,
+// and that fits a small 1024 × 600 screen with room for a title bar.
 TEST(genmain, startsizefitsasmallscreen) {
     loadedwindow w;
     w.window->show();
     const QSize size = w.window->size();
     std::cout << "[ note ] main window " << size.width() << " x " << size.height() << "\n";
-    EXPECT_LE(size.width(), 1024);
-    EXPECT_LE(size.height(), 600 - 32);
+    auto* scroller = w.window->findChild<QScrollArea*>(QStringLiteral("scroller"));
+    ASSERT_NE(scroller, nullptr);
+    const QSize content = scroller->widget()->sizeHint();
+    const QSize view = scroller->viewport()->size();
+    const QSize room = w.window->screen()->availableGeometry().size();
+    std::cout << "[ note ] contents " << content.width() << " x " << content.height() << ", in view "
+              << view.width() << " x " << view.height() << ", screen " << room.width() << " x "
+              << room.height() << "\n";
+    // Each way, the contents are whole in view, or the window already takes the screen's room.
+    EXPECT_TRUE(view.width() >= content.width() || size.width() >= room.width());
+    EXPECT_TRUE(view.height() >= content.height() || size.height() >= room.height());
+    // And with all of the contents in view and no bar to scroll them, it fits 1024 × 600 with
+    // room for a title bar.
+    const auto bar = [](const QScrollBar* b, int extent) { return b->isVisible() ? extent : 0; };
+    const int across = size.width() - view.width() -
+                       bar(scroller->verticalScrollBar(), scroller->verticalScrollBar()->width());
+    const int down = size.height() - view.height() -
+                     bar(scroller->horizontalScrollBar(), scroller->horizontalScrollBar()->height());
+    EXPECT_LE(content.width() + across, 1024);
+    EXPECT_LE(content.height() + down, 600 - 32);
     EXPECT_GE(size.width(), w.window->minimumSizeHint().width());
     EXPECT_GE(size.height(), w.window->minimumSizeHint().height());
 }
