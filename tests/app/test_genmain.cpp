@@ -549,9 +549,9 @@ TEST(genmain, startsizefitsasmallscreen) {
     const QSize content = scroller->widget()->sizeHint();
     const QSize view = scroller->viewport()->size();
     const QSize room = w.window->screen()->availableGeometry().size();
-    std::cout << "[ note ] contents " << content.width() << " x " << content.height() << ", in view "
-              << view.width() << " x " << view.height() << ", screen " << room.width() << " x "
-              << room.height() << "\n";
+    std::cout << "[ note ] contents " << content.width() << " x " << content.height()
+              << ", in view " << view.width() << " x " << view.height() << ", screen "
+              << room.width() << " x " << room.height() << "\n";
     // Each way, the contents are whole in view, or the window already takes the screen's room.
     EXPECT_TRUE(view.width() >= content.width() || size.width() >= room.width());
     EXPECT_TRUE(view.height() >= content.height() || size.height() >= room.height());
@@ -560,8 +560,9 @@ TEST(genmain, startsizefitsasmallscreen) {
     const auto bar = [](const QScrollBar* b, int extent) { return b->isVisible() ? extent : 0; };
     const int across = size.width() - view.width() -
                        bar(scroller->verticalScrollBar(), scroller->verticalScrollBar()->width());
-    const int down = size.height() - view.height() -
-                     bar(scroller->horizontalScrollBar(), scroller->horizontalScrollBar()->height());
+    const int down =
+        size.height() - view.height() -
+        bar(scroller->horizontalScrollBar(), scroller->horizontalScrollBar()->height());
     EXPECT_LE(content.width() + across, 1024);
     EXPECT_LE(content.height() + down, 600 - 32);
     EXPECT_GE(size.width(), w.window->minimumSizeHint().width());
