@@ -27,6 +27,7 @@
 #include "render/svgsurface.h"
 #include "render/utf8.h"
 #include "texts/textfile.h"
+#include "words/japanese.h"
 
 #include <algorithm>
 #include <array>

@@ -6,9 +6,10 @@
 #include "drawmodule.h"
 #include "guimodule.h"
 #include "output/setfiles.h"
+#include "recordpick.h"
 #include "render/utf8.h"
-#include "texts/recordpick.h"
 #include "texts/textfile.h"
+#include "words/english.h"
 
 #include <algorithm>
 #include <csignal>

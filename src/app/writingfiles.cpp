@@ -6,6 +6,7 @@
 #include "output/outputcommands.h"
 #include "output/sheetexport.h"
 #include "texts/textfile.h"
+#include "words/japanese.h"
 
 #include <QDir>
 #include <QFile>

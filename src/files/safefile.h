@@ -32,12 +32,6 @@ struct filestatus {
     explicit operator bool() const { return problem == fileproblem::none; }
 };
 
-// The cause in a few English words for a one-line message: "not a regular file", or the
-// system's own text for errno.
-std::string describe(const filestatus& status);
-// The same for the windows, in Japanese: "普通のファイルではありません。"
-std::string describejapanese(const filestatus& status);
-
 // What a file was when it was read: a later write checks that it still is.
 struct filestamp {
     bool exists = false;

@@ -4,6 +4,7 @@
 #include "printercorrections.h"
 #include "render/documentservice.h"
 #include "sheetexport.h"
+#include "words/japanese.h"
 
 #include <QDir>
 #include <QFile>

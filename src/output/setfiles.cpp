@@ -4,6 +4,7 @@
 #include "render/sheetgeometry.h"
 #include "render/svgsurface.h"
 #include "render/utf8.h"
+#include "words/english.h"
 
 #include <algorithm>
 #include <optional>

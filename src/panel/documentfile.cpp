@@ -5,6 +5,7 @@
 #include "files/safefile.h"
 #include "render/optiontable.h"
 #include "render/sheetkind.h"
+#include "words/english.h"
 
 #include <algorithm>
 #include <array>

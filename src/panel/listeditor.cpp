@@ -1,4 +1,5 @@
 #include "listeditor.h"
+#include "words/japanese.h"
 
 #include <utility>
 

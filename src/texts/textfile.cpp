@@ -440,16 +440,6 @@ std::optional<std::string> encodetext(std::string_view text, textformat format,
 
 namespace {
 
-std::string toolarge() {
-    return "larger than " + std::to_string(maxtextbytes / (1024 * 1024)) +
-           " MiB, more than a composition or a roster can be";
-}
-
-std::string hexbyte(unsigned char byte) {
-    static constexpr char digits[] = "0123456789abcdef";
-    return {'0', 'x', digits[byte >> 4], digits[byte & 15]};
-}
-
 textread decoded(std::string_view bytes) {
     textread out;
     out.decoded = decodetext(bytes);
@@ -483,88 +473,6 @@ textread readtext(const std::filesystem::path& path) {
         return out;
     }
     return decoded(content.bytes);
-}
-
-std::string englishcause(const textread& read) {
-    if (read.file.problem == fileproblem::toolarge) {
-        return toolarge();
-    }
-    if (!read.file) {
-        return describe(read.file);
-    }
-    const textfault& f = read.decoded.fault;
-    const std::string at = "offset " + std::to_string(f.offset);
-    const std::string byte = "byte " + hexbyte(f.byte);
-    const std::string expected = encodingname(f.expected);
-    switch (f.problem) {
-    case textfault::kind::none:
-        return {};
-    case textfault::kind::unknown:
-        return byte + " at " + at + " is not " + expected +
-               " like the text before it; expected UTF-8, Shift_JIS, EUC-JP or UTF-16 with a "
-               "byte order mark";
-    case textfault::kind::mixed:
-        return "mixes encodings: " + expected + " before " + at + ", " + encodingname(f.found) +
-               " from there (" + byte + "); expected " + expected + " throughout";
-    case textfault::kind::marked:
-        return byte + " at " + at + " is not " + expected +
-               ", which the byte order mark at the start announces";
-    case textfault::kind::nul:
-        return byte + " at " + at +
-               " is no text; expected UTF-8, Shift_JIS, EUC-JP or UTF-16 with a byte order mark";
-    case textfault::kind::document:
-        return "a word processor's document, not plain text: save it as text first";
-    }
-    return {};
-}
-
-std::string japanesecause(const textread& read) {
-    if (!read.file) {
-        switch (read.file.problem) {
-        case fileproblem::missing:
-            return "ファイルがありません。ファイルを選び直して下さい。";
-        case fileproblem::danglinglink:
-            return "リンク先のファイルがありません。ファイルを選び直して下さい。";
-        case fileproblem::notregular:
-            return "普通のファイルではありません。ファイルを選び直して下さい。";
-        case fileproblem::toolarge:
-            return japanesetoolarge();
-        default:
-            return describejapanese(read.file);
-        }
-    }
-    return japanesefault(read.decoded.fault);
-}
-
-std::string japanesetoolarge() {
-    return "ファイルが大きすぎます（" + std::to_string(maxtextbytes / (1024 * 1024)) +
-           " MiBまで）。作文や名簿のテキストのファイルを選んで下さい。";
-}
-
-std::string japanesefault(const textfault& f) {
-    const std::string at = "先頭から " + std::to_string(f.offset) + " バイトの位置";
-    const std::string byte = "（" + hexbyte(f.byte) + "）";
-    const std::string expected = encodingname(f.expected);
-    const std::string kinds = "UTF-8、Shift_JIS、EUC-JP、BOM付きのUTF-16";
-    switch (f.problem) {
-    case textfault::kind::none:
-        return {};
-    case textfault::kind::unknown:
-        return at + byte + "が、その手前のような" + expected + "として読めません。ファイルは" +
-               kinds + "のどれかで保存して下さい。";
-    case textfault::kind::mixed:
-        return "文字コードが混ざっています。" + at + byte + "の手前までは" + expected +
-               "、そこからは" + encodingname(f.found) + "です。ファイル全体を" + expected +
-               "で保存して下さい。";
-    case textfault::kind::marked:
-        return at + byte + "の文字が、ファイルの最初のBOMが示す" + expected + "として読めません。";
-    case textfault::kind::nul:
-        return at + "に 0x00 があり、テキストとして読めません。ファイルは" + kinds +
-               "のどれかで保存して下さい。";
-    case textfault::kind::document:
-        return "Wordなどの文書のファイルです。Wordで「テキスト」として保存してから開いて下さい。";
-    }
-    return {};
 }
 
 controlcount controlcharacters(std::string_view text) {

@@ -74,14 +74,6 @@ struct textread {
 // Reads a regular file whole, or standard input for "-", and decodes it.
 textread readtext(const std::filesystem::path& path);
 
-// Why a read failed, in a few words without the file's name: English for the command line,
-// Japanese for the windows.
-std::string englishcause(const textread& read);
-std::string japanesecause(const textread& read);
-// Its parts that need no file: bytes larger than maxtextbytes, and bytes that are no text.
-std::string japanesetoolarge();
-std::string japanesefault(const textfault& fault);
-
 // The code points of a text that are control characters (C0 other than tab, CR and LF, DEL,
 // C1), which no cell shows: a body leaves them out and says how many there were, and the first
 // one's line, counted from 1.

@@ -301,39 +301,4 @@ liststatus savelist(textlist& list) {
     return {};
 }
 
-std::string japanesecause(const liststatus& status) {
-    if (!status.character.empty()) {
-        return "「" + status.character + "」はShift_JISで保存できません。";
-    }
-    // A list that is not there yet is the section's own message.
-    return status.file.problem == fileproblem::missing ? std::string()
-                                                       : describejapanese(status.file);
-}
-
-std::string englishcause(const liststatus& status) {
-    if (!status.character.empty()) {
-        return "'" + status.character + "' cannot be written in Shift_JIS";
-    }
-    return describe(status.file);
-}
-
-std::string readnotice(const textlist& list) {
-    const std::string name = list.file.filename().string();
-    const std::string count = std::to_string(list.reccount);
-    switch (list.stop) {
-    case readstop::end:
-    case readstop::partial:
-        return {};
-    case readstop::toomany:
-        return name + "には" + std::to_string(maxrecords) + "件を超えるデータがあります。最初の" +
-               std::to_string(maxrecords) + "件だけを読み込みました。保存すると、" +
-               std::to_string(maxrecords + 1) + "件目からのデータはなくなります。";
-    case readstop::badtext:
-        return name + "の" + count +
-               "件目に読めない文字があります（ファイルはShift_JISで保存して下さい）。"
-               "その手前までを読み込みました。保存すると、それより後のデータはなくなります。";
-    }
-    return {};
-}
-
 } // namespace masuwaku

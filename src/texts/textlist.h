@@ -62,11 +62,6 @@ struct liststatus {
     }
 };
 
-// The cause as a second line under a section's message, in Japanese: "フォルダに書き込めません。"
-std::string japanesecause(const liststatus& status);
-// The cause in English for the command line.
-std::string englishcause(const liststatus& status);
-
 // Reads the list's file. Fails only when the file cannot be opened (missing, not a regular
 // file, larger than any list); then reccount is 0 and nothing else changes. A file that stops
 // early still reads, with `stop` saying why.
@@ -87,9 +82,5 @@ struct encodedlist {
     std::string badcharacter;
 };
 encodedlist encodelist(const textlist& list);
-
-// What the user should be told after a read that left part of the file behind, since a save
-// would drop that part; empty when the whole file was read.
-std::string readnotice(const textlist& list);
 
 } // namespace masuwaku

@@ -14,6 +14,7 @@
 
 #include "listsupport.h"
 #include "sjis.h"
+#include "words/japanese.h"
 
 #include <QXmlStreamReader>
 

@@ -5,6 +5,8 @@
 #include "texts/textfile.h"
 
 #include "sjis.h"
+#include "words/english.h"
+#include "words/japanese.h"
 
 #include <gtest/gtest.h>
 

@@ -3,6 +3,7 @@
 
 #include "listsupport.h"
 #include "texts/textlist.h"
+#include "words/japanese.h"
 
 #include <gtest/gtest.h>
 

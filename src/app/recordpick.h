@@ -2,7 +2,7 @@
 // A record of a list for a sheet made from the command line: what the editor's boxes would
 // show after paging to it, so that the sheet is the one the windows would print.
 
-#include "textlist.h"
+#include "texts/textlist.h"
 
 #include "render/outcome.h"
 

@@ -1,5 +1,7 @@
 #include "recordpick.h"
 
+#include "words/english.h"
+
 #include <utility>
 
 namespace masuwaku {
