@@ -681,6 +681,7 @@
         showpaper(paperof(o.layout));
         if (!core) return;
         performance.mark('redraw-start');
+        if (columnsof !== roster) offercolumns();
         const request = Object.assign({}, o, {roster, rostercolumn, classset: $('classset').checked});
         lastrequest = request;
         // The counts, and the sheets in view as they stand: a key press seldom adds a sheet.
@@ -694,7 +695,6 @@
         $('rostername').textContent = !rostername ? ''
             : made.roster ? rostername + '（' + made.roster + '人：' + made.rosternames + '）'
             : rostername + '（0人）';
-        if (columnsof !== roster) offercolumns();
         const words = [];
         if (made.warning) words.push(made.warning);
         if (masuwakudocuments.problem()) words.push(masuwakudocuments.problem());

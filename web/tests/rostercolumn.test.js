@@ -68,6 +68,11 @@ test('a roster\'s names column', async (t) => {
     await t.test('the box and the names line are named and announced', async () => {
         assert.deepEqual(await page.$eval('#rostercolumn', (x) => Array.from(x.labels, (l) => l.textContent)), ['名前の列']);
         assert.equal(await page.$eval('#rostername', (x) => x.getAttribute('aria-live')), 'polite');
+        // A finger's target on a tablet.
+        await page.setViewport({width: 768, height: 1024});
+        const [width, height] = await page.$eval('#rostercolumn', (x) => [x.getBoundingClientRect().width, x.getBoundingClientRect().height]);
+        assert.ok(width >= 24 && height >= 24, `${width} × ${height}`);
+        await page.setViewport({width: 1366, height: 900});
         await page.addScriptTag({path: require.resolve('axe-core/axe.min.js')});
         const result = await page.evaluate(() => globalThis.axe.run(document.getElementById('writing')));
         const bad = result.violations.filter((v) => v.impact === 'serious' || v.impact === 'critical');
