@@ -57,6 +57,8 @@
     const pupiltexts = ['heading', 'class', 'name', 'body'];
     let roster = ''; // the roster file's text
     let rostername = '';
+    let rostercolumn = 0; // the names' column the teacher chose, from 1; 0 lets the roster tell
+    let columnsof = null; // the roster whose columns the box offers
     let numberedbyhand = false;
     const drawn = []; // the core's key of each sheet shown, to redraw only what changed
 
@@ -679,7 +681,8 @@
         showpaper(paperof(o.layout));
         if (!core) return;
         performance.mark('redraw-start');
-        const request = Object.assign({}, o, {roster, classset: $('classset').checked});
+        if (columnsof !== roster) offercolumns();
+        const request = Object.assign({}, o, {roster, rostercolumn, classset: $('classset').checked});
         lastrequest = request;
         // The counts, and the sheets in view as they stand: a key press seldom adds a sheet.
         const [first, last] = inview(sheets.children.length);
@@ -687,7 +690,11 @@
         performance.measure('core', 'redraw-start');
         $('count').textContent = made.count;
         $('sizelabel').textContent = made.size;
-        $('rostername').textContent = rostername ? rostername + '（' + made.roster + '人）' : '';
+        // The names read beside the file, in the windows' words, so that a wrong column is seen
+        // at once.
+        $('rostername').textContent = !rostername ? ''
+            : made.roster ? rostername + '（' + made.roster + '人：' + made.rosternames + '）'
+            : rostername + '（0人）';
         const words = [];
         if (made.warning) words.push(made.warning);
         if (masuwakudocuments.problem()) words.push(masuwakudocuments.problem());
@@ -741,6 +748,19 @@
         choose('bind', 'standard');
     }
 
+    // The roster's columns to choose the names' one among, when its lines have several: the
+    // core says them, as the windows offer them. The first choice lets the roster tell.
+    function offercolumns() {
+        columnsof = roster;
+        const box = $('rostercolumn');
+        const columns = core.rostercolumns(roster);
+        box.replaceChildren(new Option('自動で選ぶ', '0'),
+            ...columns.map((caption, i) => new Option(caption, String(i + 1))));
+        if (rostercolumn > columns.length) rostercolumn = 0;
+        box.value = String(rostercolumn);
+        $('rostercolumnline').hidden = columns.length === 0;
+    }
+
     async function readroster(file) {
         const bytes = new Uint8Array(await file.arrayBuffer());
         // Read as the program reads it, in every encoding a body may come in; before the core
@@ -758,6 +778,8 @@
         }
         roster = text;
         rostername = file.name;
+        rostercolumn = 0;
+        columnsof = null; // the same file again offers its columns afresh
         $('classset').disabled = false;
         masuwakudocuments.changed();
         redraw();
@@ -769,6 +791,7 @@
         if (e.target.name in refusedvalues) delete refusedvalues[e.target.name];
         if (e.target.dataset.rule) delete refusedvalues.rule;
         if (e.target.id === 'numbered') numberedbyhand = true;
+        if (e.target.id === 'rostercolumn') rostercolumn = Number(e.target.value);
         if (e.target.id === 'rosterfile' || e.target.closest('fieldset.list')) return;
         if (e.target.matches('textarea, input[type=text]')) typing = true;
         later();
@@ -1070,6 +1093,7 @@
         if ('roster' in f) {
             roster = f.roster;
             rostername = roster ? f.rosterfile || '名簿' : '';
+            rostercolumn = Number(f.rostercolumn) || 0;
         }
         if ('classset' in f) $('classset').checked = roster !== '' && f.classset === '1';
         if ('byhand' in f) {
@@ -1084,7 +1108,7 @@
     readaddress(location.search || storedsettings());
     masuwakudocuments.start({
         core: () => core,
-        fields: () => Object.assign(options(), {roster, rosterfile: rostername, classset: $('classset').checked}),
+        fields: () => Object.assign(options(), {roster, rosterfile: rostername, rostercolumn, classset: $('classset').checked}),
         set: applyfields,
         redraw,
     });

@@ -5,13 +5,13 @@
 // A request is a run of UTF-8 strings, each after its length in four bytes (least significant
 // first), key then value, with the keys of the table of options (layout, format, cell, bind,
 // style, width, color, shift, marks, title, school, face, practice, heading, class, name, number,
-// and rule as KEY=VALUE, one a line) and of the writing tab (body, roster, classset, numbered). A
-// key left out keeps its start value; a value outside its range or words, or a centre column the
-// sheet cannot hold, is refused and said, never cut. draw, "F-L", writes the SVG of sheets F to L
-// (from 1) alone and leaves the others empty, so that a page redraws the sheets in view first.
-// Every sheet has a key, a digest of what it draws; have, the keys of the sheets the page shows (16
-// characters each, in order), leaves a sheet of the range whose drawing is the same unwritten as
-// well. The answers are read back by index with mw_result, the keys with mw_keys.
+// and rule as KEY=VALUE, one a line) and of the writing tab (body, roster, rostercolumn, classset,
+// numbered). A key left out keeps its start value; a value outside its range or words, or a
+// centre column the sheet cannot hold, is refused and said, never cut. draw, "F-L", writes the SVG
+// of sheets F to L (from 1) alone and leaves the others empty, so that a page redraws the sheets in
+// view first. Every sheet has a key, a digest of what it draws; have, the keys of the sheets the
+// page shows (16 characters each, in order), leaves a sheet of the range whose drawing is the same
+// unwritten as well. The answers are read back by index with mw_result, the keys with mw_keys.
 
 #include "panel/documentfile.h"
 #include "panel/panelstate.h"
@@ -21,6 +21,8 @@
 #include "render/exportformat.h"
 #include "render/optiontable.h"
 #include "render/optionwords.h"
+#include "render/roster.h"
+#include "render/ruby.h"
 #include "render/schoolrules.h"
 #include "render/sheetgeometry.h"
 #include "render/sheetset.h"
@@ -66,6 +68,7 @@ struct answer {
     std::string size;    // a custom sheet's "400字(20×20)"; empty for the fixed formats
     std::string said;    // the problem of the document in the desktop's words, field named
     int roster = 0;      // the names of the roster
+    std::string rosternames; // its first names as the sheets write them, "青木 太郎、井上 花子…"
     std::vector<std::string> sheets;
     std::string keys; // each sheet's, 16 hexadecimal digits
 };
@@ -316,7 +319,11 @@ writingstate writingof(const request& r, std::string& rosterproblem) {
     setbody(w, r.text("body"));
     if (const std::string roster = r.text("roster"); !roster.empty()) {
         // The names with their lines, so that a name's fault is told by its line in the file.
-        outcome<std::vector<rosterentry>> names = rosterlinesof(roster);
+        // rostercolumn, from 1, is the column the teacher chose; 0 or none lets the roster tell.
+        int column = 0;
+        const std::string chosen = r.text("rostercolumn");
+        std::from_chars(chosen.data(), chosen.data() + chosen.size(), column);
+        outcome<std::vector<rosterentry>> names = rosterlinesof(roster, std::max(column, 0));
         if (names) {
             setroster(w, std::move(names.value()));
         } else {
@@ -381,6 +388,17 @@ std::string sheetkeys(const sheetset& pages, const paperinfo& paper, double dpi)
     return keys;
 }
 
+// The first names of a roster as the windows show them beside its file, so that a wrong column
+// is seen at once: their readings' marks left out, three at most, then "…".
+std::string firstnames(const std::vector<std::string>& roster) {
+    std::string out;
+    for (std::size_t i = 0; i < std::min<std::size_t>(roster.size(), 3); ++i) {
+        const rubytext read = parseruby(roster[i]);
+        out += (i == 0 ? "" : "、") + (read.error == rubyerror::none ? read.plain : roster[i]);
+    }
+    return roster.size() > 3 ? out + "…" : out;
+}
+
 answer run(std::string_view bytes) {
     answer out;
     const request r(bytes);
@@ -394,6 +412,7 @@ answer run(std::string_view bytes) {
         return out;
     }
     out.roster = static_cast<int>(writing.roster.size());
+    out.rosternames = firstnames(writing.roster);
     // One typesetting serves the sheets and, when they are made, the count.
     const documentresult made = makedocument(documentrequestof(writing, settings));
     const writingcount told = countwriting(writing, settings, made);
@@ -469,6 +488,7 @@ answer run(std::string_view bytes) {
 
 // The answer of the file calls: a text read, a document's fields or text, or why not.
 std::string fileanswer;
+textformat lastformat; // how the last body file read or written is written
 
 // The calibration sheet on the paper of the request's layout, as SVG; with "correction"
 // (X,Y,DX,DY) drawn through it.
@@ -547,8 +567,64 @@ bool decodebody(std::string_view bytes) {
         return false;
     }
     decodedtext read = decodetext(bytes);
+    lastformat = read.ok() ? read.format : textformat{};
     fileanswer = read.ok() ? std::move(read.text) : japanesefault(read.fault);
     return read.ok();
+}
+
+// A format as the page keeps it, a number: the encoding times four and the line ends.
+int formatnumber(textformat format) {
+    return static_cast<int>(format.encoding) * 4 + static_cast<int>(format.ends);
+}
+
+textformat formatof(int number) {
+    textformat format;
+    if (number >= 0 && number <= static_cast<int>(textencoding::eucjp) * 4 + 2 && number % 4 <= 2) {
+        format.encoding = static_cast<textencoding>(number / 4);
+        format.ends = static_cast<lineend>(number % 4);
+    }
+    return format;
+}
+
+// A body (LF line ends) as its file is written, "text" in the format "format" (a number as
+// formatnumber gives it; none is a new body's, UTF-8 with LF), or with "utf8" in UTF-8 with the
+// format's line ends, as the windows save what the file's encoding cannot hold: the file's bytes
+// (lastformat then the format written), or the first character that encoding has no place for,
+// a tab and the encoding's name.
+bool encodebody(std::string_view bytes) {
+    const request r(bytes);
+    int number = 0;
+    const std::string given = r.text("format");
+    std::from_chars(given.data(), given.data() + given.size(), number);
+    textformat format = formatof(number);
+    if (r.text("utf8") == "1") {
+        format.encoding = textencoding::utf8;
+    }
+    std::string unstorable;
+    std::optional<std::string> written = encodetext(r.text("text"), format, &unstorable);
+    if (!written) {
+        fileanswer = unstorable + "\t" + encodingname(format.encoding);
+        return false;
+    }
+    lastformat = format;
+    fileanswer = std::move(*written);
+    return true;
+}
+
+// The columns of a roster's text a teacher may choose the names' one among, one a line in the
+// windows' words ("2 列目「氏名」", "3 列目「青木 太郎」"): the header's caption or the first
+// cell of each; nothing when its lines have one column.
+bool rostercolumnstext(std::string_view bytes) {
+    const request r(bytes);
+    const rostercolumns columns = rostercolumnsof(r.text("roster"));
+    std::string out;
+    for (std::size_t i = 0; i < columns.captions.size(); ++i) {
+        const std::string& caption = columns.captions[i];
+        out +=
+            std::to_string(i + 1) + " 列目" + (caption.empty() ? "" : "「" + caption + "」") + "\n";
+    }
+    fileanswer = std::move(out);
+    return true;
 }
 
 void put(std::string& out, std::string_view text) {
@@ -730,8 +806,8 @@ __attribute__((export_name("mw_roster"))) int mw_roster() {
 }
 
 // The texts of the last answer: 0 the count, 1 the warning, 2 the refused key, 3 the size label,
-// 4 the problem's words, 5 + i sheet i's SVG. The pointer stays good until the next mw_run; its
-// length comes from mw_resultlength.
+// 4 the problem's words, 5 the roster's first names, 6 + i sheet i's SVG. The pointer stays good
+// until the next mw_run; its length comes from mw_resultlength.
 namespace {
 const std::string* resultat(int which) {
     static const std::string none;
@@ -746,11 +822,13 @@ const std::string* resultat(int which) {
         return &last.size;
     case 4:
         return &last.said;
+    case 5:
+        return &last.rosternames;
     default:
         break;
     }
-    const auto sheet = static_cast<std::size_t>(which - 5);
-    return which >= 5 && sheet < last.sheets.size() ? &last.sheets[sheet] : &none;
+    const auto sheet = static_cast<std::size_t>(which - 6);
+    return which >= 6 && sheet < last.sheets.size() ? &last.sheets[sheet] : &none;
 }
 } // namespace
 
@@ -769,6 +847,24 @@ __attribute__((export_name("mw_resultlength"))) std::size_t mw_resultlength(int 
 // with "rosterfile", to the document's text, or the key refused.
 __attribute__((export_name("mw_text"))) int mw_text(const char* bytes, std::size_t n) {
     return masuwaku::decodebody(std::string_view(bytes, n)) ? 1 : 0;
+}
+
+// How the last body file mw_text read or mw_encodetext wrote is written, as a number
+// mw_encodetext takes.
+__attribute__((export_name("mw_textformat"))) int mw_textformat() {
+    return masuwaku::formatnumber(masuwaku::lastformat);
+}
+
+// mw_encodetext: a request of "text", "format" and "utf8" to the body file's bytes, or the
+// character that does not fit, a tab and the encoding's name. mw_rostercolumns: a request of
+// "roster" to its columns, one a line.
+__attribute__((export_name("mw_encodetext"))) int mw_encodetext(const char* bytes, std::size_t n) {
+    return masuwaku::encodebody(std::string_view(bytes, n)) ? 1 : 0;
+}
+
+__attribute__((export_name("mw_rostercolumns"))) int mw_rostercolumns(const char* bytes,
+                                                                      std::size_t n) {
+    return masuwaku::rostercolumnstext(std::string_view(bytes, n)) ? 1 : 0;
 }
 
 __attribute__((export_name("mw_opendocument"))) int mw_opendocument(const char* bytes,

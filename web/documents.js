@@ -19,6 +19,7 @@
     let timer = 0;
     let storageproblem = '';
     let bodyfile = '本文.txt';
+    let bodyformat = 0; // how the body's file is written (the core's number): a new one UTF-8
     let documentfile = '作文.json';
 
     // Said in the page's alert when there is one, otherwise under the body.
@@ -74,7 +75,8 @@
     function current() {
         const f = app.fields();
         return {heading: f.heading, class: f.class, name: f.name, body: f.body,
-            roster: f.roster, rosterfile: f.rosterfile, classset: Boolean(f.classset), unsaved};
+            roster: f.roster, rosterfile: f.rosterfile, rostercolumn: f.rostercolumn, classset: Boolean(f.classset),
+            bodyfile, bodyformat, unsaved};
     }
 
     const blank = (d) => !d || (!d.heading && !d.class && !d.name && !d.body && !d.roster);
@@ -99,7 +101,10 @@
 
     function put(d) {
         app.set({heading: d.heading || '', class: d.class || '', name: d.name || '', body: d.body || '',
-            roster: d.roster || '', rosterfile: d.rosterfile || '', classset: d.classset ? '1' : '0'});
+            roster: d.roster || '', rosterfile: d.rosterfile || '', rostercolumn: String(d.rostercolumn || 0),
+            classset: d.classset ? '1' : '0'});
+        bodyfile = d.bodyfile || '本文.txt';
+        bodyformat = Number(d.bodyformat) || 0;
     }
 
     // A draft about to be replaced by a link's or a file's text stays one step back.
@@ -149,15 +154,30 @@
         keepbefore();
         app.set({body: made.text});
         bodyfile = file.name;
+        bodyformat = made.format;
         unsaved = false;
         savenow();
         app.redraw();
         tell(file.name + 'を開きました。');
     }
 
-    // The body in UTF-8 with LF line ends, as the program saves a new one.
+    // The body as its file was written, its encoding and line ends (a new one UTF-8 with LF), as
+    // the program saves it; what that encoding cannot hold is asked about, and saved in UTF-8.
     function savebody() {
-        download(new TextEncoder().encode(app.fields().body), bodyfile, 'text/plain;charset=utf-8');
+        const core = app.core();
+        if (!core) {
+            tell('原稿用紙を準備しています。少し待ってから保存して下さい。');
+            return;
+        }
+        const body = app.fields().body;
+        let made = core.writetext(body, bodyformat);
+        if (!made.ok) {
+            if (!confirm('「' + made.character + '」は' + made.encoding + 'で保存できません。UTF-8で保存しますか？')) return;
+            made = core.writetext(body, bodyformat, true);
+            if (!made.ok) return;
+        }
+        download(made.bytes, bodyfile, 'text/plain');
+        bodyformat = made.format;
         unsaved = false;
         forgotten = false;
         savenow();
@@ -178,6 +198,7 @@
         keepbefore();
         app.set(made.fields);
         documentfile = file.name;
+        bodyformat = 0;
         unsaved = false;
         savenow();
         app.redraw();
@@ -222,7 +243,7 @@
         $('restore').hidden = !read(beforekey);
         const form = $('panel');
         form.addEventListener('input', (e) => {
-            if (pupilkeys.includes(e.target.id) || e.target.id === 'classset') changed();
+            if (pupilkeys.includes(e.target.id) || ['classset', 'rostercolumn'].includes(e.target.id)) changed();
         });
         window.addEventListener('pagehide', savenow);
         document.addEventListener('visibilitychange', () => {

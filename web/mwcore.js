@@ -3,7 +3,7 @@
 //   const made = core.run({layout: 'a4', cell: '12', body: '…'});
 //   made.sheets: one SVG document a sheet; made.keys: a digest of each sheet's drawing, to pass
 //   back as have (their concatenation) so that the core leaves the sheets shown as they are
-//   unwritten; made.count, made.warning, made.problem, made.said …
+//   unwritten; made.count, made.warning, made.problem, made.said, made.rosternames …
 (function (root) {
     'use strict';
 
@@ -40,7 +40,8 @@
         const x = instance.exports;
         x._initialize();
         const encoder = new TextEncoder();
-        const decoder = new TextDecoder('utf-8');
+        // The core's answers carry no byte order mark: a U+FEFF at the front is the text's own.
+        const decoder = new TextDecoder('utf-8', {ignoreBOM: true});
 
         function text(which) {
             const at = x.mw_result(which);
@@ -82,7 +83,7 @@
             x.mw_free(at);
             const sheets = [];
             const n = x.mw_sheets();
-            for (let i = 0; i < n; ++i) sheets.push(text(5 + i));
+            for (let i = 0; i < n; ++i) sheets.push(text(6 + i));
             const keyed = decoder.decode(new Uint8Array(x.memory.buffer, x.mw_keys(), 16 * n));
             const keys = Array.from({length: n}, (_, i) => keyed.slice(16 * i, 16 * i + 16));
             return {
@@ -94,6 +95,7 @@
                 key: text(2),
                 size: text(3),
                 said: text(4),
+                rosternames: text(5),
                 sheets,
                 keys,
             };
@@ -107,12 +109,33 @@
             return {ok, answer};
         }
 
-        // A body file's bytes: {ok, text} read as the program reads them, or {ok: false, why}.
+        // A body file's bytes: {ok, text, format} read as the program reads them, format how
+        // the file was written (a number for writetext), or {ok: false, why}.
         function readtext(bytes) {
             const at = x.mw_alloc(bytes.length);
             new Uint8Array(x.memory.buffer, at, bytes.length).set(bytes);
             const {ok, answer} = filecall(x.mw_text, at, bytes.length);
-            return ok ? {ok, text: decoder.decode(answer)} : {ok, why: decoder.decode(answer)};
+            return ok ? {ok, text: decoder.decode(answer), format: x.mw_textformat()} : {ok, why: decoder.decode(answer)};
+        }
+
+        // A body written as a file of format (as readtext gave it; 0 for UTF-8 with LF), or in
+        // UTF-8 with its line ends when utf8: {ok, bytes, format} with the format written, or
+        // {ok: false, character, encoding}: the first character that encoding cannot write, and
+        // the encoding's name.
+        function writetext(text, format, utf8) {
+            const [at, size] = put({text, format: String(format || 0), utf8: Boolean(utf8)});
+            const {ok, answer} = filecall(x.mw_encodetext, at, size);
+            if (ok) return {ok, bytes: answer, format: x.mw_textformat()};
+            const [character, encoding] = decoder.decode(answer).split('\t');
+            return {ok, character, encoding};
+        }
+
+        // The columns of a roster's text to choose its names' one among, in the windows' words
+        // ("2 列目「氏名」"); none when its lines have one column.
+        function rostercolumns(roster) {
+            const [at, size] = put({roster});
+            const {answer} = filecall(x.mw_rostercolumns, at, size);
+            return decoder.decode(answer).split('\n').filter((line) => line !== '');
         }
 
         // A run of keys and values as the core writes them, to an object.
@@ -192,7 +215,7 @@
             return {ok, correction: text.slice(0, tab), words: text.slice(tab + 1)};
         }
 
-        return {run, readtext, opendocument, savedocument, options, calibrationsheet, correction};
+        return {run, readtext, writetext, rostercolumns, opendocument, savedocument, options, calibrationsheet, correction};
     }
 
     const api = {load};

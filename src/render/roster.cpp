@@ -132,6 +132,18 @@ bool headerword(std::string_view s) {
                      "備考", "メモ",     "生年月日", "せい",     "めい",     "セイ",   "メイ"});
 }
 
+// A spreadsheet's header line: a name column's caption, a family and a given name's, or header
+// words alone.
+bool headerrow(const std::vector<std::string>& head) {
+    const auto any = [&head](bool (*word)(std::string_view)) {
+        return std::any_of(head.begin(), head.end(),
+                           [word](const std::string& c) { return word(c); });
+    };
+    return any(nameheader) || (any(familyheader) && any(givenheader)) ||
+           std::all_of(head.begin(), head.end(),
+                       [](const std::string& c) { return c.empty() || headerword(c); });
+}
+
 bool genderword(std::string_view s) {
     return among(s, {"男", "女", "男子", "女子", "男性", "女性", "M", "F", "m", "f", "male",
                      "female", "Male", "Female", "♂", "♀"});
@@ -275,6 +287,28 @@ std::size_t characters(std::string_view s) {
     return points ? points->size() : s.size();
 }
 
+// The lines of a roster that hold something, split into their columns.
+std::vector<rosterrow> rowsof(std::string_view text) {
+    std::vector<rosterrow> rows;
+    int line = 0;
+    std::size_t from = 0;
+    while (from < text.size()) {
+        std::size_t to = text.find_first_of("\r\n", from);
+        if (to == std::string_view::npos) {
+            to = text.size();
+        }
+        ++line;
+        const std::string_view whole = text.substr(from, to - from);
+        from = to + (text.substr(to).starts_with("\r\n") ? 2 : 1);
+        std::vector<std::string> columns = columnsof(whole);
+        if (std::any_of(columns.begin(), columns.end(),
+                        [](const std::string& c) { return !c.empty(); })) {
+            rows.push_back({line, std::move(columns)});
+        }
+    }
+    return rows;
+}
+
 } // namespace
 
 std::string rostername(const rosterentry& entry) {
@@ -322,23 +356,7 @@ std::string rostername(const rosterentry& entry) {
 
 rosterlist rosterlines(std::string_view text, int column) {
     rosterlist out;
-    std::vector<rosterrow> rows;
-    int line = 0;
-    std::size_t from = 0;
-    while (from < text.size()) {
-        std::size_t to = text.find_first_of("\r\n", from);
-        if (to == std::string_view::npos) {
-            to = text.size();
-        }
-        ++line;
-        const std::string_view whole = text.substr(from, to - from);
-        from = to + (text.substr(to).starts_with("\r\n") ? 2 : 1);
-        std::vector<std::string> columns = columnsof(whole);
-        if (std::any_of(columns.begin(), columns.end(),
-                        [](const std::string& c) { return !c.empty(); })) {
-            rows.push_back({line, std::move(columns)});
-        }
-    }
+    const std::vector<rosterrow> rows = rowsof(text);
 
     // The header, when the first row is one.
     std::optional<std::size_t> namecolumn;
@@ -361,10 +379,7 @@ rosterlist rosterlines(std::string_view text, int column) {
         given = find(givenheader);
         reading = find(readingheader);
         const bool pair = family && given;
-        const bool allwords = std::all_of(head.begin(), head.end(), [](const std::string& c) {
-            return c.empty() || headerword(c);
-        });
-        if (namecolumn || pair || allwords) {
+        if (headerrow(head)) {
             first = 1;
         } else {
             reading.reset();
@@ -448,6 +463,35 @@ rosterlist rosterlines(std::string_view text, int column) {
     }
     if (out.names.empty()) {
         out.problem = rosterproblem::nonames;
+    }
+    return out;
+}
+
+rostercolumns rostercolumnsof(std::string_view text) {
+    const std::vector<rosterrow> rows = rowsof(text);
+    rostercolumns out;
+    std::size_t width = 0;
+    for (const rosterrow& row : rows) {
+        width = std::max(width, row.columns.size());
+    }
+    if (width < 2) {
+        return out;
+    }
+    out.header = headerrow(rows.front().columns);
+    const std::vector<std::string>& head = rows.front().columns;
+    for (std::size_t c = 0; c < width; ++c) {
+        std::string caption;
+        if (out.header) {
+            caption = c < head.size() ? head[c] : std::string();
+        } else {
+            for (const rosterrow& row : rows) {
+                if (c < row.columns.size() && !row.columns[c].empty()) {
+                    caption = row.columns[c];
+                    break;
+                }
+            }
+        }
+        out.captions.push_back(std::move(caption));
     }
     return out;
 }

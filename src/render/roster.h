@@ -48,4 +48,14 @@ struct rosterlist {
 // column (from 1) chooses; without it the roster is refused. A line without a name is skipped.
 rosterlist rosterlines(std::string_view text, int column = 0);
 
+// The columns of a roster's lines, for a teacher to choose the names' one: each column's caption
+// in the header line when the first line is a spreadsheet's header (as rosterlines takes it),
+// else the first cell the column fills; no column when no line has two.
+struct rostercolumns {
+    bool header = false;
+    std::vector<std::string> captions; // from column 1
+    bool operator==(const rostercolumns&) const = default;
+};
+rostercolumns rostercolumnsof(std::string_view text);
+
 } // namespace masuwaku

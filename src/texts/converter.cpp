@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <initializer_list>
 #include <utility>
 
 #if defined(__wasi__)
@@ -9,6 +10,7 @@
 #include "render/utf8.h"
 
 #include <string_view>
+#include <vector>
 #else
 #include <iconv.h>
 #endif
@@ -20,12 +22,19 @@ namespace {
 #if defined(__wasi__)
 // The WebAssembly core's C library reads neither code page 932 (only plain Shift_JIS) nor EUC-JP
 // as glibc does, and fails on UTF-16: those are read here, the first two from glibc's own
-// tables, each stopping where glibc stops. The core only reads files, so nothing else converts
-// there (and the C library's iconv, with its tables of other scripts, stays out of it).
+// tables, each stopping where glibc stops; and a body is written back to them (and to UTF-32) as
+// glibc writes it. Nothing else converts there (and the C library's iconv, with its tables of
+// other scripts, stays out of it).
 char cp932mark = 0;
 char eucmark = 0;
 char utf16lemark = 0;
 char utf16bemark = 0;
+char cp932write = 0;
+char eucwrite = 0;
+char utf16lewrite = 0;
+char utf16bewrite = 0;
+char utf32lewrite = 0;
+char utf32bewrite = 0;
 
 void* open(const char* to, const char* from) {
     if (std::string_view(to) == "UTF-8" && std::string_view(from) == "CP932") {
@@ -40,11 +49,26 @@ void* open(const char* to, const char* from) {
     if (std::string_view(to) == "UTF-8" && std::string_view(from) == "UTF-16BE") {
         return &utf16bemark;
     }
+    if (std::string_view(from) == "UTF-8") {
+        for (const auto& [name, mark] :
+             {std::pair{"CP932", &cp932write}, std::pair{"EUC-JP", &eucwrite},
+              std::pair{"UTF-16LE", &utf16lewrite}, std::pair{"UTF-16BE", &utf16bewrite},
+              std::pair{"UTF-32LE", &utf32lewrite}, std::pair{"UTF-32BE", &utf32bewrite}}) {
+            if (std::string_view(to) == name) {
+                return mark;
+            }
+        }
+    }
     return nullptr;
 }
 
 bool fromtable(void* cd) {
     return cd == &cp932mark || cd == &eucmark || cd == &utf16lemark || cd == &utf16bemark;
+}
+
+bool totable(void* cd) {
+    return cd == &cp932write || cd == &eucwrite || cd == &utf16lewrite || cd == &utf16bewrite ||
+           cd == &utf32lewrite || cd == &utf32bewrite;
 }
 
 // UTF-16 as glibc reads it: a surrogate without its pair, or an odd byte at the end, stops it.
@@ -131,6 +155,131 @@ converter::result readtable(void* cd, std::string_view in) {
     return {std::move(out), in.size()};
 }
 
+// What a code point of the first plane is written as: its bytes, the first in the highest
+// place, and their count in the top byte; 0 for none.
+using writetable = std::vector<std::uint32_t>;
+
+void add(writetable& table, std::uint16_t point, std::uint32_t length, std::uint32_t bytes) {
+    if (point != jistables::none && table[point] == 0) {
+        table[point] = length << 24 | bytes;
+    }
+}
+
+// Characters glibc writes as a JIS character that reads back as another code point (〜 as ～),
+// and ¥ and ‾ as the ASCII bytes the JIS Roman set has them at.
+void addoneway(writetable& table,
+               std::initializer_list<std::pair<std::uint16_t, std::uint32_t>> points) {
+    for (const auto& [point, bytes] : points) {
+        add(table, point, bytes > 0xFF ? 2 : 1, bytes);
+    }
+}
+
+const writetable& cp932table() {
+    static const writetable table = [] {
+        writetable t(0x10000, 0);
+        for (std::uint32_t b = 0; b < 256; ++b) {
+            add(t, jistables::cp932single[b], 1, b);
+        }
+        // A character held twice is written where glibc (and Windows) write it: JIS X 0208's
+        // rows first, then NEC's row 13, the IBM extension, NEC's selection of the IBM
+        // extension, and the rest.
+        const auto rank = [](std::uint32_t lead) {
+            if ((lead >= 0x81 && lead <= 0x84) || (lead >= 0x88 && lead <= 0x9F) ||
+                (lead >= 0xE0 && lead <= 0xEA)) {
+                return 0;
+            }
+            return lead == 0x87                   ? 1
+                   : lead >= 0xFA && lead <= 0xFC ? 2
+                   : lead == 0xED || lead == 0xEE ? 3
+                                                  : 4;
+        };
+        for (int pass = 0; pass <= 4; ++pass) {
+            for (std::uint32_t lead = 0x81; lead <= 0xFF; ++lead) {
+                if (rank(lead) != pass) {
+                    continue;
+                }
+                for (std::uint32_t trail = 0x40; trail <= 0xFF; ++trail) {
+                    add(t, jistables::cp932double[(lead - 0x81) * 192 + (trail - 0x40)], 2,
+                        lead << 8 | trail);
+                }
+            }
+        }
+        addoneway(t, {{0xA2, 0x8191},
+                      {0xA3, 0x8192},
+                      {0xA5, 0x5C},
+                      {0xAC, 0x81CA},
+                      {0x2014, 0x815C},
+                      {0x2016, 0x8161},
+                      {0x203E, 0x7E},
+                      {0x2212, 0x817C},
+                      {0x301C, 0x8160}});
+        return t;
+    }();
+    return table;
+}
+
+const writetable& euctable() {
+    static const writetable table = [] {
+        writetable t(0x10000, 0);
+        for (std::uint32_t b = 0; b < 256; ++b) {
+            add(t, jistables::eucsingle[b], 1, b);
+        }
+        for (std::uint32_t i = 0; i < 94 * 94; ++i) {
+            add(t, jistables::eucdouble[i], 2, (0xA1 + i / 94) << 8 | (0xA1 + i % 94));
+        }
+        for (std::uint32_t i = 0; i < 94; ++i) {
+            add(t, jistables::euckana[i], 2, 0x8E00 | (0xA1 + i));
+        }
+        for (std::uint32_t i = 0; i < 94 * 94; ++i) {
+            add(t, jistables::euc0212[i], 3, 0x8F0000 | (0xA1 + i / 94) << 8 | (0xA1 + i % 94));
+        }
+        addoneway(t, {{0xA5, 0x5C}, {0x203E, 0x7E}});
+        return t;
+    }();
+    return table;
+}
+
+// UTF-8 to the encoding of cd, stopping at the first character it has no place for, or at bytes
+// that are no UTF-8.
+converter::result write(void* cd, std::string_view in) {
+    const bool sixteen = cd == &utf16lewrite || cd == &utf16bewrite;
+    const bool little = cd == &utf16lewrite || cd == &utf32lewrite;
+    const writetable* table = cd == &cp932write ? &cp932table()
+                              : cd == &eucwrite ? &euctable()
+                                                : nullptr;
+    std::string out;
+    const auto unit = [&](char32_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i) {
+            const int shift = 8 * (little ? i : bytes - 1 - i);
+            out += static_cast<char>((value >> shift) & 0xFF);
+        }
+    };
+    for (std::size_t at = 0; at < in.size();) {
+        const utf8point p = decodeutf8(in.substr(at));
+        if (p.length == 0) {
+            return {std::nullopt, at};
+        }
+        if (table != nullptr) {
+            const std::uint32_t bytes = p.cp < table->size() ? (*table)[p.cp] : 0;
+            if (bytes == 0) {
+                return {std::nullopt, at};
+            }
+            for (std::uint32_t i = bytes >> 24; i-- > 0;) {
+                out += static_cast<char>((bytes >> (8 * i)) & 0xFF);
+            }
+        } else if (!sixteen) {
+            unit(p.cp, 4);
+        } else if (p.cp >= 0x10000) {
+            unit(0xD800 + ((p.cp - 0x10000) >> 10), 2);
+            unit(0xDC00 + ((p.cp - 0x10000) & 0x3FF), 2);
+        } else {
+            unit(p.cp, 2);
+        }
+        at += p.length;
+    }
+    return {std::move(out), in.size()};
+}
+
 } // namespace
 
 converter::converter(const char* to, const char* from) : cd(open(to, from)) {}
@@ -140,6 +289,9 @@ converter::~converter() = default;
 converter::result converter::convert(std::string_view in) {
     if (fromtable(cd)) {
         return readtable(cd, in);
+    }
+    if (totable(cd)) {
+        return write(cd, in);
     }
     return {std::nullopt, 0};
 }

@@ -149,5 +149,30 @@ TEST(rosterlines, noroster) {
     }
 }
 
+// The columns a teacher chooses the names' one among: a header's captions, or what each column
+// holds first.
+TEST(rostercolumnsof, captions) {
+    struct columncase {
+        const char* label;
+        std::string text;
+        rostercolumns columns;
+    };
+    const columncase cases[] = {
+        {"one name a line has no columns to choose", "山田\n川口\n", {}},
+        {"a header's captions, a blank one kept",
+         "番号,氏名,,ふりがな\n1,青木,,あおき\n",
+         {true, {"番号", "氏名", "", "ふりがな"}}},
+        {"a family and a given name's header", "姓\t名\n青木\t太郎\n", {true, {"姓", "名"}}},
+        {"no header: the first cell each column fills, a shorter first line too",
+         "1,青木\n\n2,井上,花子\n",
+         {false, {"1", "青木", "花子"}}},
+        {"a first line of names is no header", "青木,太郎\n井上,花子\n", {false, {"青木", "太郎"}}},
+        {"quoted columns", "\"番号\",\"氏名\"\n\"1\",\"青木, 太郎\"\n", {true, {"番号", "氏名"}}},
+    };
+    for (const columncase& c : cases) {
+        EXPECT_EQ(rostercolumnsof(c.text), c.columns) << c.label;
+    }
+}
+
 } // namespace
 } // namespace masuwaku

@@ -127,6 +127,116 @@ test('the WebAssembly core', async (t) => {
         assert.equal(unticked.sheets.length, 1);
     });
 
+    await t.test('offers a roster\'s columns and reads the one chosen', async (tt) => {
+        const two = '1,青木,太郎\n2,井上,花子\n3,上田,次郎\n4,森,四郎\n';
+        const header = '番号,氏名,ふりがな\n1,青木 太郎,あおき たろう\n2,井上 花子,いのうえ はなこ\n';
+        const cases = [
+            {name: 'one name a line', roster: '山田\n鈴木\n', column: 0, columns: [], count: 2, names: '山田、鈴木'},
+            {name: 'two name columns, none chosen', roster: two, column: 0,
+                columns: ['1 列目「1」', '2 列目「青木」', '3 列目「太郎」'], count: 0, names: '',
+                warning: '名簿のどの列が名前か決められません（2 列目「青木」、3 列目「太郎」）。名前の列に見出し「氏名」を付けてください。'},
+            {name: 'the second chosen', roster: two, column: 3, columns: ['1 列目「1」', '2 列目「青木」', '3 列目「太郎」'],
+                count: 4, names: '太郎、花子、次郎…'},
+            {name: 'the first chosen', roster: two, column: 2, count: 4, names: '青木、井上、上田…'},
+            {name: 'a column past the last', roster: two, column: 5, count: 0, names: '', warning: '名簿に名前がありません。'},
+            // The readings go on the sheet as ruby; the names line shows the names alone.
+            {name: 'a header with a reading column', roster: header, column: 0,
+                columns: ['1 列目「番号」', '2 列目「氏名」', '3 列目「ふりがな」'], count: 2, names: '青木 太郎、井上 花子'},
+            {name: 'the reading column chosen', roster: header, column: 3, count: 2, names: 'あおき たろう、いのうえ はなこ'},
+        ];
+        for (const c of cases) {
+            await tt.test(c.name, () => {
+                if (c.columns) assert.deepEqual(core.rostercolumns(c.roster), c.columns);
+                const made = core.run({heading: '春', roster: c.roster, rostercolumn: String(c.column), classset: false});
+                assert.equal(made.roster, c.count);
+                assert.equal(made.rosternames, c.names);
+                assert.equal(made.warning, c.warning || '');
+            });
+        }
+        // A class set of the column chosen writes its names on the sheets.
+        const made = core.run({heading: '春', roster: two, rostercolumn: '3', classset: true});
+        assert.equal(made.sheets.length, 4);
+        assert.ok(made.sheets[1].includes('>花<') && !made.sheets[1].includes('>井<'));
+    });
+
+    await t.test('writes a body back in the encoding and line ends it was read in', async (tt) => {
+        const u16 = (text) => Buffer.concat([Buffer.from([0xFF, 0xFE]), Buffer.from(text, 'utf16le')]);
+        const files = [
+            // 春の公園 CR LF ①～ in code page 932.
+            {name: 'Shift_JIS, CR LF', bytes: Buffer.from([0x8F, 0x74, 0x82, 0xCC, 0x8C, 0xF6, 0x89, 0x80, 0x0D, 0x0A, 0x87, 0x40, 0x81, 0x60])},
+            {name: 'EUC-JP, LF', bytes: Buffer.from([0xA4, 0xA2, 0x0A, 0x8E, 0xB1, 0x0A])},
+            {name: 'UTF-16LE, CR', bytes: u16('あ😀\rい')},
+            {name: 'UTF-8 with its mark, CR LF', bytes: Buffer.from('\uFEFFうえ\r\nお', 'utf8')},
+            {name: 'UTF-8', bytes: Buffer.from('かき\nく', 'utf8')},
+        ];
+        for (const f of files) {
+            await tt.test(f.name, () => {
+                const read = core.readtext(new Uint8Array(f.bytes));
+                assert.ok(read.ok);
+                const written = core.writetext(read.text, read.format);
+                assert.ok(written.ok);
+                assert.deepEqual(Buffer.from(written.bytes), f.bytes);
+                assert.equal(written.format, read.format);
+            });
+        }
+        await tt.test('a character Shift_JIS has no place for', () => {
+            const read = core.readtext(new Uint8Array([0x82, 0xA0, 0x0D, 0x0A, 0x82, 0xA2])); // あ CR LF い
+            assert.equal(read.text, 'あ\nい');
+            const refused = core.writetext('あ😀\nい', read.format);
+            assert.deepEqual(refused, {ok: false, character: '😀', encoding: 'Shift_JIS'});
+            // In UTF-8, the file's line ends kept.
+            const utf8 = core.writetext('あ😀\nい', read.format, true);
+            assert.ok(utf8.ok);
+            assert.deepEqual(Buffer.from(utf8.bytes), Buffer.from('あ😀\r\nい', 'utf8'));
+            assert.deepEqual(Buffer.from(core.writetext('あ😀\nい', utf8.format).bytes), Buffer.from('あ😀\r\nい', 'utf8'));
+        });
+        // Every character against glibc's iconv, which the program writes with: each it writes
+        // comes out as its bytes (where a character has two places, the one glibc takes), each
+        // it cannot write is refused by name.
+        const glibc = [
+            {name: 'Shift_JIS', iconv: 'CP932', sample: [0x82, 0xA0, 0x0A]},
+            {name: 'EUC-JP', iconv: 'EUC-JP', sample: [0xA4, 0xA2, 0x0A, 0x8E, 0xB1, 0x0A]},
+            {name: 'UTF-16BE', iconv: 'UTF-16BE', sample: [0xFE, 0xFF, 0x30, 0x42, 0x00, 0x0A], mark: 2},
+            {name: 'UTF-16LE', iconv: 'UTF-16LE', sample: [0xFF, 0xFE, 0x42, 0x30, 0x0A, 0x00], mark: 2},
+        ];
+        for (const g of glibc) {
+            await tt.test(`every character as glibc writes it in ${g.name}`, () => {
+                const format = core.readtext(new Uint8Array(g.sample)).format;
+                const points = [];
+                for (let c = 0x20; c < 0x30000; ++c) {
+                    if ((c < 0xD800 || c > 0xDFFF) && (c < 0x10000 || c % 97 === 0)) points.push(c);
+                }
+                // One character a line; iconv -c drops what it cannot write and keeps the line.
+                const text = points.map((c) => String.fromCodePoint(c) + '\n').join('');
+                const lf = Buffer.from(g.iconv.startsWith('UTF-16') ? (g.iconv === 'UTF-16LE' ? [0x0A, 0] : [0, 0x0A]) : [0x0A]);
+                const out = execFileSync('iconv', ['-c', '-f', 'UTF-8', '-t', g.iconv], {input: text, maxBuffer: 1 << 24});
+                const lines = [];
+                for (let at = 0; at < out.length;) {
+                    let end = at;
+                    while (!out.subarray(end, end + lf.length).equals(lf)) end += lf.length;
+                    lines.push(out.subarray(at, end));
+                    at = end + lf.length;
+                }
+                assert.equal(lines.length, points.length);
+                const held = points.filter((c, i) => lines[i].length > 0 || c === 0x0A);
+                const written = core.writetext(held.map((c) => String.fromCodePoint(c)).join('\n'), format);
+                assert.ok(written.ok);
+                const expected = Buffer.concat(lines.filter((l) => l.length > 0).flatMap((l, i) => (i ? [lf, l] : [l])));
+                assert.deepEqual(Buffer.from(written.bytes).subarray(g.mark || 0), expected);
+                const refused = points.filter((c, i) => lines[i].length === 0 && c !== 0x0A);
+                for (const c of refused) {
+                    const made = core.writetext('あ' + String.fromCodePoint(c), format);
+                    assert.deepEqual(made, {ok: false, character: String.fromCodePoint(c), encoding: g.name}, c.toString(16));
+                }
+                if (g.name === 'Shift_JIS') assert.ok(refused.length > 0 && held.length > 7000);
+            });
+        }
+
+        await tt.test('a new body in UTF-8 with LF', () => {
+            assert.deepEqual(Buffer.from(core.writetext('あ😀\nい', 0).bytes), Buffer.from('あ😀\nい', 'utf8'));
+        });
+    });
+
     await t.test('refuses a value outside its choices or range, naming it', () => {
         for (const [options, key] of [
             [{layout: 'a3'}, 'layout'], [{format: '300'}, 'format'], [{layout: 'a4', cell: '41'}, 'cell'],

@@ -321,6 +321,63 @@ test('the pupil\'s writing', async (t) => {
         await page.close();
     });
 
+    await t.test('a body is saved as its file was written, and asks before saving UTF-8', async (tt) => {
+        const context = await b.createBrowserContext();
+        const page = await open(b, server.base, '', context);
+        let yes = true;
+        const asked = [];
+        page.on('dialog', (d) => {
+            if (d.type() === 'confirm') asked.push(d.message());
+            return yes ? d.accept() : d.dismiss();
+        });
+        // 春の公園 CR LF ①～ CR LF in code page 932.
+        const sjis = Buffer.from([0x8F, 0x74, 0x82, 0xCC, 0x8C, 0xF6, 0x89, 0x80, 0x0D, 0x0A, 0x87, 0x40, 0x81, 0x60, 0x0D, 0x0A]);
+        await catchdownloads(page);
+        const save = async () => {
+            await page.evaluate(() => {
+                window.saved = [];
+            });
+            await page.click('#bodysave');
+            return (await downloads(page)).map((d) => ({name: d.name, bytes: Buffer.from(d.bytes)}));
+        };
+        await tt.test('a Shift_JIS body comes back byte for byte, after a reload too', async () => {
+            await (await page.$('#bodyopen')).uploadFile(tempfile('sjis.txt', sjis));
+            await page.waitForFunction(() => document.getElementById('filenote').textContent === 'sjis.txtを開きました。');
+            assert.deepEqual(await save(), [{name: 'sjis.txt', bytes: sjis}]);
+            await page.reload({waitUntil: 'load'});
+            await page.waitForSelector('body[data-ready="1"]');
+            await catchdownloads(page);
+            assert.deepEqual(await save(), [{name: 'sjis.txt', bytes: sjis}]);
+            assert.deepEqual(asked, []);
+        });
+        await tt.test('a character Shift_JIS cannot write asks; no saves nothing', async () => {
+            await page.focus('#body');
+            await page.keyboard.down('Control');
+            await page.keyboard.press('End');
+            await page.keyboard.up('Control');
+            await page.keyboard.sendCharacter('😀');
+            yes = false;
+            assert.deepEqual(await save(), []);
+            assert.deepEqual(asked, ['「😀」はShift_JISで保存できません。UTF-8で保存しますか？']);
+        });
+        await tt.test('yes saves UTF-8 with the file\'s line ends, and UTF-8 it stays', async () => {
+            yes = true;
+            const utf8 = Buffer.from('春の公園\r\n①\uFF5E\r\n😀', 'utf8');
+            assert.deepEqual(await save(), [{name: 'sjis.txt', bytes: utf8}]);
+            assert.equal(asked.length, 2);
+            assert.deepEqual(await save(), [{name: 'sjis.txt', bytes: utf8}]);
+            assert.equal(asked.length, 2, 'asked once');
+        });
+        await tt.test('a document\'s body is a new one, saved in UTF-8 with LF', async () => {
+            await (await page.$('#documentopen')).uploadFile(path.join(top, 'tests', 'fixtures', 'documents', 'classset.json'));
+            await page.waitForFunction(() => document.getElementById('filenote').textContent === 'classset.jsonを開きました。');
+            const body = await page.$eval('#body', (x) => x.value);
+            const [saved] = await save();
+            assert.deepEqual(saved.bytes, Buffer.from(body, 'utf8'));
+        });
+        await page.close();
+    });
+
     await t.test('a document the windows saved opens with their sheets', async () => {
         const fixture = path.join(top, 'tests', 'fixtures', 'documents', 'classset.json');
         const page = await open(b, server.base, '');

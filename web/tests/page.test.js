@@ -281,7 +281,7 @@ test('the page in headless Chromium', async (t) => {
                 watch(page);
                 const input = await page.$('#rosterfile');
                 await input.uploadFile(file);
-                await page.waitForFunction(() => document.getElementById('rostername').textContent === '3-2.txt（2人）');
+                await page.waitForFunction(() => document.getElementById('rostername').textContent === '3-2.txt（2人：山田、鈴木）');
                 await page.click('#classset');
                 await page.waitForFunction(() => document.querySelectorAll('#sheets > svg').length === 2);
                 await page.waitForSelector('#sheets[data-stale="0"]');
