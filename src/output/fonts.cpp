@@ -1,6 +1,7 @@
 #include "fonts.h"
 
 #include "render/drawsurface.h"
+#include "render/optiontable.h"
 
 #include <QFontDatabase>
 
@@ -223,6 +224,19 @@ QString missingface(typeface face) {
     }
     const QString name = QString::fromUtf8(family.data(), static_cast<qsizetype>(family.size()));
     return QFontDatabase::hasFamily(name) ? QString() : name;
+}
+
+QString missingfacewarning(typeface face) {
+    if (missingface(face).isEmpty()) {
+        return {};
+    }
+    const std::span<const std::string_view> captions = optionof(optionid::face).wordcaptions;
+    const auto caption = [&captions](typeface f) {
+        const std::string_view text = captions[static_cast<std::size_t>(f)];
+        return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    };
+    return caption(face) + QStringLiteral("が入っていないため、") + caption(typeface::mincho) +
+           QStringLiteral("で印刷します");
 }
 
 QStringList facesfor(typeface face) {

@@ -25,6 +25,10 @@ QStringList facesfor(typeface face);
 // The family of a face when it is not installed; empty when it is, and for the Mincho.
 QString missingface(typeface face);
 
+// What the windows say of a face that is not installed, empty when it is:
+//   教科書体が入っていないため、明朝体で印刷します
+QString missingfacewarning(typeface face);
+
 // Registers the substitutes with Qt, so a widget that asks for "ＭＳ Ｐゴシック" gets kana
 // and kanji. Call once after the application object exists.
 void installfontsubstitutes();
