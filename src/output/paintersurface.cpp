@@ -230,9 +230,9 @@ void paintersurface::drawgroup(const groupbox& group) {
         const QFont& runfont = groupfont(group.face, run.size);
         painter.setFont(runfont);
         // Qt's shaping passes over variation selectors: a character written with one is drawn
-        // here from the first face that lists that form (葛󠄀 and 葛󠄁 are two glyphs). In a PDF a
-        // form no face lists is drawn so too, with the character's usual glyph, for its text to
-        // name the selector.
+        // here from the first face that lists that form (葛󠄀 and 葛󠄁 are two glyphs). In a
+        // PDF a form no face lists is drawn so too, with the character's usual glyph, for its text
+        // to name the selector.
         std::optional<variantrun> variants = layer != nullptr
                                                  ? namedrun(runfont.families(), text)
                                                  : variantsfor(runfont.families(), text);

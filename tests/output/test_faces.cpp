@@ -304,7 +304,8 @@ TEST(faces, pdffontsandtext) {
             {"春の山、「はい」ちょっとー。", false, false},
             {marks, f.face == typeface::kyokasho, false},
             {"葛\U000E0100と葛\U000E0101と葛、辻\U000E0100と辻\U000E0101と辻。", true, true},
-            {"葛\U000E0104、辻\U000E0102、𠮷野、邉\U000E0100と邉、葛\U000E01EFと葛、祇\U000E0101。", true, true},
+            {"葛\U000E0104、辻\U000E0102、𠮷野、邉\U000E0100と邉、葛\U000E01EFと葛、祇\U000E0101。",
+             true, true},
             {"cafe\u0301、か\u309Aの音。", false, true},
             {"黒田、青木、西村、長谷川、戸田、江戸。", false, false},
         };
