@@ -2,6 +2,7 @@
 
 #include "windows.h"
 
+#include "output/emojiface.h"
 #include "output/printjob.h"
 #include "output/qtsetup.h"
 
@@ -25,5 +26,6 @@ extern "C" __attribute__((visibility("default"))) int masuwaku_print(int argc, c
         call->error = printed.message();
         return 1;
     }
+    call->missing = missingcharacters(call->sheets);
     return 0;
 }

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace masuwaku {
 
@@ -16,7 +17,8 @@ struct printcall {
     std::string printer; // empty: the default printer
     int copies = 1;
     std::string error;
-    printcorrection correction = {}; // --correction
+    printcorrection correction = {};       // --correction
+    std::vector<std::string> missing = {}; // cells no installed face can draw, each once
 };
 
 inline constexpr const char* guimodulename = "masuwaku-gui.so";
@@ -24,7 +26,7 @@ inline constexpr const char* guimodulename = "masuwaku-gui.so";
 // The build a module is of: the program's version and the shape of what crosses into it (raise
 // the number when printcall or an entry point's arguments change). The program loads only a
 // module that says the same as it; both take the sheets' types from the one shared render library.
-#define MASUWAKU_GUI_INTERFACE "3"
+#define MASUWAKU_GUI_INTERFACE "4"
 inline constexpr const char* guibuild = MASUWAKU_VERSION "/" MASUWAKU_GUI_INTERFACE;
 
 } // namespace masuwaku

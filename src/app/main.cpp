@@ -88,6 +88,14 @@ std::string codepoints(std::string_view text) {
     return out;
 }
 
+// Each character no installed face has, in one line, as the export or the print drew it.
+void saymissing(const std::vector<std::string>& missing) {
+    for (const std::string& text : missing) {
+        say("no installed face has " + masuwaku::printable(text) + " (" + codepoints(text) +
+            "): drawn as \u3013");
+    }
+}
+
 template <typename entry> entry guientry(const char* name) {
     return moduleentry<entry>(masuwaku::guimodulename, "the windows and printing", name);
 }
@@ -123,10 +131,7 @@ int exportsheets(int argc, char** argv, const masuwaku::commandline& cmd,
     if (status != 0) {
         say(printable(call.error));
     }
-    for (const std::string& text : call.missing) {
-        say("no installed face has " + printable(text) + " (" + codepoints(text) +
-            "): drawn as \u3013");
-    }
+    saymissing(call.missing);
     return status;
 }
 
@@ -144,6 +149,7 @@ int printsheets(int argc, char** argv, const masuwaku::commandline& cmd,
     if (status != 0) {
         say("cannot print: " + printable(call.error));
     }
+    saymissing(call.missing);
     return status;
 }
 

@@ -467,7 +467,7 @@ constexpr std::size_t countatonce = 64 * 1024;
 bool samecount(const writingstate& a, const writingstate& b) {
     return a.heading == b.heading && a.classname == b.classname && a.name == b.name &&
            a.body == b.body && a.classset == b.classset && a.roster == b.roster &&
-           a.rules == b.rules && a.practice == b.practice;
+           a.rules == b.rules && a.practice == b.practice && a.face == b.face;
 }
 
 } // namespace
@@ -502,6 +502,9 @@ void settingspanel::showcount(const writingcount& made) {
     if (const QString missing = missingwarning(missingcharacters(made.layout.groups));
         !missing.isEmpty()) {
         warning += (warning.isEmpty() ? QString() : QStringLiteral("\u3000")) + missing;
+    }
+    if (const QString absent = missingfacewarning(counted.face); !absent.isEmpty()) {
+        warning += (warning.isEmpty() ? QString() : QStringLiteral("\u3000")) + absent;
     }
     if (!linenote.isEmpty()) {
         warning += (warning.isEmpty() ? QString() : QStringLiteral("\u3000")) + linenote;

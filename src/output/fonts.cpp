@@ -1,6 +1,7 @@
 #include "fonts.h"
 
 #include "render/drawsurface.h"
+#include "render/optiontable.h"
 
 #include <QFontDatabase>
 
@@ -107,7 +108,13 @@ std::optional<quint32> variantglyph(const QRawFont& face, char32_t base, char32_
     return std::nullopt;
 }
 
-std::optional<variantrun> variantsfor(const QStringList& families, const QString& text) {
+namespace {
+
+// The first face with a glyph for every character of a text, and for every character with a
+// selector the form the face lists; or, with unlisted, the character's usual glyph where the face
+// lists no form.
+std::optional<variantrun> formsrun(const QStringList& families, const QString& text,
+                                   bool unlisted) {
     const QList<uint> points = text.toUcs4();
     if (std::none_of(points.begin(), points.end(), [](uint cp) { return variationselector(cp); })) {
         return std::nullopt;
@@ -117,7 +124,7 @@ std::optional<variantrun> variantsfor(const QStringList& families, const QString
         if (!face.isValid()) {
             continue;
         }
-        variantrun run{face, {}, {}};
+        variantrun run{face, {}, {}, {}};
         bool listed = true;
         for (qsizetype i = 0; i < points.size() && listed; ++i) {
             const char32_t cp = points[i];
@@ -131,10 +138,10 @@ std::optional<variantrun> variantsfor(const QStringList& families, const QString
             if (i + 1 < points.size() && variationselector(points[i + 1])) {
                 const char32_t selector = points[i + 1];
                 glyph = variantglyph(face, cp, selector);
-                // The character's usual glyph stands for the character alone in a PDF's text.
-                if (glyph != usual) {
-                    written += QString::fromUcs4(&selector, 1);
+                if (!glyph && unlisted && usual != 0) {
+                    glyph = usual;
                 }
+                written += QString::fromUcs4(&selector, 1);
             } else if (usual != 0) {
                 glyph = usual;
             }
@@ -142,6 +149,7 @@ std::optional<variantrun> variantsfor(const QStringList& families, const QString
             if (listed) {
                 run.glyphs.push_back(*glyph);
                 run.texts.push_back(written);
+                run.usual.push_back(*glyph == usual);
             }
         }
         if (listed && !run.glyphs.isEmpty()) {
@@ -149,6 +157,22 @@ std::optional<variantrun> variantsfor(const QStringList& families, const QString
         }
     }
     return std::nullopt;
+}
+
+} // namespace
+
+std::optional<variantrun> variantsfor(const QStringList& families, const QString& text) {
+    return formsrun(families, text, false);
+}
+
+std::optional<variantrun> namedrun(const QStringList& families, const QString& text) {
+    std::optional<variantrun> run = formsrun(families, text, false);
+    return run ? run : formsrun(families, text, true);
+}
+
+const QRawFont& unseenface() {
+    // The proportional Mincho: the sheets name the fixed-width one.
+    return facenamed(QStringLiteral("IPAPMincho"));
 }
 
 QString postscriptname(const QRawFont& face) {
@@ -200,6 +224,19 @@ QString missingface(typeface face) {
     }
     const QString name = QString::fromUtf8(family.data(), static_cast<qsizetype>(family.size()));
     return QFontDatabase::hasFamily(name) ? QString() : name;
+}
+
+QString missingfacewarning(typeface face) {
+    if (missingface(face).isEmpty()) {
+        return {};
+    }
+    const std::span<const std::string_view> captions = optionof(optionid::face).wordcaptions;
+    const auto caption = [&captions](typeface f) {
+        const std::string_view text = captions[static_cast<std::size_t>(f)];
+        return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    };
+    return caption(face) + QStringLiteral("が入っていないため、") + caption(typeface::mincho) +
+           QStringLiteral("で印刷します");
 }
 
 QStringList facesfor(typeface face) {

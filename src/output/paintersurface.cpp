@@ -8,6 +8,7 @@
 #include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QPaintDevice>
+#include <QPainterPath>
 #include <QTextLayout>
 
 #include <algorithm>
@@ -229,8 +230,12 @@ void paintersurface::drawgroup(const groupbox& group) {
         const QFont& runfont = groupfont(group.face, run.size);
         painter.setFont(runfont);
         // Qt's shaping passes over variation selectors: a character written with one is drawn
-        // here from the first face that lists that form (葛󠄀 and 葛󠄁 are two glyphs).
-        std::optional<variantrun> variants = variantsfor(runfont.families(), text);
+        // here from the first face that lists that form (葛󠄀 and 葛󠄁 are two glyphs). In a
+        // PDF a form no face lists is drawn so too, with the character's usual glyph, for its text
+        // to name the selector.
+        std::optional<variantrun> variants = layer != nullptr
+                                                 ? namedrun(runfont.families(), text)
+                                                 : variantsfor(runfont.families(), text);
         QGlyphRun glyphs;
         double advance = 0;
         if (variants) {
@@ -260,11 +265,10 @@ void paintersurface::drawgroup(const groupbox& group) {
         }
         painter.setWorldTransform(place * base);
         const QPointF origin(-advance / 2, run.size * (0.5 - emdescent) * scale);
-        if (variants) {
+        if (variants && layer != nullptr) {
+            drawnamed(*variants, glyphs, origin);
+        } else if (variants) {
             painter.drawGlyphRun(origin, glyphs);
-            for (qsizetype i = 0; layer != nullptr && i < variants->glyphs.size(); ++i) {
-                layer->add(variants->face, variants->glyphs[i], variants->texts[i]);
-            }
         } else {
             painter.drawText(origin, text);
             note(text, runfont);
@@ -272,6 +276,47 @@ void paintersurface::drawgroup(const groupbox& group) {
     }
     painter.setWorldTransform(base);
     fontset = false;
+}
+
+void paintersurface::drawnamed(const variantrun& variants, const QGlyphRun& glyphs,
+                               const QPointF& origin) {
+    // A glyph names one text in a PDF. The usual glyph of a character written with a selector
+    // (葛󠄁 in IPAex) names the character alone, which it also draws: it is drawn as an outline
+    // instead, and the character and its selector written unseen over it in a face of its own.
+    const QRawFont& unseen = unseenface();
+    QList<quint32> named;
+    QList<QPointF> places;
+    for (qsizetype i = 0; i < variants.glyphs.size(); ++i) {
+        const QPointF place = glyphs.positions().at(i);
+        const quint32 over = variants.usual.at(i) && unseen.isValid()
+                                 ? layer->unseenglyph(unseen, variants.texts.at(i))
+                                 : 0;
+        if (over == 0) {
+            named.push_back(variants.glyphs.at(i));
+            places.push_back(place);
+            layer->add(variants.face, variants.glyphs.at(i), variants.texts.at(i));
+            continue;
+        }
+        painter.fillPath(
+            variants.face.pathForGlyph(variants.glyphs.at(i)).translated(origin + place),
+            current.color());
+        QRawFont face(unseen);
+        face.setPixelSize(variants.face.pixelSize());
+        QGlyphRun written;
+        written.setRawFont(face);
+        written.setGlyphIndexes({over});
+        written.setPositions({place});
+        const QPen ink = current;
+        usepen(QPen(Qt::transparent));
+        painter.drawGlyphRun(origin, written);
+        usepen(ink);
+    }
+    if (!named.isEmpty()) {
+        QGlyphRun rest(glyphs);
+        rest.setGlyphIndexes(named);
+        rest.setPositions(places);
+        painter.drawGlyphRun(origin, rest);
+    }
 }
 
 void paintersurface::drawemoji(const glyphrun& run, const QImage& picture, const QTransform& base) {

@@ -11,6 +11,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QGlyphRun>
 #include <QImage>
 #include <QPainter>
 #include <QPen>
@@ -21,6 +22,7 @@
 namespace masuwaku {
 
 class textlayer;
+struct variantrun;
 
 class paintersurface final : public drawsurface {
 public:
@@ -44,6 +46,8 @@ private:
     void usepen(const QPen& pen);
     // Notes the glyphs Qt draws for a text in a font, each with the characters it stands for.
     void note(const QString& text, const QFont& font);
+    // The glyphs of characters written with selectors, each named in the layer as written.
+    void drawnamed(const variantrun& variants, const QGlyphRun& glyphs, const QPointF& origin);
     // An emoji's picture in the em box of its run.
     void drawemoji(const glyphrun& run, const QImage& picture, const QTransform& base);
     // The face of the groups at a size in mm, made once per face and size.

@@ -33,6 +33,25 @@ void textlayer::add(const QRawFont& font, quint32 glyph, const QString& text) {
     }
 }
 
+quint32 textlayer::unseenglyph(const QRawFont& face, const QString& text) {
+    if (const auto found = unseen.constFind(text); found != unseen.constEnd()) {
+        return *found;
+    }
+    // From the face's first kanji on, glyphs as wide as the characters they are written over.
+    const QList<quint32> first = face.glyphIndexesForString(QStringLiteral("\u4E00"));
+    const QByteArray maxp = face.fontTable("maxp");
+    const quint32 glyphs = maxp.size() >= 6 ? (static_cast<unsigned char>(maxp.at(4)) << 8) |
+                                                  static_cast<unsigned char>(maxp.at(5))
+                                            : 0;
+    const quint32 glyph = first.value(0, 1) + static_cast<quint32>(unseen.size());
+    if (glyph == 0 || glyph >= glyphs) {
+        return 0;
+    }
+    unseen.insert(text, glyph);
+    add(face, glyph, text);
+    return glyph;
+}
+
 bool textlayer::firsttime(const QFont& font, const QString& text) {
     const QString key = font.families().join(QLatin1Char(',')) + QLatin1Char('\n') +
                         QString::number(font.weight()) + QLatin1Char('\n') + text;
@@ -297,9 +316,13 @@ struct glyphshape {
     qint64 box[4] = {0, 0, 0, 0}; // x and y least, x and y most
 };
 
-// The shapes of the glyphs of an embedded TrueType font, by glyph index; empty when the font
-// cannot be read.
-std::vector<glyphshape> embeddedshapes(const QByteArray& font) {
+// The shapes of the glyphs of an embedded TrueType font, by glyph index, and its units per em;
+// empty when the font cannot be read.
+struct embeddedfont {
+    std::vector<glyphshape> shapes;
+    qint64 unitsperem = 0;
+};
+embeddedfont embeddedshapes(const QByteArray& font) {
     std::map<QByteArray, std::pair<qsizetype, qsizetype>> tables;
     const qint64 count = fontnumber(font, 4, 2);
     for (qint64 i = 0; i < count; ++i) {
@@ -312,10 +335,12 @@ std::vector<glyphshape> embeddedshapes(const QByteArray& font) {
         return {};
     }
     const bool longoffsets = fontnumber(font, tables["head"].first + 50, 2) == 1;
+    const qint64 unitsperem = fontnumber(font, tables["head"].first + 18, 2);
     const qint64 glyphs = fontnumber(font, tables["maxp"].first + 4, 2);
     const auto [loca, localength] = tables["loca"];
     const qsizetype glyf = tables["glyf"].first;
-    if (localength < (glyphs + 1) * (longoffsets ? 4 : 2) || loca + localength > font.size()) {
+    if (localength < (glyphs + 1) * (longoffsets ? 4 : 2) || loca + localength > font.size() ||
+        unitsperem <= 0) {
         return {};
     }
     std::vector<glyphshape> shapes(static_cast<std::size_t>(glyphs));
@@ -334,13 +359,14 @@ std::vector<glyphshape> embeddedshapes(const QByteArray& font) {
             shape.box[i] = fontnumber(font, at + 2 + 2 * i, 2, true);
         }
     }
-    return shapes;
+    return {shapes, unitsperem};
 }
 
-// The shape of a glyph of a face as Qt writes it into a subset: from its outline, in font units.
-glyphshape outlineshape(const QRawFont& face, quint32 glyph) {
+// The shape of a glyph of a face as Qt writes it into a subset: from its outline, in the units of
+// the subset's em (Qt writes every subset at 2048 to the em, whatever the face's own).
+glyphshape outlineshape(const QRawFont& face, quint32 glyph, qint64 unitsperem) {
     QRawFont units(face);
-    units.setPixelSize(units.unitsPerEm());
+    units.setPixelSize(static_cast<qreal>(unitsperem));
     const QPainterPath path = units.pathForGlyph(glyph);
     glyphshape shape;
     for (int i = 0; i < path.elementCount(); ++i) {
@@ -371,14 +397,14 @@ std::optional<bool> sameglyphs(const pdfobjects& objects, const QByteArray& type
                                .toInt();
     const int descriptor = reference(objects.object(descendant), "FontDescriptor");
     const int file = reference(objects.object(descriptor), "FontFile2");
-    const std::vector<glyphshape> embedded =
-        embeddedshapes(streamdata(objects, objects.object(file)));
+    const embeddedfont subset = embeddedshapes(streamdata(objects, objects.object(file)));
+    const std::vector<glyphshape>& embedded = subset.shapes;
     if (embedded.size() != static_cast<std::size_t>(drawn.order.size()) + 1) {
         return std::nullopt;
     }
     for (qsizetype i = 0; i < drawn.order.size(); ++i) {
         const glyphshape& mine = embedded[static_cast<std::size_t>(i) + 1];
-        const glyphshape noted = outlineshape(drawn.font, drawn.order[i]);
+        const glyphshape noted = outlineshape(drawn.font, drawn.order[i], subset.unitsperem);
         if ((mine.contours > 0) != (noted.contours > 0)) {
             return false;
         }

@@ -22,6 +22,11 @@ public:
     // A glyph of a face drawn for a text; a glyph keeps the text it was first drawn for.
     void add(const QRawFont& face, quint32 glyph, const QString& text);
 
+    // A glyph of a face the sheets never draw in (unseenface) that stands for text alone, noted
+    // as such: written unseen over a glyph that cannot name text itself. The same text takes the
+    // same glyph; 0 when the face has no glyph left.
+    quint32 unseenglyph(const QRawFont& face, const QString& text);
+
     // True the first time a text is drawn in a font (by its faces and weight): a text drawn
     // again adds no glyph, and need not be laid out again.
     bool firsttime(const QFont& font, const QString& text);
@@ -38,9 +43,10 @@ public:
     };
 
 private:
-    std::map<QString, face> faces; // by PostScript name
-    QHash<QString, QString> names; // PostScript names by family and style
-    QSet<QString> drawn;           // fonts' faces and weights with the texts drawn in them
+    std::map<QString, face> faces;  // by PostScript name
+    QHash<QString, QString> names;  // PostScript names by family and style
+    QSet<QString> drawn;            // fonts' faces and weights with the texts drawn in them
+    QHash<QString, quint32> unseen; // the unseen face's glyphs by the texts they stand for
 };
 
 } // namespace masuwaku

@@ -114,8 +114,54 @@ bool givenheader(std::string_view s) {
     return s == "名";
 }
 
+// A header's column of the reading of one part of the name: the part's word (姓 or 氏, 名) and a
+// reading's word in either order, the one in brackets or not (姓ふりがな, 名（よみ）,
+// ふりがな(姓)), or せい and めい alone.
+bool partreading(std::string_view s, std::initializer_list<std::string_view> part,
+                 std::initializer_list<std::string_view> alone) {
+    if (among(s, alone)) {
+        return true;
+    }
+    std::string bare;
+    for (std::string_view rest = s; !rest.empty();) {
+        bool bracket = false;
+        for (const std::string_view b : {"（", "）", "(", ")", "・", " ", "\u3000"}) {
+            if (rest.starts_with(b)) {
+                rest.remove_prefix(b.size());
+                bracket = true;
+                break;
+            }
+        }
+        if (!bracket) {
+            bare += rest.front();
+            rest.remove_prefix(1);
+        }
+    }
+    const std::string_view b(bare);
+    for (const std::string_view word : part) {
+        for (const std::string_view reading :
+             {"ふりがな", "フリガナ", "よみがな", "ヨミガナ", "読みがな", "よみ", "ヨミ", "読み",
+              "かな", "カナ"}) {
+            if ((b.starts_with(word) && b.substr(word.size()) == reading) ||
+                (b.starts_with(reading) && b.substr(reading.size()) == word)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+bool familyreadingheader(std::string_view s) {
+    return partreading(s, {"姓", "氏", "苗字", "名字"}, {"せい", "セイ"});
+}
+bool givenreadingheader(std::string_view s) {
+    return partreading(s, {"名"}, {"めい", "メイ"});
+}
+
 // A header's column of the whole name's reading.
 bool readingheader(std::string_view s) {
+    if (familyreadingheader(s) || givenreadingheader(s)) {
+        return false;
+    }
     return among(s, {"よみ", "ヨミ", "読み", "かな", "カナ", "よみかた", "読み方"}) ||
            s.find("ふりがな") != std::string_view::npos ||
            s.find("フリガナ") != std::string_view::npos ||
@@ -126,6 +172,7 @@ bool readingheader(std::string_view s) {
 
 bool headerword(std::string_view s) {
     return nameheader(s) || familyheader(s) || givenheader(s) || readingheader(s) ||
+           familyreadingheader(s) || givenreadingheader(s) ||
            among(s, {"番号", "出席番号", "番",       "No",       "No.",      "NO",     "NO.",
                      "no",   "№",        "学籍番号", "児童番号", "生徒番号", "ID",     "性別",
                      "男女", "性",       "学年",     "年",       "組",       "クラス", "学級",
@@ -363,6 +410,8 @@ rosterlist rosterlines(std::string_view text, int column) {
     std::optional<std::size_t> family;
     std::optional<std::size_t> given;
     std::optional<std::size_t> reading;
+    std::optional<std::size_t> familyreading;
+    std::optional<std::size_t> givenreading;
     std::size_t first = 0;
     if (!rows.empty()) {
         const std::vector<std::string>& head = rows.front().columns;
@@ -378,11 +427,15 @@ rosterlist rosterlines(std::string_view text, int column) {
         family = find(familyheader);
         given = find(givenheader);
         reading = find(readingheader);
+        familyreading = find(familyreadingheader);
+        givenreading = find(givenreadingheader);
         const bool pair = family && given;
         if (headerrow(head)) {
             first = 1;
         } else {
             reading.reset();
+            familyreading.reset();
+            givenreading.reset();
         }
         if (!pair || namecolumn) {
             family.reset();
@@ -434,6 +487,7 @@ rosterlist rosterlines(std::string_view text, int column) {
     const auto named = [](const std::string& c) { return !c.empty() && !onlydigits(c); };
     for (const rosterrow& row : body) {
         std::string name;
+        std::string partsread;
         if (bycontents && filledcells(row) == 1) {
             name = *std::find_if(row.columns.begin(), row.columns.end(),
                                  [](const std::string& c) { return !c.empty(); });
@@ -441,8 +495,25 @@ rosterlist rosterlines(std::string_view text, int column) {
             const std::string a = cell(row, family);
             const std::string b = cell(row, given);
             name = a.empty() ? b : b.empty() ? a : a + " " + b;
+            // Each part's own reading, word for word with the name; a part without one reads
+            // as it stands.
+            if (familyreading || givenreading) {
+                const std::string ra = cell(row, familyreading);
+                const std::string rb = cell(row, givenreading);
+                if (!ra.empty() || !rb.empty()) {
+                    const std::string sa = ra.empty() ? a : ra;
+                    const std::string sb = rb.empty() ? b : rb;
+                    partsread = a.empty() ? sb : b.empty() ? sa : sa + " " + sb;
+                }
+            }
         } else if (namecolumn) {
             name = cell(row, namecolumn);
+            if (!reading) {
+                // The parts' readings of a whole name, paired with its words.
+                const std::string ra = cell(row, familyreading);
+                const std::string rb = cell(row, givenreading);
+                partsread = ra.empty() ? rb : rb.empty() ? ra : ra + " " + rb;
+            }
         } else {
             // Nothing told the column: the last one that is not a pupil's number.
             for (std::size_t c = row.columns.size(); c-- > 0;) {
@@ -455,7 +526,10 @@ rosterlist rosterlines(std::string_view text, int column) {
         if (!named(name)) {
             continue;
         }
-        const std::string read = cell(row, reading);
+        const std::string read =
+            (family && (familyreading || givenreading)) || (namecolumn && !reading && !bycontents)
+                ? partsread
+                : cell(row, reading);
         if (heldcontrol(name) || heldcontrol(read)) {
             return {{}, rosterproblem::controlcharacters, row.line, {}, {}};
         }

@@ -28,6 +28,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -836,6 +837,68 @@ TEST_F(writingtab, faceandpracticeboxes) {
     const documentrequest request = documentrequestof(chosen, w.window->panel()->readsettings());
     EXPECT_EQ(request.text.face, typeface::kyokasho);
     EXPECT_EQ(request.text.practice, (practicesheet{true, true}));
+}
+
+// Set for the run of this program that writingtab.amissingfaceissaidunderthecount starts with
+// the fonts of the IPA folders alone: neither the kyokasho nor the UD face is installed there.
+constexpr const char* facesleftout = "MASUWAKU_TEST_FACES_LEFT_OUT";
+
+// A face chosen that is not installed is said under the count, and the Mincho prints; with every
+// face installed nothing is said. The program runs itself with the fonts of the IPA folders
+// alone for the faces left out (fontconfig reads its file once, as the program starts).
+TEST_F(writingtab, amissingfaceissaidunderthecount) {
+    // The faces chosen in turn, and what is said under the count with each, with every face
+    // installed and with the two left out: the emoji warning, when the body holds one no face
+    // has, comes first.
+    struct facecase {
+        int index;
+        QString body;
+        QString installed;
+        QString leftout;
+    };
+    const QString emoji = QStringLiteral("「\U0001FAFF」を表せる書体がないため〓で印刷します");
+    const QString kyokasho = QStringLiteral("教科書体が入っていないため、明朝体で印刷します");
+    const QString ud = QStringLiteral("UD書体が入っていないため、明朝体で印刷します");
+    const QString plain = QStringLiteral("春の山");
+    const QString withemoji = QStringLiteral("春\U0001FAFF");
+    const facecase cases[] = {
+        {1, plain, QString(), kyokasho},
+        {2, plain, QString(), ud},
+        {0, plain, QString(), QString()},
+        {1, withemoji, emoji, emoji + QStringLiteral("\u3000") + kyokasho},
+        {0, withemoji, emoji, emoji},
+    };
+    const bool left = !qEnvironmentVariableIsEmpty(facesleftout);
+    for (const facecase& c : cases) {
+        SCOPED_TRACE(c.index);
+        body()->setPlainText(c.body);
+        get<QComboBox>("Comboface")->setCurrentIndex(c.index);
+        EXPECT_EQ(warning(), left ? c.leftout : c.installed);
+    }
+    if (left) {
+        return;
+    }
+
+    QTemporaryDir dir;
+    QFile conf(dir.filePath(QStringLiteral("fonts.conf")));
+    ASSERT_TRUE(conf.open(QIODevice::WriteOnly));
+    conf.write("<?xml version=\"1.0\"?>\n<fontconfig>\n"
+               "<dir>/usr/share/fonts/opentype</dir>\n<dir>/usr/share/fonts/truetype/ipamj</dir>\n"
+               "<cachedir>" +
+               dir.filePath(QStringLiteral("cache")).toUtf8() + "</cachedir>\n</fontconfig>\n");
+    conf.close();
+    QProcess run;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("FONTCONFIG_FILE"), conf.fileName());
+    env.insert(QString::fromLatin1(facesleftout), QStringLiteral("1"));
+    run.setProcessEnvironment(env);
+    run.setProcessChannelMode(QProcess::MergedChannels);
+    run.start(QCoreApplication::applicationFilePath(),
+              {QStringLiteral("--gtest_filter=writingtab.amissingfaceissaidunderthecount")});
+    ASSERT_TRUE(run.waitForFinished(240000));
+    const QString told = QString::fromUtf8(run.readAll());
+    EXPECT_EQ(run.exitCode(), 0) << told.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral("[  PASSED  ] 1 test"))) << told.toStdString();
 }
 
 // Each choice counts again at once as the core counts with it: a text for each where the choice

@@ -395,14 +395,19 @@ TEST_F(cupsprint, classsetisonejob) {
 }
 
 // A printed job's PDF has the text an exported one has: 山田 as written (not the radicals ⼭⽥
-// that share the glyphs), 𠮷 from IPAmj, and the form a selector chose, selector and all.
+// that share the glyphs), 𠮷 from IPAmj, and the form a selector chose, selector and all. A
+// character no installed face has (U+1FAFF, twice) is said once, as an export says it.
 TEST_F(cupsprint, printedtextasexported) {
-    const processresult r = runprogram(
-        {QStringLiteral("--print"), QStringLiteral("--printer"), queue, QStringLiteral("--layout"),
-         QStringLiteral("a4"), QStringLiteral("--heading"), QStringLiteral("山田"),
-         QStringLiteral("--name"), QString::fromUtf8("葛\U000E0100西 𠮷田")},
-        cups->socket());
+    const processresult r =
+        runprogram({QStringLiteral("--print"), QStringLiteral("--printer"), queue,
+                    QStringLiteral("--layout"), QStringLiteral("a4"), QStringLiteral("--heading"),
+                    QString::fromUtf8("山田\U0001FAFFと\U0001FAFF"), QStringLiteral("--name"),
+                    QString::fromUtf8("葛\U000E0100西 𠮷田")},
+                   cups->socket());
     ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_EQ(r.err,
+              QString::fromUtf8("masuwaku: no installed face has \U0001FAFF (U+1FAFF): drawn as "
+                                "\u3013\n"));
     const pdfsummary pdf = printed();
     ASSERT_EQ(pdf.pages, 1) << pdf.info.toStdString();
     const QString text = popplertool(QStringLiteral("pdftotext"),

@@ -283,7 +283,9 @@ TEST(faces, svgnamesthefacefirst) {
 }
 
 // A PDF embeds the face the composition is written in, and the Mincho only for what the face
-// lacks; its text gives back every character written, marks and the fallback among them.
+// lacks; its text gives back every character written, marks and the fallback among them, kanji
+// with selectors (those whose form is the plain kanji's beside the plain kanji), combining marks
+// and the names whose glyphs other characters share.
 TEST(faces, pdffontsandtext) {
     QTemporaryDir dir;
     // The fonts of the sheet itself: those of the Mincho's sheet with nothing written.
@@ -296,9 +298,18 @@ TEST(faces, pdffontsandtext) {
         struct bodycase {
             const char* body;
             bool fallback; // holds a character the face lacks
+            bool forms;    // and the faces of the selectors' forms: the fonts not counted
         };
-        for (const bodycase& b : {bodycase{"春の山、「はい」ちょっとー。", false},
-                                  bodycase{marks, f.face == typeface::kyokasho}}) {
+        const bodycase bodies[] = {
+            {"春の山、「はい」ちょっとー。", false, false},
+            {marks, f.face == typeface::kyokasho, false},
+            {"葛\U000E0100と葛\U000E0101と葛、辻\U000E0100と辻\U000E0101と辻。", true, true},
+            {"葛\U000E0104、辻\U000E0102、𠮷野、邉\U000E0100と邉、葛\U000E01EFと葛、祇\U000E0101。",
+             true, true},
+            {"cafe\u0301、か\u309Aの音。", false, true},
+            {"黒田、青木、西村、長谷川、戸田、江戸。", false, false},
+        };
+        for (const bodycase& b : bodies) {
             SCOPED_TRACE(b.body);
             const QString path = dir.filePath(QStringLiteral("face.pdf"));
             ASSERT_TRUE(exportset(written(a4(), {"", "", b.body}, f.face, true),
@@ -309,8 +320,11 @@ TEST(faces, pdffontsandtext) {
             if (b.fallback) {
                 expected.insert(QStringLiteral("IPAexMincho"));
             }
-            EXPECT_EQ(names(fonts), expected)
-                << QStringList(names(fonts).values()).join(' ').toStdString();
+            if (!b.forms) {
+                EXPECT_EQ(names(fonts), expected)
+                    << QStringList(names(fonts).values()).join(' ').toStdString();
+            }
+            EXPECT_TRUE(fonts.contains(q(f.postscript)));
             for (const auto& [name, embedded] : fonts) {
                 EXPECT_TRUE(embedded) << name.toStdString();
             }

@@ -99,14 +99,26 @@ TEST(variants, facethatliststheform) {
         SCOPED_TRACE(c.text);
         const std::optional<variantrun> run = variantsfor(fontmincho, q(c.text));
         ASSERT_EQ(run.has_value(), c.face != nullptr);
+        // What a PDF draws: the same, and a pair no face lists with IPAex's usual glyph.
+        const std::optional<variantrun> named = namedrun(facesfor(fontmincho), q(c.text));
+        const bool pair = q(c.text).size() >= 3 && !q(c.text).startsWith(QChar(0xDB40));
+        ASSERT_EQ(named.has_value(), pair);
+        if (named) {
+            EXPECT_EQ(named->face.familyName(),
+                      run ? run->face.familyName() : QStringLiteral("IPAexMincho"));
+            EXPECT_EQ(named->texts.front(), q(c.text).left(3));
+            EXPECT_EQ(named->usual.front(), !c.own);
+        }
         if (!run) {
             continue;
         }
         EXPECT_EQ(run->face.familyName(), QString::fromLatin1(c.face));
         const quint32 usual = run->face.glyphIndexesForString(q(c.text).left(1)).value(0);
         EXPECT_EQ(run->glyphs.front() != usual, c.own);
-        // What the glyph stands for in a PDF's text: the selector only with a glyph of its own.
-        EXPECT_EQ(run->texts.front(), c.own ? q(c.text).left(3) : q(c.text).left(1));
+        // What the glyph stands for in a PDF's text: the character with its selector, and
+        // whether the plain character shares the glyph.
+        EXPECT_EQ(run->texts.front(), q(c.text).left(3));
+        EXPECT_EQ(run->usual.front(), !c.own);
         EXPECT_EQ(run->glyphs.size(), q(c.text).endsWith(u'西') ? 2 : 1);
     }
 }
@@ -153,9 +165,9 @@ TEST(variants, pngdrawsthechosenform) {
 }
 
 // A composition with the forms in the name and the body: the PDF's text reads what was written,
-// selectors with the glyphs of their own, 𠮷 from IPAmj, 山 and 西 as ideographs (not the
-// radicals ⼭ and ⻄ that share their glyphs); the SVG keeps every selector with its kanji and
-// names the face that has the form first.
+// every selector with its kanji (those drawn with the plain kanji's glyph too), 𠮷 from IPAmj,
+// 山 and 西 as ideographs (not the radicals ⼭ and ⻄ that share their glyphs); the SVG keeps
+// every selector with its kanji and names the face that has the form first.
 TEST(variants, exportsnamewhatwasdrawn) {
     QTemporaryDir dir;
     const document doc{"山田", "葛\U000E0100西 辻\U000E0101 𠮷田",
@@ -167,10 +179,11 @@ TEST(variants, exportsnamewhatwasdrawn) {
     const toolresult text = pdftext(pdf);
     EXPECT_TRUE(text.err.isEmpty()) << text.err.toStdString();
     for (const char* written :
-         {"山田", "葛\U000E0100西辻𠮷田", "葛\U000E0100西と葛西、辻\U000E0100と辻。", "Masuwaku"}) {
+         {"山田", "葛\U000E0100西辻\U000E0101𠮷田",
+          "葛\U000E0100西と葛\U000E0101西、辻\U000E0100と辻\U000E0101。", "Masuwaku"}) {
         EXPECT_TRUE(text.out.contains(q(written))) << written << " in " << text.out.toStdString();
     }
-    EXPECT_TRUE(text.out.contains(u'葛')) << "the Moji Joho form from IPAmj";
+    EXPECT_TRUE(text.out.contains(q("葛\U000E0104"))) << "the Moji Joho form from IPAmj";
 
     const std::string svg = svgpage(set.front(), 600);
     for (const auto& [written, face] : {std::pair{"葛\U000E0100", "IPAexMincho"},

@@ -127,6 +127,51 @@ TEST(rosterlines, nameswithreadings) {
     }
 }
 
+// A header with family and given name columns and a reading column for each: each part takes its
+// own reading, as ruby on that part; a part whose reading is blank reads as it stands. A column
+// of the whole name's reading is not taken for a part's.
+TEST(rosterlines, readingsofthetwoparts) {
+    struct headercase {
+        const char* header;
+        const char* row;
+        const char* reading; // of the entry, "" for none
+        const char* written; // the name as the sheet writes it
+    };
+    const headercase cases[] = {
+        {"番号,姓,名,姓ふりがな,名ふりがな", "1,山田,花子,やまだ,はなこ", "やまだ はなこ",
+         "｜山田《やまだ》 ｜花子《はなこ》"},
+        {"姓\t名\tせい\tめい", "山田\t花子\tやまだ\tはなこ", "やまだ はなこ",
+         "｜山田《やまだ》 ｜花子《はなこ》"},
+        {"姓,名,姓（よみ）,名（よみ）", "山田,花子,やまだ,はなこ", "やまだ はなこ",
+         "｜山田《やまだ》 ｜花子《はなこ》"},
+        {"氏,名,ふりがな(姓),ふりがな(名)", "山田,花子,やまだ,はなこ", "やまだ はなこ",
+         "｜山田《やまだ》 ｜花子《はなこ》"},
+        {"番号,名,姓,名フリガナ,姓フリガナ", "1,花子,山田,ハナコ,ヤマダ", "ヤマダ ハナコ",
+         "｜山田《ヤマダ》 ｜花子《ハナコ》"},
+        {"姓,名,セイ,メイ,性別", "長谷川,一,はせがわ,はじめ,男", "はせがわ はじめ",
+         "｜長谷川《はせがわ》 ｜一《はじめ》"},
+        {"姓,名,姓よみ,名よみ", "山田,花子,やまだ,", "やまだ 花子", "｜山田《やまだ》 花子"},
+        {"姓,名,姓よみ,名よみ", "山田,花子,,はなこ", "山田 はなこ", "山田 ｜花子《はなこ》"},
+        {"姓,名,姓よみ,名よみ", ",花子,,はなこ", "はなこ", "｜花子《はなこ》"},
+        {"姓,名,姓よみ,名よみ", "山田,花子,,", "", "山田 花子"},
+        {"姓,名,ふりがな", "山田,花子,やまだ はなこ", "やまだ はなこ",
+         "｜山田《やまだ》 ｜花子《はなこ》"},
+        {"氏名,姓ふりがな,名ふりがな", "山田 花子,やまだ,はなこ", "やまだ はなこ",
+         "｜山田《やまだ》 ｜花子《はなこ》"},
+        {"氏名,ふりがな,姓ふりがな", "山田 花子,やまだ はなこ,やま", "やまだ はなこ",
+         "｜山田《やまだ》 ｜花子《はなこ》"},
+    };
+    for (const headercase& c : cases) {
+        SCOPED_TRACE(c.header);
+        const rosterlist read = rosterlines(std::string(c.header) + "\n" + c.row + "\n");
+        ASSERT_EQ(read.problem, rosterproblem::none);
+        ASSERT_EQ(read.names.size(), 1u);
+        EXPECT_EQ(read.names.front().line, 2);
+        EXPECT_EQ(read.names.front().reading, c.reading);
+        EXPECT_EQ(rostername(read.names.front()), c.written);
+    }
+}
+
 TEST(rosterlines, noroster) {
     struct badcase {
         std::string text;
