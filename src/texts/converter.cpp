@@ -5,6 +5,7 @@
 #include <utility>
 
 #if defined(__wasi__)
+#include "cp932.h"
 #include "jistables.h"
 #include "render/utf8.h"
 
@@ -20,9 +21,11 @@ namespace {
 #if defined(__wasi__)
 // The WebAssembly core's C library reads neither code page 932 (only plain Shift_JIS) nor EUC-JP
 // as glibc does, and fails on UTF-16: those are read here, the first two from glibc's own
-// tables, each stopping where glibc stops. The core only reads files, so nothing else converts
-// there (and the C library's iconv, with its tables of other scripts, stays out of it).
+// tables, each stopping where glibc stops. The core reads files and writes only the lists, in
+// code page 932, so nothing else converts there (and the C library's iconv, with its tables of
+// other scripts, stays out of it).
 char cp932mark = 0;
+char tocp932mark = 0;
 char eucmark = 0;
 char utf16lemark = 0;
 char utf16bemark = 0;
@@ -30,6 +33,9 @@ char utf16bemark = 0;
 void* open(const char* to, const char* from) {
     if (std::string_view(to) == "UTF-8" && std::string_view(from) == "CP932") {
         return &cp932mark;
+    }
+    if (std::string_view(to) == "CP932" && std::string_view(from) == "UTF-8") {
+        return &tocp932mark;
     }
     if (std::string_view(to) == "UTF-8" && std::string_view(from) == "EUC-JP") {
         return &eucmark;
@@ -131,6 +137,22 @@ converter::result readtable(void* cd, std::string_view in) {
     return {std::move(out), in.size()};
 }
 
+// UTF-8 to code page 932, stopping at malformed UTF-8 or a character it has no place for.
+converter::result writecp932(std::string_view in) {
+    std::string out;
+    for (std::size_t at = 0; at < in.size();) {
+        const utf8point point = decodeutf8(in.substr(at));
+        const std::optional<std::string> bytes =
+            point.length == 0 ? std::nullopt : cp932bytes(point.cp);
+        if (!bytes) {
+            return {std::nullopt, at};
+        }
+        out += *bytes;
+        at += point.length;
+    }
+    return {std::move(out), in.size()};
+}
+
 } // namespace
 
 converter::converter(const char* to, const char* from) : cd(open(to, from)) {}
@@ -140,6 +162,9 @@ converter::~converter() = default;
 converter::result converter::convert(std::string_view in) {
     if (fromtable(cd)) {
         return readtable(cd, in);
+    }
+    if (cd == &tocp932mark) {
+        return writecp932(in);
     }
     return {std::nullopt, 0};
 }
