@@ -64,6 +64,8 @@ struct liststatus {
 
 // The cause as a second line under a section's message, in Japanese: "フォルダに書き込めません。"
 std::string japanesecause(const liststatus& status);
+// The cause when a field holds a character that Shift_JIS cannot hold, in Japanese.
+std::string japaneseunstorable(const std::string& character);
 // The cause in English for the command line.
 std::string englishcause(const liststatus& status);
 
