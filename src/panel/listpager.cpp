@@ -1,5 +1,6 @@
 #include "listpager.h"
 
+#include "panelstate.h"
 #include "render/utf8.h"
 
 #include <algorithm>
@@ -50,7 +51,7 @@ void listpager::take(const std::vector<std::vector<std::string>>& given) {
 
 std::string listpager::label() const {
     if (records.recno == 0 && records.reccount == 0) {
-        return "0/" + std::to_string(maxrecords);
+        return recordlabel(); // as the windows' before any list
     }
     return std::to_string(records.recno) +
            (newrecord && adding() ? std::string("/新規") : "/" + std::to_string(records.reccount));
