@@ -461,9 +461,8 @@ QImage printedpicture(const QString& pdf) {
 
 // A correction kept for a printer reaches every job on it, the sheets of 印刷 and the calibration
 // sheet printed again to check; the same sheet printed on another printer, or on this one once the
-// correction is taken back, comes out as drawn. (Where the correction puts each rule is measured
-// on the exported surfaces; a printed page passes through the spooler's filters, which move the
-// whole page by a fraction of a millimetre, so here the pages are compared with each other.)
+// correction is taken back, comes out as drawn, and the corrected page's ink lies where the
+// correction puts the drawn page's.
 TEST_F(cupsprint, correctionofitsprinter) {
     QTemporaryDir settings;
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
@@ -511,18 +510,37 @@ TEST_F(cupsprint, correctionofitsprinter) {
         ASSERT_FALSE(corrected.isNull() || elsewhere.isNull() || takenback.isNull());
         EXPECT_TRUE(elsewhere == takenback) << "the other printer prints the sheet as drawn";
         EXPECT_FALSE(corrected == elsewhere) << "its printer prints it corrected";
-        // Scaled down across and moved right: the ink's left edge moves right.
-        const auto leftink = [](const QImage& page) {
-            for (int x = 0; x < page.width(); ++x) {
-                for (int y = 0; y < page.height(); y += 2) {
+        // Where the ink starts and ends each way, in pixels at 300 dpi: left, right, top, bottom.
+        const auto inkedges = [](const QImage& page) {
+            int left = page.width(), right = -1, top = page.height(), bottom = -1;
+            for (int y = 0; y < page.height(); ++y) {
+                for (int x = 0; x < page.width(); ++x) {
                     if (qGray(page.pixel(x, y)) < 128) {
-                        return x;
+                        left = std::min(left, x);
+                        right = std::max(right, x);
+                        top = std::min(top, y);
+                        bottom = std::max(bottom, y);
                     }
                 }
             }
-            return -1;
+            return std::array<double, 4>{double(left), double(right), double(top), double(bottom)};
         };
-        EXPECT_GT(leftink(corrected), leftink(takenback));
+        // Each edge where the correction puts it: scaled about the paper's corner, then moved.
+        // The spooler moves both pages alike by a fraction of a millimetre, which the scale
+        // changes by far less than a pixel; two pixels (0.17 mm) are left for a rule's own edge.
+        const auto drawn = inkedges(takenback);
+        const auto printed = inkedges(corrected);
+        const double mm = 300 / 25.4;
+        const double want[4] = {drawn[0] * 0.985 + 1.5 * mm, drawn[1] * 0.985 + 1.5 * mm,
+                                drawn[2] * 1.01 - 0.5 * mm, drawn[3] * 1.01 - 0.5 * mm};
+        const double size[4] = {double(corrected.width()), double(corrected.width()),
+                                double(corrected.height()), double(corrected.height())};
+        for (int edge = 0; edge < 4; ++edge) {
+            // An edge the correction takes past the paper is cut there.
+            if (want[edge] >= 0 && want[edge] < size[edge] - 1) {
+                EXPECT_NEAR(printed[edge], want[edge], 2) << "edge " << edge;
+            }
+        }
     }
     EXPECT_EQ(storedcorrection(queue), printcorrection{});
 }
