@@ -880,10 +880,9 @@
         }
     }
 
-    function recordsof(kept, fields) {
-        if (!Array.isArray(kept)) return [];
-        return kept.filter(Array.isArray).slice(0, masuwakulists.maxrecords).map((r) =>
-            Array.from({length: fields}, (_, i) => (typeof r[i] === 'string' ? r[i] : '')));
+    // The core takes as many records as a list holds, and of each its fields' strings.
+    function recordsof(kept) {
+        return Array.isArray(kept) ? kept.filter(Array.isArray) : [];
     }
 
     function loadlists() {
@@ -895,7 +894,7 @@
         }
         for (const section of listsections()) {
             const fields = Number(section.dataset.fields);
-            editors[section.id] = new masuwakulists.editor(recordsof(kept[section.id], fields), fields);
+            editors[section.id] = new masuwakulists.editor(core, recordsof(kept[section.id]), fields);
             showlist(section);
         }
     }
@@ -904,8 +903,7 @@
     function showlist(section) {
         const e = editors[section.id];
         control(section, 'rec').textContent = e.label();
-        const options = e.records.map((r, i) =>
-            new Option((i + 1) + '　' + masuwakulists.boxtext(r, e.fields), String(i + 1)));
+        const options = e.boxes().map((text, i) => new Option((i + 1) + '　' + text, String(i + 1)));
         if (e.recno === 0) options.unshift(new Option('（選んでいません）', '0'));
         if (e.recno > e.reccount) options.push(new Option(e.recno + '　（新規）', String(e.recno)));
         const pick = control(section, 'pick');
@@ -963,7 +961,7 @@
         keeplists();
         showlist(section);
         if (step === 'limit') {
-            tell(section, '一覧は' + masuwakulists.maxrecords + '件までです。');
+            tell(section, '一覧は' + e.limit + '件までです。');
             return;
         }
         if (step === 'moved') {
@@ -1009,11 +1007,11 @@
 
     async function openlist(section, file) {
         const e = editors[section.id];
-        const read = masuwakulists.read(new Uint8Array(await file.arrayBuffer()), e.fields);
+        const read = core.readlist(new Uint8Array(await file.arrayBuffer()), e.fields, file.name);
         e.opened(read.records);
         keeplists();
         showrecord(section);
-        tell(section, masuwakulists.notice(file.name, read) || file.name + '（' + read.records.length + '件）');
+        tell(section, read.notice || file.name + '（' + read.records.length + '件）');
     }
 
     // The box into the record shown, then the list as its file, handed to the browser to save.
@@ -1021,9 +1019,9 @@
         const e = editors[section.id];
         if (e.store(boxof(section).value)) keeplists();
         showlist(section);
-        const made = masuwakulists.write(e.records, e.fields);
-        if (made.bad) {
-            tell(section, '「' + made.bad + '」はShift_JISで保存できません。');
+        const made = core.writelist(e.records, e.fields);
+        if (!made.ok) {
+            tell(section, made.words);
             return;
         }
         const url = URL.createObjectURL(new Blob([made.bytes], {type: 'text/csv'}));
@@ -1039,13 +1037,15 @@
     }
 
     for (const section of listsections()) {
-        control(section, 'back').addEventListener('click', () => back(section));
-        control(section, 'forward').addEventListener('click', () => forward(section));
-        control(section, 'pick').addEventListener('change', () => jump(section));
-        control(section, 'delete').addEventListener('click', () => remove(section));
-        control(section, 'save').addEventListener('click', () => savelist(section));
+        // The lists come with the core: until then the buttons do nothing.
+        const ready = (f) => () => editors[section.id] && f(section);
+        control(section, 'back').addEventListener('click', ready(back));
+        control(section, 'forward').addEventListener('click', ready(forward));
+        control(section, 'pick').addEventListener('change', ready(jump));
+        control(section, 'delete').addEventListener('click', ready(remove));
+        control(section, 'save').addEventListener('click', ready(savelist));
         control(section, 'open').addEventListener('change', (ev) => {
-            if (ev.target.files.length) openlist(section, ev.target.files[0]);
+            if (ev.target.files.length && editors[section.id]) openlist(section, ev.target.files[0]);
             ev.target.value = '';
         });
     }
@@ -1059,8 +1059,9 @@
         } catch (e) {
             // Nothing was kept.
         }
-        for (const section of listsections()) {
-            editors[section.id] = new masuwakulists.editor([], editors[section.id].fields);
+        // Before the core the lists are not there yet.
+        for (const section of listsections().filter((s) => editors[s.id])) {
+            editors[section.id] = new masuwakulists.editor(core, [], editors[section.id].fields);
             showlist(section);
             tell(section, '');
         }
@@ -1103,8 +1104,6 @@
         if (table) buildform();
     }
 
-    loadlists();
-
     readaddress(location.search || storedsettings());
     masuwakudocuments.start({
         core: () => core,
@@ -1133,6 +1132,7 @@
             .then((c) => {
                 core = c;
                 table = core.options();
+                loadlists();
                 buildform();
                 redraw();
                 document.body.dataset.ready = '1';

@@ -14,6 +14,7 @@
 // unwritten as well. The answers are read back by index with mw_result, the keys with mw_keys.
 
 #include "panel/documentfile.h"
+#include "panel/listpager.h"
 #include "panel/panelstate.h"
 #include "panel/writingstate.h"
 #include "render/correction.h"
@@ -29,6 +30,7 @@
 #include "render/svgsurface.h"
 #include "render/utf8.h"
 #include "texts/textfile.h"
+#include "texts/textlist.h"
 #include "words/japanese.h"
 
 #include <algorithm>
@@ -919,5 +921,199 @@ __attribute__((export_name("mw_options"))) int mw_options() {
 // Each sheet's key, 16 characters a sheet in order.
 __attribute__((export_name("mw_keys"))) const char* mw_keys() {
     return last.keys.data();
+}
+}
+
+// The title and school-name lists, read and written by the windows' own code: a list the page
+// saves is the file the windows write for the same records, byte for byte.
+namespace masuwaku {
+namespace {
+
+// A run of strings, each after its length in four bytes, as put writes them.
+std::vector<std::string_view> runof(std::string_view bytes) {
+    std::vector<std::string_view> parts;
+    while (bytes.size() >= 4) {
+        std::size_t length = 0;
+        for (int i = 3; i >= 0; --i) {
+            length = length << 8 | static_cast<unsigned char>(bytes[static_cast<std::size_t>(i)]);
+        }
+        bytes.remove_prefix(4);
+        length = std::min(length, bytes.size());
+        parts.push_back(bytes.substr(0, length));
+        bytes.remove_prefix(length);
+    }
+    return parts;
+}
+
+// The fields of a record of a list: the school names' or the titles'.
+std::optional<int> listfields(std::string_view text) {
+    const std::optional<int> fields = wholenumber(text);
+    return fields && (*fields == koumeifields || *fields == daimeifields) ? fields : std::nullopt;
+}
+
+std::string_view stopword(readstop stop) {
+    switch (stop) {
+    case readstop::end:
+        return "end";
+    case readstop::partial:
+        return "partial";
+    case readstop::toomany:
+        return "toomany";
+    case readstop::badtext:
+        return "badtext";
+    }
+    return "end";
+}
+
+// A request of "bytes" (a list file's), "fields" and "file" (its name) to a run: how the read
+// stopped, what the teacher is told of it (empty when nothing was left behind), the count of
+// records, then each record's fields.
+bool readlistfile(std::string_view bytes) {
+    const request r(bytes);
+    const std::optional<int> fields = listfields(r.text("fields"));
+    if (!fields) {
+        fileanswer = "fields";
+        return false;
+    }
+    const std::string name = r.text("file");
+    textlist list(name.empty() ? std::string("list.csv") : name, *fields);
+    readlist(list, r.text("bytes"));
+    std::string out;
+    put(out, stopword(list.stop));
+    put(out, readnotice(list));
+    put(out, std::to_string(list.reccount));
+    for (int n = 1; n <= list.reccount; ++n) {
+        for (const std::string& field : list.record(n)) {
+            put(out, field);
+        }
+    }
+    fileanswer = std::move(out);
+    return true;
+}
+
+// A run of the fields of a record, then the fields of each record in order, to the list's
+// file; refused, a run of the character that code page 932 cannot hold (empty for too many
+// records) and the windows' words for it, or nothing for records of other fields.
+bool writelistfile(std::string_view bytes) {
+    const std::vector<std::string_view> parts = runof(bytes);
+    const std::optional<int> fields = parts.empty() ? std::nullopt : listfields(parts[0]);
+    if (!fields || (parts.size() - 1) % static_cast<std::size_t>(*fields) != 0) {
+        fileanswer.clear(); // no list at all
+        return false;
+    }
+    const std::size_t count = (parts.size() - 1) / static_cast<std::size_t>(*fields);
+    if (count > static_cast<std::size_t>(maxrecords)) {
+        fileanswer.clear();
+        put(fileanswer, "");
+        put(fileanswer, "一覧は" + std::to_string(maxrecords) + "件までです。");
+        return false;
+    }
+    textlist list("list.csv", *fields);
+    list.reccount = static_cast<std::int16_t>(count);
+    for (std::size_t i = 1; i < parts.size(); ++i) {
+        const std::size_t at = i - 1;
+        list.records[at / static_cast<std::size_t>(*fields)]
+                    [at % static_cast<std::size_t>(*fields)] = std::string(parts[i]);
+    }
+    const encodedlist made = encodelist(list);
+    if (!made.bytes) {
+        fileanswer.clear();
+        put(fileanswer, made.badcharacter);
+        put(fileanswer, japaneseunstorable(made.badcharacter));
+        return false;
+    }
+    fileanswer = *made.bytes;
+    return true;
+}
+
+// One step of a section's editor: a run of the step (look, store, open, back, forward, begin,
+// jump, remove), the fields of a record, the record shown, whether it is a new one begun ("1"),
+// the box's text, the record to jump to, then the fields of each record (with open, of the
+// records read). The answer: what the step said (moved, ask or limit for forward, 1 or 0 for
+// the others), the record shown, whether it is a new one begun, the label, the box's text for
+// the record shown, the count of records, the fields of each record, then each record as its
+// box shows it.
+bool editlist(std::string_view bytes) {
+    const std::vector<std::string_view> parts = runof(bytes);
+    const std::optional<int> fields = parts.size() >= 6 ? listfields(parts[1]) : std::nullopt;
+    if (!fields) {
+        fileanswer = "fields";
+        return false;
+    }
+    const auto count = static_cast<std::size_t>(*fields);
+    std::vector<std::vector<std::string>> records;
+    for (std::size_t at = 6; at + count <= parts.size(); at += count) {
+        records.emplace_back(parts.begin() + static_cast<std::ptrdiff_t>(at),
+                             parts.begin() + static_cast<std::ptrdiff_t>(at + count));
+    }
+    const std::string_view step = parts[0];
+    const std::string_view text = parts[4];
+    const bool open = step == "open";
+    listpager pager(*fields, open ? std::vector<std::vector<std::string>>() : records,
+                    wholenumber(parts[2]).value_or(0), parts[3] == "1");
+    std::string said = "1";
+    const auto yes = [](bool done) { return std::string(done ? "1" : "0"); };
+    if (open) {
+        pager.opened(records);
+    } else if (step == "store") {
+        said = yes(pager.store(text));
+    } else if (step == "back") {
+        said = yes(pager.back(text));
+    } else if (step == "forward") {
+        static constexpr std::array<std::string_view, 3> steps{"moved", "ask", "limit"};
+        said = steps[static_cast<std::size_t>(pager.forward(text))];
+    } else if (step == "begin") {
+        pager.begin();
+    } else if (step == "jump") {
+        pager.jump(text, wholenumber(parts[5]).value_or(0));
+    } else if (step == "remove") {
+        said = yes(pager.remove());
+    } else if (step != "look") {
+        fileanswer = "step";
+        return false;
+    }
+    const textlist& list = pager.list();
+    std::string out;
+    put(out, said);
+    put(out, std::to_string(list.recno));
+    put(out, pager.begun() ? "1" : "0");
+    put(out, pager.label());
+    put(out, pager.shown());
+    put(out, std::to_string(list.reccount));
+    for (int n = 1; n <= list.reccount; ++n) {
+        for (const std::string& field : list.record(n)) {
+            put(out, field);
+        }
+    }
+    for (int n = 1; n <= list.reccount; ++n) {
+        put(out, recordbox(list.record(n)));
+    }
+    fileanswer = std::move(out);
+    return true;
+}
+
+} // namespace
+} // namespace masuwaku
+
+extern "C" {
+
+__attribute__((export_name("mw_listedit"))) int mw_listedit(const char* bytes, std::size_t n) {
+    return masuwaku::editlist(std::string_view(bytes, n)) ? 1 : 0;
+}
+
+// mw_listread: a request of "bytes", "fields" and "file" to the records read, as readlistfile
+// says; mw_listwrite: a run of the fields of a record and the records' fields to the file's
+// bytes, or why not. The answer from mw_file and mw_filelength, as the other file calls.
+__attribute__((export_name("mw_listread"))) int mw_listread(const char* bytes, std::size_t n) {
+    return masuwaku::readlistfile(std::string_view(bytes, n)) ? 1 : 0;
+}
+
+__attribute__((export_name("mw_listwrite"))) int mw_listwrite(const char* bytes, std::size_t n) {
+    return masuwaku::writelistfile(std::string_view(bytes, n)) ? 1 : 0;
+}
+
+// The most records a list holds.
+__attribute__((export_name("mw_listlimit"))) int mw_listlimit() {
+    return masuwaku::maxrecords;
 }
 }

@@ -215,7 +215,88 @@
             return {ok, correction: text.slice(0, tab), words: text.slice(tab + 1)};
         }
 
-        return {run, readtext, writetext, rostercolumns, opendocument, savedocument, options, calibrationsheet, correction};
+        // The title and school-name lists, in the format the program reads and writes. Strings
+        // go to the core and come back as a run, each after its length.
+        function putrun(strings) {
+            const parts = strings.map((s) => encoder.encode(String(s)));
+            const size = parts.reduce((n, b) => n + 4 + b.length, 0);
+            const at = x.mw_alloc(size);
+            const view = new DataView(x.memory.buffer, at, size);
+            const bytes = new Uint8Array(x.memory.buffer, at, size);
+            let p = 0;
+            for (const b of parts) {
+                view.setUint32(p, b.length, true);
+                bytes.set(b, p + 4);
+                p += 4 + b.length;
+            }
+            return [at, size];
+        }
+        function runof(bytes) {
+            const view = new DataView(bytes.buffer, bytes.byteOffset, bytes.byteLength);
+            const parts = [];
+            for (let p = 0; p + 4 <= bytes.length;) {
+                const n = view.getUint32(p, true);
+                parts.push(decoder.decode(bytes.subarray(p + 4, p + 4 + n)));
+                p += 4 + n;
+            }
+            return parts;
+        }
+
+        // A list file's bytes, its records of `fields` fields each (8 for school names, 10 for
+        // titles) and file its name: {records, stop, notice}. stop: 'end' (every record read),
+        // 'partial' (the file ends inside the last record, which keeps its empty fields),
+        // 'toomany' (the first listlimit read) or 'badtext' (a field is not Shift_JIS text;
+        // reading stopped before it); notice: what the teacher is told of a part left unread.
+        function readlist(bytes, fields, file) {
+            const [at, size] = put({bytes, fields, file});
+            const {ok, answer} = filecall(x.mw_listread, at, size);
+            if (!ok) throw new RangeError('a list record has no ' + fields + ' fields');
+            const parts = runof(answer);
+            const records = [];
+            for (let r = 0, at = 3; r < Number(parts[2]); ++r, at += fields) records.push(parts.slice(at, at + fields));
+            return {records, stop: parts[0], notice: parts[1]};
+        }
+
+        // Records to their file's bytes: {ok, bytes}, or {ok: false, bad, words} with the first
+        // character that code page 932 cannot hold (none when there are more records than a
+        // list holds) and what the teacher is told.
+        function writelist(records, fields) {
+            const strings = [fields];
+            for (const record of records) {
+                for (let f = 0; f < fields; ++f) strings.push(typeof record[f] === 'string' ? record[f] : '');
+            }
+            const [at, size] = putrun(strings);
+            const {ok, answer} = filecall(x.mw_listwrite, at, size);
+            if (ok) return {ok, bytes: answer};
+            if (answer.length === 0) throw new RangeError('a list record has no ' + fields + ' fields');
+            const [bad, words] = runof(answer);
+            return {ok, bad, words};
+        }
+
+        // One step of a section's list editor: the step (look, store, open, back, forward,
+        // begin, jump, remove) with the editor as it stands, the box's text, the record to jump
+        // to and the records (with open, those read). {said, recno, begun, label, shown,
+        // records, boxes}: said is moved, ask or limit for forward, '1' or '0' for the others;
+        // boxes, each record as its box shows it.
+        function editlist({step, fields, recno, begun, text, n, records}) {
+            const strings = [step, fields, recno, begun ? '1' : '0', text || '', n || 0];
+            for (const record of records) {
+                for (let f = 0; f < fields; ++f) strings.push(typeof record[f] === 'string' ? record[f] : '');
+            }
+            const [at, size] = putrun(strings);
+            const {ok, answer} = filecall(x.mw_listedit, at, size);
+            if (!ok) throw new RangeError('no list step ' + step + ' of ' + fields + ' fields');
+            const parts = runof(answer);
+            const count = Number(parts[5]);
+            const kept = [];
+            for (let r = 0, p = 6; r < count; ++r, p += fields) kept.push(parts.slice(p, p + fields));
+            const boxes = parts.slice(6 + count * fields, 6 + count * fields + count);
+            return {said: parts[0], recno: Number(parts[1]), begun: parts[2] === '1', label: parts[3], shown: parts[4],
+                records: kept, boxes};
+        }
+
+        return {run, readtext, writetext, rostercolumns, opendocument, savedocument, options, calibrationsheet, correction, readlist, writelist, editlist,
+            listlimit: x.mw_listlimit()};
     }
 
     const api = {load};

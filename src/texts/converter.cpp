@@ -6,6 +6,7 @@
 #include <utility>
 
 #if defined(__wasi__)
+#include "cp932.h"
 #include "jistables.h"
 #include "render/utf8.h"
 
@@ -165,57 +166,12 @@ void add(writetable& table, std::uint16_t point, std::uint32_t length, std::uint
     }
 }
 
-// Characters glibc writes as a JIS character that reads back as another code point (〜 as ～),
-// and ¥ and ‾ as the ASCII bytes the JIS Roman set has them at.
+// ¥ and ‾, which glibc writes as the ASCII bytes the JIS Roman set has them at.
 void addoneway(writetable& table,
                std::initializer_list<std::pair<std::uint16_t, std::uint32_t>> points) {
     for (const auto& [point, bytes] : points) {
         add(table, point, bytes > 0xFF ? 2 : 1, bytes);
     }
-}
-
-const writetable& cp932table() {
-    static const writetable table = [] {
-        writetable t(0x10000, 0);
-        for (std::uint32_t b = 0; b < 256; ++b) {
-            add(t, jistables::cp932single[b], 1, b);
-        }
-        // A character held twice is written where glibc (and Windows) write it: JIS X 0208's
-        // rows first, then NEC's row 13, the IBM extension, NEC's selection of the IBM
-        // extension, and the rest.
-        const auto rank = [](std::uint32_t lead) {
-            if ((lead >= 0x81 && lead <= 0x84) || (lead >= 0x88 && lead <= 0x9F) ||
-                (lead >= 0xE0 && lead <= 0xEA)) {
-                return 0;
-            }
-            return lead == 0x87                   ? 1
-                   : lead >= 0xFA && lead <= 0xFC ? 2
-                   : lead == 0xED || lead == 0xEE ? 3
-                                                  : 4;
-        };
-        for (int pass = 0; pass <= 4; ++pass) {
-            for (std::uint32_t lead = 0x81; lead <= 0xFF; ++lead) {
-                if (rank(lead) != pass) {
-                    continue;
-                }
-                for (std::uint32_t trail = 0x40; trail <= 0xFF; ++trail) {
-                    add(t, jistables::cp932double[(lead - 0x81) * 192 + (trail - 0x40)], 2,
-                        lead << 8 | trail);
-                }
-            }
-        }
-        addoneway(t, {{0xA2, 0x8191},
-                      {0xA3, 0x8192},
-                      {0xA5, 0x5C},
-                      {0xAC, 0x81CA},
-                      {0x2014, 0x815C},
-                      {0x2016, 0x8161},
-                      {0x203E, 0x7E},
-                      {0x2212, 0x817C},
-                      {0x301C, 0x8160}});
-        return t;
-    }();
-    return table;
 }
 
 const writetable& euctable() {
@@ -244,9 +200,7 @@ const writetable& euctable() {
 converter::result write(void* cd, std::string_view in) {
     const bool sixteen = cd == &utf16lewrite || cd == &utf16bewrite;
     const bool little = cd == &utf16lewrite || cd == &utf32lewrite;
-    const writetable* table = cd == &cp932write ? &cp932table()
-                              : cd == &eucwrite ? &euctable()
-                                                : nullptr;
+    const writetable* table = cd == &eucwrite ? &euctable() : nullptr;
     std::string out;
     const auto unit = [&](char32_t value, int bytes) {
         for (int i = 0; i < bytes; ++i) {
@@ -259,7 +213,13 @@ converter::result write(void* cd, std::string_view in) {
         if (p.length == 0) {
             return {std::nullopt, at};
         }
-        if (table != nullptr) {
+        if (cd == &cp932write) {
+            const std::optional<std::string> bytes = cp932bytes(p.cp);
+            if (!bytes) {
+                return {std::nullopt, at};
+            }
+            out += *bytes;
+        } else if (table != nullptr) {
             const std::uint32_t bytes = p.cp < table->size() ? (*table)[p.cp] : 0;
             if (bytes == 0) {
                 return {std::nullopt, at};

@@ -103,9 +103,13 @@ std::string japanesefault(const textfault& f) {
     return {};
 }
 
+std::string japaneseunstorable(const std::string& character) {
+    return "「" + character + "」はShift_JISで保存できません。";
+}
+
 std::string japanesecause(const liststatus& status) {
     if (!status.character.empty()) {
-        return "「" + status.character + "」はShift_JISで保存できません。";
+        return japaneseunstorable(status.character);
     }
     // A list that is not there yet is the section's own message.
     return status.file.problem == fileproblem::missing ? std::string()

@@ -21,6 +21,8 @@ std::string japanesefault(const textfault& fault);
 
 // The cause as a second line under a list section's message: "フォルダに書き込めません。"
 std::string japanesecause(const liststatus& status);
+// The cause when a field holds a character that Shift_JIS cannot hold.
+std::string japaneseunstorable(const std::string& character);
 // What the teacher should be told after a list read that left part of the file behind, since a
 // save would drop that part; empty when the whole file was read.
 std::string readnotice(const textlist& list);

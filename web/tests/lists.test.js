@@ -1,14 +1,27 @@
-// The title and school-name list files as the page reads and writes them: the records the
-// desktop program reads from the same files, its bytes when it writes them, and code page 932
-// character for character as the desktop's converter has it.
+// The title and school-name list files as the page reads and writes them, through its core: the
+// records the desktop program reads from the same files, its bytes when it writes them, and code
+// page 932 character for character as the desktop's converter has it; and the page's editor,
+// the core's, paging through a list.
 'use strict';
 const assert = require('node:assert/strict');
 const {execFileSync} = require('node:child_process');
 const fs = require('node:fs');
 const path = require('node:path');
 const test = require('node:test');
-const {top} = require('./support.js');
-const lists = require('../lists.js');
+const {top, site} = require('./support.js');
+const masuwakucore = require('../mwcore.js');
+const masuwakulists = require('../lists.js');
+
+let core = null;
+test.before(async () => {
+    core = await masuwakucore.load(fs.readFileSync(path.join(site, 'core.wasm')));
+});
+// The list calls as the page makes them; a file read is named koumei.csv.
+const lists = {
+    read: (bytes, fields) => core.readlist(bytes, fields, 'koumei.csv'),
+    write: (records, fields) => core.writelist(records, fields),
+    editor: (records, fields) => new masuwakulists.editor(core, records, fields),
+};
 
 const fixture = (name) => new Uint8Array(fs.readFileSync(path.join(top, 'tests', 'fixtures', 'lists', name)));
 const sjis = (hex) => Buffer.from(hex.replace(/ /g, ''), 'hex');
@@ -36,11 +49,13 @@ test('tells what a save would lose after a part of the file was left behind', ()
     const many = new TextEncoder().encode('"a","","","","","","",""\r\n'.repeat(101));
     const toomany = lists.read(many, 8);
     assert.equal(toomany.records.length, 100);
-    assert.match(lists.notice('koumei.csv', toomany), /^koumei.csvには100件を超えるデータがあります。/);
-    assert.equal(lists.notice('koumei.csv', lists.read(fixture('badbytes.csv'), 8)),
+    assert.equal(toomany.stop, 'toomany');
+    assert.equal(toomany.notice, 'koumei.csvには100件を超えるデータがあります。最初の100件だけを読み込みました。' +
+        '保存すると、101件目からのデータはなくなります。');
+    assert.equal(lists.read(fixture('badbytes.csv'), 8).notice,
         'koumei.csvの2件目に読めない文字があります（ファイルはShift_JISで保存して下さい）。' +
         'その手前までを読み込みました。保存すると、それより後のデータはなくなります。');
-    assert.equal(lists.notice('koumei.csv', lists.read(fixture('three.csv'), 8)), '');
+    assert.equal(lists.read(fixture('three.csv'), 8).notice, '');
     // Japanese saved as UTF-8 is not taken for Shift_JIS.
     assert.equal(lists.read(new TextEncoder().encode('"中","央","","","","","",""\r\n'), 8).stop, 'badtext');
 });
@@ -51,12 +66,13 @@ test('writes the bytes the program writes', () => {
         ['a school name', 8, [['中', '央', '小', '学', '校']],
             Buffer.concat([Buffer.from('"'), sjis('9286'), Buffer.from('","'), sjis('899b'), Buffer.from('","'), sjis('8fac'),
                 Buffer.from('","'), sjis('8a77'), Buffer.from('","'), sjis('8d5a'), Buffer.from('","","",""\r\n')])],
-        ['quotes and separators', 3, [['a"b', 'x,y', '1\r\n2']], Buffer.from('"a""b","x,y","1\r\n2"\r\n')],
+        ['quotes and separators', 8, [['a"b', 'x,y', '1\r\n2']], Buffer.from('"a""b","x,y","1\r\n2","","","","",""\r\n')],
         // ¥ and ‾ as their full-width forms; 〜 and − as Windows stores them.
-        ['the characters of two forms', 4, [['¥', '‾', '〜', '−']], Buffer.from('"\x81\x8f","\x81\x50","\x81\x60","\x81\x7c"\r\n', 'latin1')],
+        ['the characters of two forms', 8, [['¥', '‾', '〜', '−']],
+            Buffer.from('"\x81\x8f","\x81\x50","\x81\x60","\x81\x7c","","","",""\r\n', 'latin1')],
     ]) {
         const made = lists.write(records, fields);
-        assert.equal(made.bad, undefined, name);
+        assert.equal(made.ok, true, name);
         assert.deepEqual(Buffer.from(made.bytes), bytes, name);
     }
     for (const file of ['three.csv', 'tenfields.csv', 'longfield.csv']) {
@@ -67,7 +83,30 @@ test('writes the bytes the program writes', () => {
 
 test('refuses a character that code page 932 cannot hold, naming it', () => {
     for (const text of ['𠮷', '😀', 'é']) {
-        assert.deepEqual(lists.write([['中'], ['小', 'あ' + text]], 8), {bad: text});
+        assert.deepEqual(lists.write([['中'], ['小', 'あ' + text]], 8),
+            {ok: false, bad: text, words: '「' + text + '」はShift_JISで保存できません。'});
+    }
+});
+
+test('writes the records of the shared fixture as the windows write them', () => {
+    // The desktop's test (tests/panel/test_listfile.cpp) writes the same records to the same bytes.
+    const given = JSON.parse(fs.readFileSync(path.join(top, 'tests', 'fixtures', 'lists', 'written.json'), 'utf8'));
+    const made = lists.write(given.records, given.fields);
+    assert.equal(made.ok, true, made.words);
+    assert.deepEqual(made.bytes, fixture('written.csv'));
+});
+
+test('refuses what is no list: more records than a list holds, or records of other fields', () => {
+    const record = ['中', '', '', '', '', '', '', ''];
+    assert.equal(core.listlimit, 100);
+    assert.equal(lists.write(Array(100).fill(record), 8).ok, true);
+    assert.deepEqual(lists.write(Array(101).fill(record), 8), {ok: false, bad: '', words: '一覧は100件までです。'});
+    // Kept records beyond the limit do not come into the editor.
+    assert.equal(lists.editor(Array(101).fill(record), 8).reccount, 100);
+    for (const fields of [0, 1, 7, 9, 11]) {
+        assert.throws(() => lists.read(fixture('three.csv'), fields), RangeError, `read ${fields}`);
+        assert.throws(() => lists.write([record], fields), RangeError, `write ${fields}`);
+        assert.throws(() => lists.editor([record], fields), RangeError, `editor ${fields}`);
     }
 });
 
@@ -84,9 +123,15 @@ test('encodes every character of code page 932 as iconv does', () => {
     for (let c = 0xff61; c <= 0xff9f; ++c) chars.add(String.fromCharCode(c));
     const all = Array.from(chars);
     assert.ok(all.length > 9000);
-    // One record of a field a character (no byte of a two-byte character is a quote or a comma):
-    // the fields line up with iconv's lines.
-    const ours = Buffer.from(lists.write([all], all.length).bytes).toString('latin1').slice(0, -2).split(',');
+    // Lists of records of ten fields, a field a character (no byte of a two-byte character is a
+    // quote, a comma or a line end): the fields line up with iconv's lines.
+    const ours = [];
+    for (let at = 0; at < all.length; at += 10 * core.listlimit) {
+        const records = [];
+        for (let r = at; r < Math.min(all.length, at + 10 * core.listlimit); r += 10) records.push(all.slice(r, r + 10));
+        const lines = Buffer.from(lists.write(records, 10).bytes).toString('latin1').split('\r\n').slice(0, -1);
+        ours.push(...lines.flatMap((line) => line.split(',')));
+    }
     const theirs = execFileSync('iconv', ['-f', 'UTF-8', '-t', 'CP932'], {input: all.join('\n')}).toString('latin1').split('\n');
     all.forEach((ch, i) => {
         if (ours[i] !== '"' + theirs[i] + '"') {
@@ -97,10 +142,10 @@ test('encodes every character of code page 932 as iconv does', () => {
 
 // An editor over records written as their box texts, one character a field.
 const recs = (...texts) => texts.map((t) => Array.from({length: 8}, (_, i) => Array.from(t)[i] || ''));
-const texts = (e) => e.records.map((r) => lists.boxtext(r, 8));
+const texts = (e) => e.boxes();
 
 test('pages through a list as the desktop editor does: each move stores the box first', () => {
-    const e = new lists.editor(recs('中央', '東'), 8);
+    const e = lists.editor(recs('中央', '東'), 8);
     assert.equal(e.label(), '0/2');
     assert.equal(e.back('x'), false);
     // Into the list from outside it: nothing to store, the box holds the address's text.
@@ -125,7 +170,7 @@ test('pages through a list as the desktop editor does: each move stores the box 
 });
 
 test('asks before the first record of an empty list, and counts one from an empty file', () => {
-    const none = new lists.editor([], 8);
+    const none = lists.editor([], 8);
     assert.equal(none.label(), '0/100');
     assert.equal(none.forward('x'), 'ask');
     none.begin();
@@ -133,7 +178,7 @@ test('asks before the first record of an empty list, and counts one from an empt
     assert.equal(none.store('南'), true);
     assert.deepEqual([none.label(), texts(none)], ['1/1', ['南']]);
 
-    const empty = new lists.editor(recs('古い'), 8);
+    const empty = lists.editor(recs('古い'), 8);
     empty.opened([]);
     assert.deepEqual([empty.label(), empty.shown()], ['1/0', '']);
     assert.equal(empty.forward(''), 'ask');
@@ -141,7 +186,7 @@ test('asks before the first record of an empty list, and counts one from an empt
 });
 
 test('goes no further than record 100: the hundredth is added from the ninety-ninth', () => {
-    const e = new lists.editor(recs(...Array.from({length: 99}, (_, i) => String(i + 1))), 8);
+    const e = lists.editor(recs(...Array.from({length: 99}, (_, i) => String(i + 1))), 8);
     e.jump('', 99);
     assert.equal(e.forward('99'), 'ask');
     e.begin();
@@ -157,7 +202,7 @@ test('goes no further than record 100: the hundredth is added from the ninety-ni
 });
 
 test('keeps a field of several characters whole until its box is changed', () => {
-    const e = new lists.editor([['小学校', '', '北', '', '', '', '', '']], 8);
+    const e = lists.editor([['小学校', '', '北', '', '', '', '', '']], 8);
     e.jump('', 1);
     assert.equal(e.shown(), '小学校　北');
     assert.equal(e.store('小学校　北'), false);
@@ -172,12 +217,12 @@ test('deletes the record shown; the next takes its number, or the one before at 
         [2, '2/2', '西', ['中', '西']],
         [3, '2/2', '東', ['中', '東']],
     ]) {
-        const e = new lists.editor(recs('中', '東', '西'), 8);
+        const e = lists.editor(recs('中', '東', '西'), 8);
         e.jump('', at);
         assert.equal(e.remove(), true, `at ${at}`);
         assert.deepEqual([e.label(), e.shown(), texts(e)], [label, shown, left], `at ${at}`);
     }
-    const one = new lists.editor(recs('中'), 8);
+    const one = lists.editor(recs('中'), 8);
     assert.equal(one.remove(), false, 'no record shown yet');
     one.forward('');
     assert.equal(one.remove(), true);

@@ -84,9 +84,8 @@ test('the table of options from the core', async (t) => {
     });
 
     await t.test('holds as many records of a list as the page\'s editor', () => {
-        const lists = require('../lists.js');
         assert.equal(table.options['title-record'].high, 100);
-        assert.equal(lists.maxrecords, table.options['title-record'].high);
+        assert.equal(core.listlimit, table.options['title-record'].high);
     });
 
     await t.test('carries the face and the practice sheet through a document', () => {
