@@ -24,6 +24,7 @@
 #include <iconv.h>
 
 #include <cstdlib>
+#include <iostream>
 #include <map>
 #include <optional>
 #include <string>
@@ -328,6 +329,8 @@ TEST(variants, pdftextnameseverycharacter) {
                           << " read, never written";
         }
     }
+    std::cout << "[ note ] PDF text: " << wrote.size()
+              << " characters checked, misnamed: " << misnamed << "\n";
     EXPECT_EQ(misnamed, 0) << "of " << wrote.size() << " characters";
     EXPECT_TRUE(text.out.contains(q("cafe\u0301"))) << "the accent with its letter";
 }
