@@ -13,20 +13,20 @@
 // characters each, in order), leaves a sheet of the range whose drawing is the same unwritten as
 // well. The answers are read back by index with mw_result, the keys with mw_keys.
 
+#include "base/utf8.h"
+#include "document/documentservice.h"
+#include "document/sheetset.h"
+#include "options/optiontable.h"
+#include "options/optionwords.h"
 #include "panel/documentfile.h"
 #include "panel/panelstate.h"
 #include "panel/writingstate.h"
-#include "render/correction.h"
-#include "render/documentservice.h"
-#include "render/exportformat.h"
-#include "render/optiontable.h"
-#include "render/optionwords.h"
-#include "render/schoolrules.h"
-#include "render/sheetgeometry.h"
-#include "render/sheetset.h"
-#include "render/svgsurface.h"
-#include "render/utf8.h"
+#include "sheets/correction.h"
+#include "sheets/exportformat.h"
+#include "sheets/sheetgeometry.h"
+#include "sheets/svgsurface.h"
 #include "texts/textfile.h"
+#include "typeset/schoolrules.h"
 
 #include <algorithm>
 #include <array>

@@ -2,8 +2,8 @@
 // The windows and printing live in a module of their own, loaded only when they are wanted: an
 // export or --help starts without Qt's widgets, its printing support and the printing system.
 
-#include "render/correction.h"
-#include "render/sheetset.h"
+#include "document/sheetset.h"
+#include "sheets/correction.h"
 
 #include <filesystem>
 #include <string>

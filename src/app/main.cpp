@@ -1,12 +1,12 @@
 // Masuwaku: Japanese manuscript paper, drawn and printed to the millimetre, blank or with a
 // composition written into its cells.
 
+#include "base/utf8.h"
 #include "cli.h"
 #include "display.h"
 #include "drawmodule.h"
 #include "guimodule.h"
 #include "output/setfiles.h"
-#include "render/utf8.h"
 #include "texts/recordpick.h"
 #include "texts/textfile.h"
 

@@ -1,6 +1,6 @@
 #include "fonts.h"
 
-#include "render/drawsurface.h"
+#include "sheets/drawsurface.h"
 
 #include <QFontDatabase>
 

@@ -5,8 +5,8 @@
 #include <utility>
 
 #if defined(__wasi__)
+#include "base/utf8.h"
 #include "jistables.h"
-#include "render/utf8.h"
 
 #include <string_view>
 #else

@@ -4,7 +4,7 @@
 
 #include "textlist.h"
 
-#include "render/outcome.h"
+#include "base/outcome.h"
 
 #include <string>
 #include <vector>

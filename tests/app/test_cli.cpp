@@ -2,9 +2,9 @@
 
 #include "app/cli.h"
 #include "app/guimodule.h"
+#include "options/optiontable.h"
+#include "options/optionwords.h"
 #include "panel/documentfile.h"
-#include "render/optiontable.h"
-#include "render/optionwords.h"
 
 #include "sjis.h"
 

@@ -4,10 +4,10 @@
 // holds one of them and is what the rest of the program asks. A new kind is one more type that
 // meets sheetkind.
 
-#include "cellgeometry.h"
+#include "base/cellgeometry.h"
+#include "base/settings.h"
 #include "drawsurface.h"
 #include "numberfield.h"
-#include "settings.h"
 
 #include <concepts>
 #include <optional>

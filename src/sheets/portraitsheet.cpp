@@ -1,6 +1,6 @@
 #include "portraitsheet.h"
 
-#include "optiontable.h"
+#include "options/optiontable.h"
 
 #include <cmath>
 

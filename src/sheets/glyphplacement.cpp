@@ -1,6 +1,6 @@
 #include "glyphplacement.h"
 
-#include "utf8.h"
+#include "base/utf8.h"
 
 #include <algorithm>
 #include <iterator>

@@ -1,8 +1,8 @@
 #include "roster.h"
 
-#include "utf8.h"
+#include "base/utf8.h"
 
-#include "ruby.h"
+#include "typeset/ruby.h"
 
 #include <algorithm>
 #include <initializer_list>

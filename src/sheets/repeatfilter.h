@@ -3,7 +3,7 @@
 // pen and colour, can be left out. Every line of a sheet has one opaque colour, so the
 // picture is the union of its lines and a repeat adds nothing.
 
-#include "settings.h"
+#include "base/settings.h"
 
 #include <cstdint>
 #include <cstring>

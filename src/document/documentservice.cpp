@@ -1,9 +1,9 @@
 #include "documentservice.h"
 
-#include "cellgroups.h"
-#include "sheetgeometry.h"
-#include "typeset.h"
-#include "utf8.h"
+#include "base/utf8.h"
+#include "sheets/sheetgeometry.h"
+#include "typeset/cellgroups.h"
+#include "typeset/typeset.h"
 
 #include <algorithm>
 #include <utility>

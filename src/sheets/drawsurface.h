@@ -1,8 +1,8 @@
 #pragma once
 // What a sheet draws on: millimetres from the surface's top-left corner, y downwards.
 
-#include "cellgroups.h"
-#include "settings.h"
+#include "base/settings.h"
+#include "typeset/cellgroups.h"
 
 #include <cstdint>
 #include <string>

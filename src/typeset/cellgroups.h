@@ -2,7 +2,7 @@
 // A line of text cut into cell groups: what goes into one cell of the grid, and what each
 // group is to the line breaking and to the drawing.
 
-#include "cellgeometry.h"
+#include "base/cellgeometry.h"
 #include "schoolrules.h"
 
 #include <cstddef>

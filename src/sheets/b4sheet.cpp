@@ -1,6 +1,6 @@
 #include "b4sheet.h"
 
-#include "optiontable.h"
+#include "options/optiontable.h"
 
 #include <array>
 #include <cmath>

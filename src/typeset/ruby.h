@@ -4,8 +4,8 @@
 // is taken out before a text is typeset, so the base stands in its cells as if it were not
 // there; the reading is drawn afterwards in the strip beside the base's cells.
 
-#include "cellgeometry.h"
-#include "drawsurface.h"
+#include "base/cellgeometry.h"
+#include "sheets/drawsurface.h"
 
 #include <cstddef>
 #include <string>

@@ -1,7 +1,7 @@
 #include "calibration.h"
 
+#include "base/utf8.h"
 #include "correction.h"
-#include "utf8.h"
 
 #include <cmath>
 #include <string>

@@ -2,9 +2,9 @@
 // The words and ranges of the sheet's options, held once: the command line and the browser read
 // their values with them, the windows set their scroll bars and spin boxes from them.
 
-#include "settings.h"
-#include "sheetkind.h"
-#include "sheetset.h"
+#include "base/settings.h"
+#include "document/sheetset.h"
+#include "sheets/sheetkind.h"
 
 #include <cstdint>
 #include <string_view>

@@ -1,6 +1,6 @@
 #include "horizontalsheet.h"
 
-#include "optiontable.h"
+#include "options/optiontable.h"
 
 #include <cmath>
 

@@ -4,12 +4,12 @@
 // front end calls it and words the problem in its own language; none typesets, reads a roster or
 // checks a limit itself.
 
-#include "optionwords.h"
+#include "base/settings.h"
+#include "options/optionwords.h"
 #include "roster.h"
-#include "ruby.h"
-#include "schoolrules.h"
-#include "settings.h"
 #include "sheetset.h"
+#include "typeset/ruby.h"
+#include "typeset/schoolrules.h"
 
 #include <cstddef>
 #include <string>

@@ -1,6 +1,6 @@
 #include "cellgroups.h"
 
-#include "utf8.h"
+#include "base/utf8.h"
 
 namespace masuwaku {
 

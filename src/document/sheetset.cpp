@@ -1,8 +1,8 @@
 #include "sheetset.h"
 
-#include "calibration.h"
-#include "sheetgeometry.h"
-#include "utf8.h"
+#include "base/utf8.h"
+#include "sheets/calibration.h"
+#include "sheets/sheetgeometry.h"
 
 #include <algorithm>
 #include <iterator>

@@ -1,7 +1,7 @@
 #include "ruby.h"
 
-#include "glyphplacement.h"
-#include "utf8.h"
+#include "base/utf8.h"
+#include "sheets/glyphplacement.h"
 
 #include <algorithm>
 

@@ -6,8 +6,8 @@
 // and --help, the document file, the windows' enabling and ranges and the page's form all read
 // it here; adding an option is one row and the code that acts on its value.
 
+#include "base/settings.h"
 #include "optionwords.h"
-#include "settings.h"
 
 #include <array>
 #include <cstdint>

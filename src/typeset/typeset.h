@@ -3,11 +3,11 @@
 // by cell group, sheet after sheet. A pure function of the text and the grid shape; the
 // drawing of the groups is done elsewhere.
 
-#include "cellgeometry.h"
+#include "base/cellgeometry.h"
+#include "base/settings.h"
 #include "cellgroups.h"
 #include "ruby.h"
 #include "schoolrules.h"
-#include "settings.h"
 
 #include <string>
 #include <utility>

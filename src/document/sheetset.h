@@ -3,9 +3,9 @@
 // groups typeset into its cells and its page numbers. Every page is drawn by drawpage, on every
 // surface.
 
-#include "drawsurface.h"
-#include "settings.h"
-#include "typeset.h"
+#include "base/settings.h"
+#include "sheets/drawsurface.h"
+#include "typeset/typeset.h"
 
 #include <cstddef>
 #include <string>

@@ -1,7 +1,7 @@
 #include "svgsurface.h"
 
+#include "base/utf8.h"
 #include "glyphplacement.h"
-#include "utf8.h"
 
 #include <charconv>
 
