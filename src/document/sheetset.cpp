@@ -2,6 +2,7 @@
 
 #include "base/utf8.h"
 #include "sheets/calibration.h"
+#include "sheets/glyphplacement.h"
 #include "sheets/sheetgeometry.h"
 
 #include <algorithm>

@@ -195,4 +195,72 @@ glyphruns placeglyphs(const groupbox& g) {
     return out;
 }
 
+rubybox layoutruby(const placedruby& ruby, const cellsquare& first, const cellsquare& last,
+                   const mmrect& strip, writingdirection direction, const rubyreach* reach) {
+    const bool vertical = direction == writingdirection::vertical;
+    rubybox box;
+    box.line = ruby.line;
+    box.first = ruby.first;
+    box.last = ruby.last;
+    const double cell = first.side;
+    const double size = rubysize(vertical ? strip.width : strip.height, cell);
+    const double start = vertical ? std::min(first.y, last.y) : std::min(first.x, last.x);
+    const double end =
+        vertical ? std::max(first.y, last.y) + last.side : std::max(first.x, last.x) + last.side;
+    const double middle = vertical ? strip.x + strip.width / 2 : strip.y + strip.height / 2;
+    const std::vector<std::string_view> chars = rubycharacters(ruby.reading);
+    const auto n = static_cast<double>(chars.size());
+    if (chars.empty() || size <= 0) {
+        return box;
+    }
+    // Half a cell past either end of the base is as far as a reading may reach, unless its
+    // stretch is given; the cells of a line follow one another without a gap.
+    double centre = (start + end) / 2;
+    double room = end - start + cell;
+    if (reach != nullptr) {
+        const auto along = [&](double cells) { return start + (cells - (ruby.first - 1)) * cell; };
+        centre = (along(reach->from) + along(reach->to)) / 2;
+        room = (reach->to - reach->from) * cell;
+    }
+    // A stretch as long as the reading, give or take the rounding of its cells, is no squeeze.
+    const double pitch = n * size > room * (1 + 1e-9) ? room / n : size;
+    const double squeeze = pitch / size;
+    std::vector<cellgroup> forms;
+    for (std::size_t k = 0; k < chars.size(); ++k) {
+        const double along = centre + (static_cast<double>(k) + 0.5 - n / 2) * pitch;
+        const double cx = vertical ? middle : along;
+        const double cy = vertical ? along : middle;
+        // Each character is laid out as a group in a square of its own, whose em box fills
+        // three quarters of it: small kana keep their size and sit as the vertical forms do,
+        // ー turns. A horizontal row writes them all upright.
+        groupbox square;
+        const double side = size / 0.75;
+        square.x = static_cast<float>(cx - side / 2);
+        square.y = static_cast<float>(cy - side / 2);
+        square.side = static_cast<float>(side);
+        square.text = std::string(chars[k]);
+        square.horizontal = !vertical;
+        if (vertical) {
+            forms.clear();
+            splitgroups(chars[k], spacerule::field, schoolrules{}, forms);
+            if (!forms.empty() && forms.front().form != groupform::sidebyside &&
+                forms.front().form != groupform::closingpair) {
+                square.form = forms.front().form;
+            }
+        }
+        const glyphrun run = placeglyphs(square).runs[0];
+        rubyglyph glyph;
+        glyph.text = square.text;
+        // The offset of a form from the square's centre shrinks with the squeeze.
+        glyph.x = static_cast<float>(cx + (run.x - cx) * (vertical ? 1 : squeeze));
+        glyph.y = static_cast<float>(cy + (run.y - cy) * (vertical ? squeeze : 1));
+        glyph.size = static_cast<float>(run.size);
+        glyph.turned = run.turned;
+        glyph.scalex = static_cast<float>(vertical ? 1 : squeeze);
+        glyph.scaley = static_cast<float>(vertical ? squeeze : 1);
+        box.glyphs.push_back(std::move(glyph));
+    }
+    return box;
+}
+
 } // namespace masuwaku

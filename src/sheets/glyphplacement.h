@@ -2,7 +2,9 @@
 // Where the characters of a cell group go, worked out once for every surface, so that an SVG
 // file, a PDF and the printed sheet put each mark in the same place.
 
+#include "base/cellgeometry.h"
 #include "drawsurface.h"
+#include "typeset/ruby.h"
 
 #include <array>
 #include <cstddef>
@@ -59,5 +61,14 @@ double pairadvance(std::string_view text);
 
 // The text of the runs points into the group's text.
 glyphruns placeglyphs(const groupbox& group);
+
+// Where each character of a reading goes: in the strip, along the stretch reach gives it, at
+// rubysize, squeezed evenly when the stretch is shorter; without a reach, centred on the base
+// and squeezed when it would reach more than half a cell past the base at either end. first
+// and last are the squares of the base's first and last cells. A vertical line has its strip
+// at its right, a horizontal row above it.
+rubybox layoutruby(const placedruby& ruby, const cellsquare& first, const cellsquare& last,
+                   const mmrect& strip, writingdirection direction,
+                   const rubyreach* reach = nullptr);
 
 } // namespace masuwaku

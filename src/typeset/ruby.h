@@ -5,7 +5,6 @@
 // there; the reading is drawn afterwards in the strip beside the base's cells.
 
 #include "base/cellgeometry.h"
-#include "sheets/drawsurface.h"
 
 #include <cstddef>
 #include <string>
@@ -103,14 +102,5 @@ struct rubyreach {
 // one before moves on, and when its half cell does not give it the room, the two are squeezed
 // into what they have together.
 std::vector<rubyreach> spreadreadings(const std::vector<placedruby>& line, int cells, double share);
-
-// Where each character of a reading goes: in the strip, along the stretch reach gives it, at
-// rubysize, squeezed evenly when the stretch is shorter; without a reach, centred on the base
-// and squeezed when it would reach more than half a cell past the base at either end. first
-// and last are the squares of the base's first and last cells. A vertical line has its strip
-// at its right, a horizontal row above it.
-rubybox layoutruby(const placedruby& ruby, const cellsquare& first, const cellsquare& last,
-                   const mmrect& strip, writingdirection direction,
-                   const rubyreach* reach = nullptr);
 
 } // namespace masuwaku

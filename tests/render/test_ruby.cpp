@@ -3,6 +3,7 @@
 
 #include "document/sheetset.h"
 #include "recordingsurface.h"
+#include "sheets/glyphplacement.h"
 #include "sheets/sheetgeometry.h"
 #include "sheets/svgsurface.h"
 #include "typeset/ruby.h"
