@@ -4,6 +4,7 @@
 // surface.
 
 #include "base/settings.h"
+#include "options/optionwords.h"
 #include "sheets/drawsurface.h"
 #include "typeset/typeset.h"
 
@@ -31,9 +32,6 @@ struct sheetpage {
 };
 
 using sheetset = std::vector<sheetpage>;
-
-// One print job or one PDF file holds at most this many sheets.
-inline constexpr int maxsheets = 1000;
 
 // The name line of a sheet: the class, one blank cell, then the name ("三年二組　山田　花子");
 // either alone when the other is empty.

@@ -3,7 +3,6 @@
 // their values with them, the windows set their scroll bars and spin boxes from them.
 
 #include "base/settings.h"
-#include "document/sheetset.h"
 #include "sheets/sheetkind.h"
 
 #include <cstdint>
@@ -17,6 +16,9 @@ struct numberrange {
     int high = 0;
     constexpr bool holds(int value) const { return value >= low && value <= high; }
 };
+
+// One print job or one PDF file holds at most this many sheets.
+inline constexpr int maxsheets = 1000;
 
 inline constexpr numberrange cellsiderange{mincellside, maxcellside}; // mm
 inline constexpr numberrange linewidthrange{1, 10};                   // device pixels
