@@ -1,6 +1,7 @@
 #include "optiontable.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace masuwaku {
 

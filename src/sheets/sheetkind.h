@@ -8,16 +8,13 @@
 #include "base/settings.h"
 #include "drawsurface.h"
 #include "numberfield.h"
+#include "options/optiontable.h"
 
 #include <concepts>
 #include <optional>
 #include <vector>
 
 namespace masuwaku {
-
-// The range of the custom sheets' cell side, mm.
-inline constexpr int mincellside = 5;
-inline constexpr int maxcellside = 40;
 
 // The top line of every grid (26 + 5) and the start of a column band past its origin, mm.
 inline constexpr double gridtop = 31;
@@ -37,20 +34,6 @@ struct paperinfo {
     int papercode = 0; // the printer's code: 9 A4, 12 B4, 13 B5
     bool landscape = false;
     const char* name = "";
-};
-
-// The settings a kind reads besides the pen and colour; the panel enables these groups and the
-// command line accepts these options, and leaves the others at their start values. A kind
-// answers from the table of options (optionsfor in optiontable.h), which says it once.
-struct sheetoptions {
-    bool format = false;    // one of the fixed formats
-    bool cellside = false;  // the custom cell side
-    bool bindshift = false; // the binding offset
-    bool shift = false;     // the fine shift
-    bool centre = false;    // the centre column's title and school name
-    bool marks = false;     // the stars
-    bool direction = false; // horizontal writing besides vertical
-    bool operator==(const sheetoptions&) const = default;
 };
 
 // Lines are counted in reading order from 1, cells along a line from 1; a kind is asked only
