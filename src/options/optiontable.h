@@ -8,6 +8,7 @@
 
 #include "base/settings.h"
 #include "optionwords.h"
+#include "sheetoptions.h"
 
 #include <array>
 #include <cstdint>
@@ -127,20 +128,6 @@ const optionentry* optionnamed(std::string_view key);
 // The layouts of a set as the command line names them, in the order of layoutwords: "fixed",
 // "a4 or b5", "landscape, a4 or b5".
 std::string layoutnames(layoutset layouts);
-
-// The settings a kind reads besides the pen and colour; the panel enables these groups and the
-// command line accepts these options, and leaves the others at their start values. A kind
-// answers from the table of options (optionsfor, below), which says it once.
-struct sheetoptions {
-    bool format = false;    // one of the fixed formats
-    bool cellside = false;  // the custom cell side
-    bool bindshift = false; // the binding offset
-    bool shift = false;     // the fine shift
-    bool centre = false;    // the centre column's title and school name
-    bool marks = false;     // the stars
-    bool direction = false; // horizontal writing besides vertical
-    bool operator==(const sheetoptions&) const = default;
-};
 
 // The groups a sheet of the layout enables: the table's layouts, as the sheet kinds answer.
 sheetoptions optionsfor(layoutkind layout);

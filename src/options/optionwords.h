@@ -3,6 +3,7 @@
 // their values with them, the windows set their scroll bars and spin boxes from them.
 
 #include "base/settings.h"
+#include "sheetoptions.h"
 
 #include <cstdint>
 #include <string_view>
@@ -15,10 +16,6 @@ struct numberrange {
     int high = 0;
     constexpr bool holds(int value) const { return value >= low && value <= high; }
 };
-
-// The range of the custom sheets' cell side, mm.
-inline constexpr int mincellside = 5;
-inline constexpr int maxcellside = 40;
 
 // One print job or one PDF file holds at most this many sheets.
 inline constexpr int maxsheets = 1000;

@@ -8,7 +8,7 @@
 #include "base/settings.h"
 #include "drawsurface.h"
 #include "numberfield.h"
-#include "options/optiontable.h"
+#include "options/sheetoptions.h"
 
 #include <concepts>
 #include <optional>
