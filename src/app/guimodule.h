@@ -23,7 +23,7 @@ inline constexpr const char* guimodulename = "masuwaku-gui.so";
 
 // The build a module is of: the program's version and the shape of what crosses into it (raise
 // the number when printcall or an entry point's arguments change). The program loads only a
-// module that says the same as it; both take the sheets' types from the one shared render library.
+// module that says the same as it; both take the sheets' types from the same shared core libraries.
 #define MASUWAKU_GUI_INTERFACE "3"
 inline constexpr const char* guibuild = MASUWAKU_VERSION "/" MASUWAKU_GUI_INTERFACE;
 
