@@ -1,11 +1,11 @@
 // Drawing one sheet onto a surface that discards the operations: the cost of the sheet itself.
 
-#include "render/documentservice.h"
-#include "render/sheetgeometry.h"
-#include "render/sheetset.h"
-#include "render/svgsurface.h"
-#include "render/typeset.h"
-#include "render/utf8.h"
+#include "base/utf8.h"
+#include "document/documentservice.h"
+#include "document/sheetset.h"
+#include "sheets/sheetgeometry.h"
+#include "sheets/svgsurface.h"
+#include "typeset/typeset.h"
 
 #include <benchmark/benchmark.h>
 

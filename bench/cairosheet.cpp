@@ -4,7 +4,7 @@
 //
 // Usage: cairosheet OUT.pdf
 
-#include "render/sheetgeometry.h"
+#include "sheets/sheetgeometry.h"
 
 #include <cairo-pdf.h>
 #include <cairo.h>

@@ -3,9 +3,9 @@
 #include "panelparts.h"
 #include "settingspanel.h"
 
-#include "render/drawsurface.h"
-#include "render/optionwords.h"
-#include "render/sheetgeometry.h"
+#include "options/optionwords.h"
+#include "sheets/drawsurface.h"
+#include "sheets/sheetgeometry.h"
 
 #include <QButtonGroup>
 #include <QFontMetrics>

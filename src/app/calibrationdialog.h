@@ -2,8 +2,8 @@
 // 印刷の調整: the calibration sheet printed on a printer, the teacher's ruler measures of it, and
 // the correction they give, kept for that printer and used by every later print on it.
 
-#include "render/correction.h"
-#include "render/sheetkind.h"
+#include "sheets/correction.h"
+#include "sheets/sheetkind.h"
 
 #include <QDialog>
 #include <QString>

@@ -1,13 +1,13 @@
 #include "cli.h"
 
+#include "base/utf8.h"
+#include "document/documentservice.h"
+#include "options/optiontable.h"
+#include "options/optionwords.h"
 #include "panel/documentfile.h"
-#include "render/cellgroups.h"
-#include "render/documentservice.h"
-#include "render/exportformat.h"
-#include "render/optiontable.h"
-#include "render/optionwords.h"
-#include "render/sheetgeometry.h"
-#include "render/utf8.h"
+#include "sheets/exportformat.h"
+#include "sheets/sheetgeometry.h"
+#include "typeset/cellgroups.h"
 
 #include <algorithm>
 #include <charconv>

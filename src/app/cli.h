@@ -3,14 +3,14 @@
 // arguments. A composition (--text, --heading, --name) is written into the grid, over as many
 // numbered sheets as it takes, once for every name of a class roster.
 
-#include "render/correction.h"
-#include "render/documentservice.h"
-#include "render/exportformat.h"
-#include "render/outcome.h"
-#include "render/roster.h"
-#include "render/schoolrules.h"
-#include "render/settings.h"
-#include "render/sheetset.h"
+#include "base/outcome.h"
+#include "base/settings.h"
+#include "document/documentservice.h"
+#include "document/roster.h"
+#include "document/sheetset.h"
+#include "sheets/correction.h"
+#include "sheets/exportformat.h"
+#include "typeset/schoolrules.h"
 
 #include <string>
 #include <string_view>

@@ -3,9 +3,9 @@
 // the lists' folder live in a module of their own, loaded only when they are wanted: --help,
 // --version, --count and a plain SVG export start without any Qt library.
 
+#include "document/sheetset.h"
 #include "guimodule.h"
-#include "render/exportformat.h"
-#include "render/sheetset.h"
+#include "sheets/exportformat.h"
 
 #include <filesystem>
 #include <optional>

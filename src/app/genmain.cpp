@@ -11,9 +11,9 @@
 
 #include "centreeditor.h"
 #include "documentfiles.h"
-#include "render/optionwords.h"
-#include "render/ruby.h"
-#include "render/sheetgeometry.h"
+#include "options/optionwords.h"
+#include "sheets/sheetgeometry.h"
+#include "typeset/ruby.h"
 #include "writingfiles.h"
 
 #include <QCloseEvent>

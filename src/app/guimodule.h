@@ -2,8 +2,8 @@
 // The windows and printing live in a module of their own, loaded only when they are wanted: an
 // export or --help starts without Qt's widgets, its printing support and the printing system.
 
-#include "render/correction.h"
-#include "render/sheetset.h"
+#include "document/sheetset.h"
+#include "sheets/correction.h"
 
 #include <filesystem>
 #include <string>
@@ -25,7 +25,7 @@ inline constexpr const char* guimodulename = "masuwaku-gui.so";
 
 // The build a module is of: the program's version and the shape of what crosses into it (raise
 // the number when printcall or an entry point's arguments change). The program loads only a
-// module that says the same as it; both take the sheets' types from the one shared render library.
+// module that says the same as it; both take the sheets' types from the same shared core libraries.
 #define MASUWAKU_GUI_INTERFACE "4"
 inline constexpr const char* guibuild = MASUWAKU_VERSION "/" MASUWAKU_GUI_INTERFACE;
 

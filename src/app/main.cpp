@@ -1,13 +1,13 @@
 // Masuwaku: Japanese manuscript paper, drawn and printed to the millimetre, blank or with a
 // composition written into its cells.
 
+#include "base/utf8.h"
 #include "cli.h"
 #include "display.h"
 #include "drawmodule.h"
 #include "guimodule.h"
 #include "output/setfiles.h"
 #include "recordpick.h"
-#include "render/utf8.h"
 #include "texts/textfile.h"
 #include "words/english.h"
 

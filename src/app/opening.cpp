@@ -4,7 +4,7 @@
 #include "brandlabels.h"
 #include "twips.h"
 
-#include "render/drawsurface.h"
+#include "sheets/drawsurface.h"
 
 #include <QFrame>
 #include <QGridLayout>

@@ -1,8 +1,8 @@
 #include "panelparts.h"
 
+#include "base/settings.h"
 #include "panel/writingstate.h"
-#include "render/drawsurface.h"
-#include "render/settings.h"
+#include "sheets/drawsurface.h"
 
 #include <QAbstractButton>
 #include <QAbstractSlider>

@@ -3,7 +3,7 @@
 
 #include "settingspanel.h"
 
-#include "render/ruby.h"
+#include "typeset/ruby.h"
 
 #include <QInputDialog>
 #include <QLineEdit>

@@ -4,7 +4,7 @@
 
 #include "texts/textlist.h"
 
-#include "render/outcome.h"
+#include "base/outcome.h"
 
 #include <string>
 #include <vector>

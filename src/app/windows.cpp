@@ -7,7 +7,7 @@
 
 #include "output/fonts.h"
 #include "output/qtsetup.h"
-#include "render/drawsurface.h"
+#include "sheets/drawsurface.h"
 
 #include <QApplication>
 #include <QDir>

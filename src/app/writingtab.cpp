@@ -4,12 +4,12 @@
 #include "panelparts.h"
 #include "settingspanel.h"
 
+#include "options/optiontable.h"
+#include "options/optionwords.h"
 #include "output/emojiface.h"
 #include "output/fonts.h"
-#include "render/drawsurface.h"
-#include "render/optiontable.h"
-#include "render/optionwords.h"
-#include "render/ruby.h"
+#include "sheets/drawsurface.h"
+#include "typeset/ruby.h"
 
 #include <QAccessible>
 #include <QApplication>

@@ -1,8 +1,8 @@
 #include "emojiface.h"
 
+#include "base/utf8.h"
 #include "fonts.h"
-#include "render/glyphplacement.h"
-#include "render/utf8.h"
+#include "sheets/glyphplacement.h"
 
 #include <QFontMetricsF>
 #include <QGlyphRun>

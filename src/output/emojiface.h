@@ -3,7 +3,7 @@
 // (its glyphs are pictures, not outlines), so an emoji is drawn as its picture, fitted to its em
 // box; a character no face has is drawn as 〓 and named to the user, never as a box of nothing.
 
-#include "render/sheetset.h"
+#include "document/sheetset.h"
 
 #include <QImage>
 #include <QString>

@@ -1,7 +1,7 @@
 #include "fonts.h"
 
-#include "render/drawsurface.h"
-#include "render/optiontable.h"
+#include "options/optiontable.h"
+#include "sheets/drawsurface.h"
 
 #include <QFontDatabase>
 

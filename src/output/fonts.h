@@ -1,8 +1,8 @@
 #pragma once
 // The sheets and the windows name Windows faces; these map them to installed Japanese faces.
 
+#include "base/settings.h"
 #include "output/setfiles.h"
-#include "render/settings.h"
 
 #include <QFont>
 #include <QRawFont>

@@ -1,8 +1,8 @@
 #include "outputcommands.h"
 
+#include "document/documentservice.h"
 #include "previewwindow.h"
 #include "printercorrections.h"
-#include "render/documentservice.h"
 #include "sheetexport.h"
 #include "words/japanese.h"
 

@@ -5,8 +5,8 @@
 #include "previewwindow.h"
 #include "printjob.h"
 
-#include "render/documentservice.h"
-#include "render/sheetset.h"
+#include "document/documentservice.h"
+#include "document/sheetset.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 #pragma once
 // Paper codes of the sheets, as Qt page sizes.
 
-#include "render/sheetgeometry.h"
+#include "sheets/sheetgeometry.h"
 
 #include <QPageLayout>
 #include <QPageSize>

@@ -2,7 +2,7 @@
 
 #include "emojiface.h"
 #include "fonts.h"
-#include "render/glyphplacement.h"
+#include "sheets/glyphplacement.h"
 #include "textlayer.h"
 
 #include <QFontMetricsF>

@@ -3,11 +3,11 @@
 // Millimetres are mapped to device pixels here, once; the painter keeps an identity
 // transform so that pen widths stay in device pixels.
 
-#include "render/correction.h"
-#include "render/drawsurface.h"
-#include "render/glyphplacement.h"
-#include "render/repeatfilter.h"
-#include "render/sheetset.h"
+#include "document/sheetset.h"
+#include "sheets/correction.h"
+#include "sheets/drawsurface.h"
+#include "sheets/glyphplacement.h"
+#include "sheets/repeatfilter.h"
 
 #include <QColor>
 #include <QFont>

@@ -3,7 +3,7 @@
 #include "paintersurface.h"
 #include "wheelstep.h"
 
-#include "render/documentservice.h"
+#include "document/documentservice.h"
 
 #include <QApplication>
 #include <QComboBox>

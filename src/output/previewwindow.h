@@ -4,8 +4,8 @@
 
 #include "printjob.h"
 
-#include "render/sheetgeometry.h"
-#include "render/sheetset.h"
+#include "document/sheetset.h"
+#include "sheets/sheetgeometry.h"
 
 #include <QDialog>
 #include <QIcon>

@@ -3,7 +3,7 @@
 // program's settings: applied to every job on that printer and to nothing else, never to an
 // export and never written into a document.
 
-#include "render/correction.h"
+#include "sheets/correction.h"
 
 #include <QString>
 

@@ -3,7 +3,7 @@
 #include "pages.h"
 #include "paintersurface.h"
 #include "printspool.h"
-#include "render/sheetgeometry.h"
+#include "sheets/sheetgeometry.h"
 #include "textlayer.h"
 
 #include <QPainter>

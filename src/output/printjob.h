@@ -2,10 +2,10 @@
 // The print job: the sheets on the paper of their layout, after the printer dialog, with the
 // preparing text in the main window's status bar while it runs.
 
-#include "render/correction.h"
-#include "render/outcome.h"
-#include "render/settings.h"
-#include "render/sheetset.h"
+#include "base/outcome.h"
+#include "base/settings.h"
+#include "document/sheetset.h"
+#include "sheets/correction.h"
 
 #include <QPrinter>
 #include <QString>

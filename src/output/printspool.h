@@ -4,7 +4,7 @@
 // its text is corrected as an exported PDF's is (textlayer), and is then handed to CUPS with the
 // options Qt would have given. A printer that writes a PDF file has that file corrected in place.
 
-#include "render/outcome.h"
+#include "base/outcome.h"
 
 #include <QPrinter>
 #include <QTemporaryDir>

@@ -1,9 +1,9 @@
 #include "setfiles.h"
 
-#include "render/glyphplacement.h"
-#include "render/sheetgeometry.h"
-#include "render/svgsurface.h"
-#include "render/utf8.h"
+#include "base/utf8.h"
+#include "sheets/glyphplacement.h"
+#include "sheets/sheetgeometry.h"
+#include "sheets/svgsurface.h"
 #include "words/english.h"
 
 #include <algorithm>

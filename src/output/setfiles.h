@@ -2,10 +2,10 @@
 // The files of an exported set and their writing, without Qt: an SVG set whose characters need no
 // chosen glyph form is drawn and written here alone, so that such an export starts no Qt at all.
 
+#include "base/outcome.h"
+#include "document/sheetset.h"
 #include "files/safefile.h"
-#include "render/correction.h"
-#include "render/outcome.h"
-#include "render/sheetset.h"
+#include "sheets/correction.h"
 
 #include <filesystem>
 #include <functional>

@@ -5,7 +5,7 @@
 #include "fonts.h"
 #include "pages.h"
 #include "paintersurface.h"
-#include "render/sheetgeometry.h"
+#include "sheets/sheetgeometry.h"
 #include "textlayer.h"
 
 #include <QBuffer>

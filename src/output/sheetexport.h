@@ -3,12 +3,12 @@
 // the disk through the one routine every file of the program takes: a file already at the path
 // is replaced only once the new one is completely written, and only if it is a regular file.
 
+#include "base/outcome.h"
+#include "base/settings.h"
+#include "document/sheetset.h"
 #include "files/safefile.h"
 #include "output/setfiles.h"
-#include "render/exportformat.h"
-#include "render/outcome.h"
-#include "render/settings.h"
-#include "render/sheetset.h"
+#include "sheets/exportformat.h"
 
 #include <QString>
 

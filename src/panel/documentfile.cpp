@@ -3,8 +3,8 @@
 #include "json.h"
 
 #include "files/safefile.h"
-#include "render/optiontable.h"
-#include "render/sheetkind.h"
+#include "options/optiontable.h"
+#include "sheets/sheetkind.h"
 #include "words/english.h"
 
 #include <algorithm>

@@ -6,7 +6,7 @@
 
 #include "panelstate.h"
 
-#include "render/outcome.h"
+#include "base/outcome.h"
 
 #include <cstddef>
 #include <cstdint>

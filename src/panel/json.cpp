@@ -1,6 +1,6 @@
 #include "json.h"
 
-#include "render/utf8.h"
+#include "base/utf8.h"
 
 #include <cerrno>
 #include <charconv>

@@ -3,7 +3,7 @@
 // members of an object kept in the order they came. No Qt, so the command line reads what the
 // windows write.
 
-#include "render/outcome.h"
+#include "base/outcome.h"
 
 #include <cstddef>
 #include <string>

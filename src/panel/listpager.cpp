@@ -1,7 +1,7 @@
 #include "listpager.h"
 
 #include "panelstate.h"
-#include "render/utf8.h"
+#include "base/utf8.h"
 
 #include <algorithm>
 #include <optional>

@@ -1,6 +1,6 @@
 #include "panelstate.h"
 
-#include "render/sheetgeometry.h"
+#include "sheets/sheetgeometry.h"
 
 #include <charconv>
 

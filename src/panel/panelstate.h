@@ -4,8 +4,8 @@
 // consistent (a layout resets the groups it uses, dotted rules lock the width, the marks option
 // unlocks its details) are plain functions over this record; the widgets only show it.
 
-#include "render/optionwords.h"
-#include "render/settings.h"
+#include "base/settings.h"
+#include "options/optionwords.h"
 #include "writingstate.h"
 
 #include <array>

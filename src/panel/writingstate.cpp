@@ -1,8 +1,8 @@
 #include "writingstate.h"
 
-#include "render/roster.h"
-#include "render/sheetgeometry.h"
-#include "render/utf8.h"
+#include "base/utf8.h"
+#include "document/roster.h"
+#include "sheets/sheetgeometry.h"
 
 #include <algorithm>
 #include <utility>

@@ -3,13 +3,13 @@
 // the roster of a class set, the page numbers, and what the tab tells about them for the sheet
 // chosen on the other tabs: how many characters, lines and sheets, or that a line is too long.
 
-#include "render/documentservice.h"
-#include "render/outcome.h"
-#include "render/roster.h"
-#include "render/settings.h"
-#include "render/sheetset.h"
-#include "render/typeset.h"
+#include "base/outcome.h"
+#include "base/settings.h"
+#include "document/documentservice.h"
+#include "document/roster.h"
+#include "document/sheetset.h"
 #include "texts/textfile.h"
+#include "typeset/typeset.h"
 
 #include <string>
 #include <vector>

@@ -6,9 +6,9 @@
 #include <utility>
 
 #if defined(__wasi__)
+#include "base/utf8.h"
 #include "cp932.h"
 #include "jistables.h"
-#include "render/utf8.h"
 
 #include <string_view>
 #include <vector>

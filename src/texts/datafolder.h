@@ -3,7 +3,7 @@
 // stay beside the program only when they are already there (a copy carried on a USB stick);
 // otherwise they live in a folder of the user's own, which gets starter lists the first time.
 
-#include "render/outcome.h"
+#include "base/outcome.h"
 
 #include <filesystem>
 #include <optional>

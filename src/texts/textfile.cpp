@@ -2,7 +2,7 @@
 
 #include "converter.h"
 
-#include "render/utf8.h"
+#include "base/utf8.h"
 
 #include <algorithm>
 #include <array>

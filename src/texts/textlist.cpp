@@ -1,7 +1,7 @@
 #include "textlist.h"
 
+#include "base/utf8.h"
 #include "converter.h"
-#include "render/utf8.h"
 
 #include <algorithm>
 #include <array>

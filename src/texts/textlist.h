@@ -3,7 +3,7 @@
 // Shift_JIS (code page 932) that teachers also open in their spreadsheets.
 
 #include "files/safefile.h"
-#include "render/optionwords.h"
+#include "options/optionwords.h"
 
 #include <cstdint>
 #include <filesystem>

@@ -2,9 +2,9 @@
 
 #include "app/cli.h"
 #include "app/guimodule.h"
+#include "options/optiontable.h"
+#include "options/optionwords.h"
 #include "panel/documentfile.h"
-#include "render/optiontable.h"
-#include "render/optionwords.h"
 
 #include "sjis.h"
 
@@ -1151,7 +1151,7 @@ TEST(cli, qtisloadedonlywhereitdraws) {
         ASSERT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 0);
         const std::string mapped = readfile(err);
         // The loader said what it mapped: the program's own libraries at least.
-        ASSERT_NE(mapped.find("libmasuwaku_render"), std::string::npos) << mapped;
+        ASSERT_NE(mapped.find("libmasuwaku_document"), std::string::npos) << mapped;
         EXPECT_EQ(mapped.find("file=libQt6") != std::string::npos, c.qt);
         EXPECT_EQ(mapped.find("masuwaku-draw.so") != std::string::npos, c.qt);
     }

@@ -4,11 +4,11 @@
 // with the same field and roster line named.
 
 #include "app/cli.h"
+#include "document/documentservice.h"
 #include "output/outputcommands.h"
 #include "panel/json.h"
 #include "panel/writingstate.h"
-#include "render/documentservice.h"
-#include "render/schoolrules.h"
+#include "typeset/schoolrules.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,8 +3,8 @@
 // found in them where the sheet and the correction put them.
 
 #include "output/sheetexport.h"
-#include "render/calibration.h"
-#include "render/sheetgeometry.h"
+#include "sheets/calibration.h"
+#include "sheets/sheetgeometry.h"
 
 #include "layoutsettings.h"
 #include "rulecheck.h"

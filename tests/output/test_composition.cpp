@@ -2,10 +2,10 @@
 // the cells the text fills and nowhere else, a PDF of several sheets, and the files a set of
 // sheets is written to.
 
+#include "document/sheetset.h"
 #include "output/fonts.h"
 #include "output/sheetexport.h"
-#include "render/sheetgeometry.h"
-#include "render/sheetset.h"
+#include "sheets/sheetgeometry.h"
 
 #include <QDir>
 #include <QImage>

@@ -1,12 +1,12 @@
 // Emoji on paper: each drawn whole inside its own cell, in colour, by the PDF and the PNG alike; a
 // character no installed face has drawn as 〓 and named; the cells' pair widths those of the face.
 
+#include "document/sheetset.h"
 #include "output/emojiface.h"
 #include "output/fonts.h"
 #include "output/sheetexport.h"
-#include "render/glyphplacement.h"
-#include "render/sheetgeometry.h"
-#include "render/sheetset.h"
+#include "sheets/glyphplacement.h"
+#include "sheets/sheetgeometry.h"
 
 #include <QFile>
 #include <QImage>

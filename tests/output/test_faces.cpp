@@ -2,10 +2,10 @@
 // in every face, a character the face lacks comes from the Mincho, the rest of the sheet keeps its
 // own faces, an SVG names the face first, a PDF embeds it and its text reads what was written.
 
+#include "document/sheetset.h"
 #include "output/fonts.h"
 #include "output/sheetexport.h"
-#include "render/sheetgeometry.h"
-#include "render/sheetset.h"
+#include "sheets/sheetgeometry.h"
 
 #include <QImage>
 #include <QProcess>

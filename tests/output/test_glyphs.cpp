@@ -2,11 +2,11 @@
 // surface: the form the selector asks for is drawn from a face that has it, an SVG keeps the
 // selector, and a PDF's text names what was drawn.
 
+#include "document/sheetset.h"
 #include "output/fonts.h"
 #include "output/paintersurface.h"
 #include "output/sheetexport.h"
 #include "output/textlayer.h"
-#include "render/sheetset.h"
 
 #include <QBuffer>
 #include <QFile>

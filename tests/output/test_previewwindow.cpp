@@ -1,10 +1,10 @@
 // The preview windows: which opens for which layout, their controls, the canvas at the
 // printed size drawn once, scrolling to the page's ends, Esc, and printing from them.
 
+#include "document/documentservice.h"
 #include "output/outputcommands.h"
 #include "output/previewwindow.h"
 #include "output/sheetexport.h"
-#include "render/documentservice.h"
 
 #include "pdfsummary.h"
 #include "printresults.h"

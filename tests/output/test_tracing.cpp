@@ -1,9 +1,9 @@
 // A tracing sheet on paper: the characters light grey in the PNG and in the PDF as a viewer
 // draws it, the rules in their own colour.
 
+#include "document/sheetset.h"
 #include "output/sheetexport.h"
-#include "render/sheetgeometry.h"
-#include "render/sheetset.h"
+#include "sheets/sheetgeometry.h"
 
 #include <QImage>
 #include <QProcess>

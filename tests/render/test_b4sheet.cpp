@@ -1,9 +1,9 @@
 // The B4 sheet: fixed formats and the custom landscape sheet.
 
 #include "recordingsurface.h"
-#include "render/b4sheet.h"
-#include "render/sheetgeometry.h"
 #include "sheetchecks.h"
+#include "sheets/b4sheet.h"
+#include "sheets/sheetgeometry.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 
 #include "layoutsettings.h"
 #include "recordingsurface.h"
-#include "render/sheetgeometry.h"
 #include "sheetchecks.h"
+#include "sheets/sheetgeometry.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The text as the layout reads it.
 
-#include "render/cellgroups.h"
+#include "typeset/cellgroups.h"
 
 #include <gtest/gtest.h>
 

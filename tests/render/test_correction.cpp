@@ -1,11 +1,11 @@
 // The calibration sheet's figures and the printer's correction a ruler's measures give.
 
+#include "document/sheetset.h"
 #include "layoutsettings.h"
-#include "render/calibration.h"
-#include "render/correction.h"
-#include "render/sheetgeometry.h"
-#include "render/sheetset.h"
-#include "render/svgsurface.h"
+#include "sheets/calibration.h"
+#include "sheets/correction.h"
+#include "sheets/sheetgeometry.h"
+#include "sheets/svgsurface.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // The document service: every problem a front end can meet, with the data it words it from, and
 // a class set's pages told pupil by pupil.
 
+#include "document/documentservice.h"
 #include "layoutsettings.h"
 #include "recordingsurface.h"
-#include "render/documentservice.h"
-#include "render/sheetgeometry.h"
+#include "sheets/sheetgeometry.h"
 
 #include <gtest/gtest.h>
 

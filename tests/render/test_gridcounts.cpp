@@ -1,6 +1,6 @@
 // Rows, columns and size labels of the custom sheets.
 
-#include "render/sheetgeometry.h"
+#include "sheets/sheetgeometry.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 // The A4 and B5 sheets for horizontal writing, and a composition written into their rows.
 
+#include "document/sheetset.h"
 #include "recordingsurface.h"
-#include "render/glyphplacement.h"
-#include "render/sheetgeometry.h"
-#include "render/sheetset.h"
-#include "render/svgsurface.h"
-#include "render/typeset.h"
 #include "sheetchecks.h"
+#include "sheets/glyphplacement.h"
+#include "sheets/sheetgeometry.h"
+#include "sheets/svgsurface.h"
+#include "typeset/typeset.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The A4 and B5 portrait sheets.
 
 #include "recordingsurface.h"
-#include "render/sheetgeometry.h"
 #include "sheetchecks.h"
+#include "sheets/sheetgeometry.h"
 
 #include <gtest/gtest.h>
 

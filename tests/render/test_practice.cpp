@@ -1,10 +1,10 @@
 // Practice sheets: a copying sheet's model on every other line with the pupil's blank line after
 // each, and a tracing sheet's characters in light grey while everything else stays as it was.
 
-#include "render/documentservice.h"
-#include "render/sheetgeometry.h"
-#include "render/svgsurface.h"
-#include "render/typeset.h"
+#include "document/documentservice.h"
+#include "sheets/sheetgeometry.h"
+#include "sheets/svgsurface.h"
+#include "typeset/typeset.h"
 #include "typesetlines.h"
 
 #include <gtest/gtest.h>

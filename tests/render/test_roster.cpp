@@ -1,7 +1,7 @@
 // A class roster as a teacher types it, or as a spreadsheet saves or copies it: the names, the
 // lines they stand on, and what makes a file no roster.
 
-#include "render/roster.h"
+#include "document/roster.h"
 
 #include <gtest/gtest.h>
 

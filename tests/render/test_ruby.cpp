@@ -1,12 +1,13 @@
 // Readings (ruby): the markup read out of a text, the base typeset as if it were not there and
 // kept whole on its line, and the reading drawn in the strip beside the base.
 
+#include "document/sheetset.h"
 #include "recordingsurface.h"
-#include "render/ruby.h"
-#include "render/sheetgeometry.h"
-#include "render/sheetset.h"
-#include "render/svgsurface.h"
-#include "render/typeset.h"
+#include "sheets/glyphplacement.h"
+#include "sheets/sheetgeometry.h"
+#include "sheets/svgsurface.h"
+#include "typeset/ruby.h"
+#include "typeset/typeset.h"
 #include "typesetlines.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The school's choices, read and written as KEY=VALUE.
 
-#include "render/schoolrules.h"
+#include "typeset/schoolrules.h"
 
 #include <gtest/gtest.h>
 

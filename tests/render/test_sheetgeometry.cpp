@@ -1,7 +1,7 @@
 // The sheet a settings record draws: its kind, paper, pages, options, fields and centre column.
 
 #include "recordingsurface.h"
-#include "render/sheetgeometry.h"
+#include "sheets/sheetgeometry.h"
 
 #include <gtest/gtest.h>
 

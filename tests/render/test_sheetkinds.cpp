@@ -3,9 +3,9 @@
 // held against the digests of the SVG the program wrote when the table was made. Any change to
 // where a blank sheet puts a line or a letter shows here, named by the sheet.
 
-#include "render/sheetgeometry.h"
-#include "render/sheetset.h"
-#include "render/svgsurface.h"
+#include "document/sheetset.h"
+#include "sheets/sheetgeometry.h"
+#include "sheets/svgsurface.h"
 
 #include "digest.h"
 

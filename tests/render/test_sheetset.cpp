@@ -1,12 +1,12 @@
 // The sheets of a print or an export: page numbers in the "№" fields, a composition's groups in
 // their cells, and where the characters of each group stand.
 
+#include "document/sheetset.h"
 #include "layoutsettings.h"
 #include "recordingsurface.h"
-#include "render/glyphplacement.h"
-#include "render/sheetgeometry.h"
-#include "render/sheetset.h"
 #include "sheetchecks.h"
+#include "sheets/glyphplacement.h"
+#include "sheets/sheetgeometry.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // The SVG file: the contract other tools read.
 
 #include "recordingsurface.h"
-#include "render/b4sheet.h"
-#include "render/glyphplacement.h"
-#include "render/sheetgeometry.h"
-#include "render/svgsurface.h"
 #include "sheetchecks.h"
+#include "sheets/b4sheet.h"
+#include "sheets/glyphplacement.h"
+#include "sheets/sheetgeometry.h"
+#include "sheets/svgsurface.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // A composition written into the cells.
 
-#include "render/typeset.h"
+#include "typeset/typeset.h"
 #include "typesetlines.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "render/settings.h"
+#include "base/settings.h"
 
 namespace masuwaku::testing {
 

@@ -1,7 +1,7 @@
 #pragma once
 // A surface that keeps every operation, for assertions about what a sheet draws.
 
-#include "render/drawsurface.h"
+#include "sheets/drawsurface.h"
 
 #include <string>
 #include <vector>

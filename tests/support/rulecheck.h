@@ -3,9 +3,9 @@
 // where a printer's correction puts it: the centre of the ink across the rule, at a few places
 // along it away from crossing rules, against x * X / 100 + DX (or y * Y / 100 + DY).
 
+#include "document/sheetset.h"
 #include "recordingsurface.h"
-#include "render/correction.h"
-#include "render/sheetset.h"
+#include "sheets/correction.h"
 
 #include <QImage>
 

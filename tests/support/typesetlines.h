@@ -2,7 +2,7 @@
 // A typeset composition in words a test compares: line by line, "sheet.line cell:group ...",
 // with "^" after a group that hangs below the last cell.
 
-#include "render/typeset.h"
+#include "typeset/typeset.h"
 
 #include <string>
 #include <vector>

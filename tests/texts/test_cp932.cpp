@@ -1,7 +1,7 @@
 // Code page 932 as the WebAssembly core writes it, from its tables, against glibc's iconv, which
 // the program writes the lists with: the same bytes for every code point, or none for both.
 
-#include "render/utf8.h"
+#include "base/utf8.h"
 #include "texts/converter.h"
 #include "texts/cp932.h"
 

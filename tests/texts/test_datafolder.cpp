@@ -1,8 +1,8 @@
 // Where the lists live: beside the program when they are there, in the user's own folder
 // otherwise, or in a folder named on the command line; and the starter lists of a fresh folder.
 
+#include "base/utf8.h"
 #include "listsupport.h"
-#include "render/utf8.h"
 #include "texts/datafolder.h"
 #include "texts/textlist.h"
 

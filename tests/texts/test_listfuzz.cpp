@@ -7,8 +7,8 @@
 // MASUWAKU_FUZZ_INPUT=n runs input n of that seed alone, to replay a failure.
 
 #include "listsupport.h"
-#include "render/sheetgeometry.h"
-#include "render/svgsurface.h"
+#include "sheets/sheetgeometry.h"
+#include "sheets/svgsurface.h"
 #include "texts/textlist.h"
 
 #include <QXmlStreamReader>
