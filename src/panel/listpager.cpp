@@ -1,7 +1,7 @@
 #include "listpager.h"
 
-#include "panelstate.h"
 #include "base/utf8.h"
+#include "panelstate.h"
 
 #include <algorithm>
 #include <optional>
