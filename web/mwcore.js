@@ -65,6 +65,11 @@
                     size += 4 + b.length;
                 }
             }
+            return putparts(parts, size);
+        }
+
+        // Byte strings into the core's memory, each after its length in four bytes.
+        function putparts(parts, size) {
             const at = x.mw_alloc(size);
             const view = new DataView(x.memory.buffer, at, size);
             const bytes = new Uint8Array(x.memory.buffer, at, size);
@@ -219,17 +224,7 @@
         // go to the core and come back as a run, each after its length.
         function putrun(strings) {
             const parts = strings.map((s) => encoder.encode(String(s)));
-            const size = parts.reduce((n, b) => n + 4 + b.length, 0);
-            const at = x.mw_alloc(size);
-            const view = new DataView(x.memory.buffer, at, size);
-            const bytes = new Uint8Array(x.memory.buffer, at, size);
-            let p = 0;
-            for (const b of parts) {
-                view.setUint32(p, b.length, true);
-                bytes.set(b, p + 4);
-                p += 4 + b.length;
-            }
-            return [at, size];
+            return putparts(parts, parts.reduce((n, b) => n + 4 + b.length, 0));
         }
         function runof(bytes) {
             const view = new DataView(bytes.buffer, bytes.byteOffset, bytes.byteLength);
