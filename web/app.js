@@ -768,6 +768,23 @@
         $('printhelpgo').focus();
     }
 
+    // The school faces' rules, in a sheet of their own that the first sheet does not wait for:
+    // fetched once a face other than the Mincho is chosen. Resolves once read (or failed, when
+    // the sheets fall back to the Mincho).
+    let schoolfaces = null;
+    function loadschoolfaces() {
+        if (!schoolfaces) {
+            schoolfaces = new Promise((done) => {
+                const link = document.createElement('link');
+                link.rel = 'stylesheet';
+                link.href = 'fonts/faces.css';
+                link.onload = link.onerror = () => done();
+                document.head.appendChild(link);
+            });
+        }
+        return schoolfaces;
+    }
+
     function redraw() {
         performance.mark('redraw-start');
         // The numbers follow the writing until chosen by hand, as the core has them.
@@ -777,6 +794,7 @@
         enablegroups();
         echoes();
         const o = options();
+        if (o.face && o.face !== 'mincho') loadschoolfaces();
         addresssoon(o, typing);
         typing = false;
         showpaper(paperof(o.layout));
@@ -1236,6 +1254,9 @@
                 loadlists();
                 buildform();
                 redraw();
+                // Ready once the faces the sheets ask for are known to the page.
+                return schoolfaces;
+            }).then(() => {
                 document.body.dataset.ready = '1';
             }, () => corefailed('原稿用紙を作るプログラムを読み込めませんでした。ページを読み込み直して下さい。'));
     }
