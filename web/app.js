@@ -512,20 +512,112 @@
     let noemoji = new Set();
     function putsheet(i, made, paper) {
         if (drawn[i] === made.keys[i]) return;
-        const doc = parser.parseFromString(made.sheets[i], 'image/svg+xml');
-        const fresh = doc.documentElement;
-        for (const text of fresh.querySelectorAll('g[font-family^="\'Noto Color Emoji\'"] > text')) {
-            if (noemoji.has(text.textContent)) text.textContent = '〓';
-        }
+        const text = made.sheets[i];
         const shown = sheets.children[i];
-        if (drawn[i] && shown.getAttribute('class') === paper) {
+        const same = drawn[i] && shown.getAttribute('class') === paper;
+        drawn[i] = made.keys[i];
+        if (same && patchlines(shown, text)) return;
+        const doc = parser.parseFromString(text, 'image/svg+xml');
+        const fresh = doc.documentElement;
+        for (const t of fresh.querySelectorAll('g[font-family^="\'Noto Color Emoji\'"] > text')) {
+            if (noemoji.has(t.textContent)) t.textContent = '〓';
+        }
+        if (same) {
             patch(shown, fresh, 3);
+            remember(shown, text);
         } else {
             // Moved over rather than copied: a sheet's hundreds of elements are made once.
             unwatch(shown);
-            sheets.replaceChild(label(document.adoptNode(fresh), paper, i), shown);
+            const svg = label(document.adoptNode(fresh), paper, i);
+            sheets.replaceChild(svg, shown);
+            remember(svg, text);
         }
-        drawn[i] = made.keys[i];
+    }
+
+    // What a sheet shown was drawn from: the core's SVG and its elements in document order, one
+    // a line of the SVG (the core starts each element on a line of its own); not kept where the
+    // page drew an emoji otherwise than the SVG says.
+    const drawnfrom = new WeakMap();
+    function remember(svg, text) {
+        if (noemoji.size) drawnfrom.delete(svg);
+        else drawnfrom.set(svg, {text, elements: [svg, ...svg.querySelectorAll('*')]});
+    }
+    const startsanelement = (line) => line.startsWith('<') && !line.startsWith('</') && !line.startsWith('<?');
+    // An element whole on its line, with nothing inside but text.
+    const wholeline = (line) => /^<(text|path|rect|line)[ />]/.test(line) && (line.endsWith('</text>') || line.endsWith('/>'));
+    const starttag = (line) => line.slice(0, line.indexOf('>') + 1);
+    const unescaped = (s) => s.replace(/&lt;/g, '<').replace(/&gt;/g, '>').replace(/&amp;/g, '&');
+
+    // A sheet shown brought up to a new SVG from the lines that differ, with no parse of the
+    // whole: a text whose characters alone changed takes its new ones, any other element is
+    // parsed from its own line. False, and nothing done, where the lines that differ are not
+    // whole elements side by side in one group.
+    function patchlines(svg, text) {
+        const was = drawnfrom.get(svg);
+        if (!was || noemoji.size) return false;
+        const a = was.text.split('\n');
+        const b = text.split('\n');
+        let p = 0;
+        while (p < a.length && p < b.length && a[p] === b[p]) ++p;
+        let s = 0;
+        while (s < a.length - p && s < b.length - p && a[a.length - 1 - s] === b[b.length - 1 - s]) ++s;
+        const olds = a.slice(p, a.length - s);
+        const news = b.slice(p, b.length - s);
+        if (!olds.every(wholeline) || !news.every(wholeline)) return false;
+        let k = 0; // the element that line p starts
+        for (let j = 0; j < p; ++j) if (startsanelement(a[j])) ++k;
+        const elements = was.elements;
+        const paired = Math.min(olds.length, news.length);
+        // Where lines past the pairs go: after the last paired element, else after the element
+        // of the line before (its end, or the start of the group it opens).
+        let after = null;
+        if (news.length > paired) {
+            if (paired > 0) after = elements[k + paired - 1].nextSibling;
+            else if (p > 0 && wholeline(a[p - 1])) after = elements[k - 1].nextSibling;
+            else if (p > 0 && startsanelement(a[p - 1])) after = elements[k - 1].firstChild;
+            if (!after || after.nodeType !== Node.TEXT_NODE) return false;
+        }
+        for (let j = paired; j < olds.length; ++j) {
+            const next = elements[k + j].nextSibling;
+            if (!next || next.nodeType !== Node.TEXT_NODE) return false;
+        }
+        // Every line that is not a text's new characters, parsed together.
+        const parse = [];
+        for (let j = 0; j < news.length; ++j) {
+            if (j >= paired || starttag(olds[j]) !== starttag(news[j]) || !news[j].endsWith('</text>')) parse.push(news[j]);
+        }
+        let made = [];
+        if (parse.length) {
+            const doc = parser.parseFromString('<svg xmlns="http://www.w3.org/2000/svg">' + parse.join('') + '</svg>', 'image/svg+xml');
+            made = Array.from(doc.documentElement.children);
+            if (made.length !== parse.length || doc.querySelector('parsererror')) return false;
+        }
+        let m = 0;
+        for (let j = 0; j < paired; ++j) {
+            const e = elements[k + j];
+            if (starttag(olds[j]) === starttag(news[j]) && news[j].endsWith('</text>')) {
+                e.textContent = unescaped(news[j].slice(starttag(news[j]).length, -'</text>'.length));
+            } else {
+                const fresh = document.adoptNode(made[m++]);
+                e.replaceWith(fresh);
+                elements[k + j] = fresh;
+            }
+        }
+        const added = [];
+        for (let j = paired; j < news.length; ++j) {
+            const fresh = document.adoptNode(made[m++]);
+            const end = document.createTextNode('\n');
+            after.after(fresh, end);
+            after = end;
+            added.push(fresh);
+        }
+        for (let j = paired; j < olds.length; ++j) {
+            elements[k + j].nextSibling.remove();
+            elements[k + j].remove();
+        }
+        elements.splice(k + paired, olds.length - paired, ...added);
+        was.text = text;
+        return true;
     }
 
     // A sheet drawn anew put over the one shown, element by element, down to depth levels: only
