@@ -28,6 +28,8 @@ async function edit(page, at, remove, insert) {
     await page.evaluate((at, remove, insert) => {
         const body = document.getElementById('body');
         body.focus();
+        // From the end where negative; past the end is the end.
+        if (at < 0) at += body.value.length;
         body.setSelectionRange(at, at + remove);
         if (insert) document.execCommand('insertText', false, insert);
         else document.execCommand('delete');
@@ -58,6 +60,9 @@ test('sheets brought up to date in place', async () => {
             ['a run taken out', 10, 30, ''],
             ['a line break near the start', 5, 0, '\n'],
             ['a pair of characters in a cell', 60, 0, 'と、'],
+            ['a character at the end', 1e9, 0, 'ん'],
+            ['the last character taken out', -1, 1, ''],
+            ['a sentence at the end, onto a new sheet', 1e9, 0, '夕日が赤く光っていました。'.repeat(20)],
         ];
         for (const [what, at, remove, insert] of edits) {
             await edit(page, at, remove, insert);
