@@ -1343,9 +1343,10 @@
             .then((c) => {
                 core = c;
                 table = core.options();
-                loadlists();
                 buildform();
                 redraw();
+                // The lists' pickers after the first sheet, which does not need them.
+                loadlists();
                 // Ready once the faces the sheets ask for are known to the page.
                 return schoolfaces;
             }).then(() => {
