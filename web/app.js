@@ -860,6 +860,17 @@
         $('printhelpgo').focus();
     }
 
+    // The Mincho's pieces the texts written need, and the Gothic of the numbers, fetched once the
+    // core has come and while it makes the first sheet: on a slow link the core comes first,
+    // whole, and the faces then, not all of them side by side.
+    function fetchfaces() {
+        if (!document.fonts || !document.fonts.load) return;
+        const o = options();
+        const texts = [o.heading, o.class, o.name, o.body, o.title || '', o.school || '', 'Masuwaku'].join('');
+        document.fonts.load('16px "ＭＳ 明朝"', texts).catch(() => {});
+        document.fonts.load('16px "ＭＳゴシック"', '0123456789№×Masuwaku').catch(() => {});
+    }
+
     // The school faces' rules, in a sheet of their own that the first sheet does not wait for:
     // fetched once a face other than the Mincho is chosen. Resolves once read (or failed, when
     // the sheets fall back to the Mincho).
@@ -1342,6 +1353,7 @@
         (async () => masuwakucore.load(local ? corebytes() : fetch('core.wasm')))()
             .then((c) => {
                 core = c;
+                fetchfaces();
                 table = core.options();
                 buildform();
                 redraw();
