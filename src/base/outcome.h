@@ -1,8 +1,9 @@
 #pragma once
 // What an operation that can fail gives back: its value, or why not. One shape for every layer,
-// so that a failure is never a bare bool that lost its reason. The message is the command line's
-// English; a failure of drawing or of making an export's files carries its code and data as well,
-// for the windows and the page to say it in Japanese.
+// so that a failure is never a bare bool that lost its reason. The message says it in the words of
+// the front end it is made for; a failure of drawing or of making an export's files carries its
+// code and data as well (its message, if any, English), for the windows and the page to say it in
+// Japanese.
 
 #include <optional>
 #include <string>
