@@ -7,7 +7,12 @@
     const form = document.getElementById('panel');
     const sheets = document.getElementById('sheets');
     const $ = (id) => document.getElementById(id);
-    const radios = (name) => Array.from(form.elements[name]);
+    // The radio buttons of a name, as the page has them from the start: read at every key.
+    const radiolists = new Map();
+    const radios = (name) => {
+        if (!radiolists.has(name)) radiolists.set(name, Array.from(form.elements[name]));
+        return radiolists.get(name);
+    };
     const chosen = (name) => radios(name).find((r) => r.checked).value;
     const choose = (name, value) => {
         const r = radios(name).find((x) => x.value === value);
@@ -151,6 +156,8 @@
         }
         const query = q.toString();
         const url = location.pathname + (query ? '?' + query : '');
+        // Typing in the body leaves the settings, and so the address, as they are.
+        if (url === location.pathname + location.search) return;
         try {
             history.replaceState(null, '', url);
         } catch (e) {
@@ -200,6 +207,7 @@
         for (const key of pupiltexts) q.delete(key);
         // Numbers that follow the writing start the next visit following it again.
         if (!numberedbyhand) q.delete('numbered');
+        if (q.toString() === storedsettings()) return;
         try {
             localStorage.setItem(storekey, q.toString());
             masuwakuwithdraw(storagefull('用紙の設定'));
@@ -346,17 +354,47 @@
     let cover = null;
     function missing(texts) {
         if (!globalThis.masuwakucover) return [];
-        if (!cover) cover = new Set(Array.from(globalThis.masuwakucover));
+        if (!cover) {
+            cover = new Set(Array.from(globalThis.masuwakucover));
+            linescans = new Map();
+        }
+        return scanned(texts, (r) => r.missing);
+    }
+
+    // What each line holds of both kinds, kept for the lines as they stand: a key changes one
+    // line of a long body, and the others are not read again.
+    let linescans = new Map();
+    function scanline(line) {
+        const r = {missing: [], emoji: []};
+        for (const {segment} of graphemes.segment(line)) {
+            if (emojiclusters.test(segment)) {
+                if (!emojidrawn(segment)) r.emoji.push(segment);
+                continue;
+            }
+            if (!cover) continue;
+            for (const ch of segment) {
+                if (ch !== '\r' && !cover.has(ch)) r.missing.push(ch);
+            }
+        }
+        return r;
+    }
+    let scanning = new Map();
+    function scanned(texts, part) {
         const out = new Set();
         for (const t of texts) {
-            for (const {segment} of graphemes.segment(t)) {
-                if (emojiclusters.test(segment)) continue;
-                for (const ch of segment) {
-                    if (ch !== '\n' && ch !== '\r' && !cover.has(ch)) out.add(ch);
-                }
+            for (const line of t.split('\n')) {
+                let r = scanning.get(line) || linescans.get(line);
+                if (!r) r = scanline(line);
+                scanning.set(line, r);
+                for (const x of part(r)) out.add(x);
             }
         }
         return Array.from(out);
+    }
+    // Once a redraw has read its texts, the lines no longer written are forgotten.
+    function scansdone() {
+        linescans = scanning;
+        scanning = new Map();
     }
 
     // Emoji the device has no face for: each is drawn as 〓 and named in the warning.
@@ -389,13 +427,7 @@
         return drawable.get(cluster);
     }
     function missingemoji(texts) {
-        const out = new Set();
-        for (const t of texts) {
-            for (const {segment} of graphemes.segment(t)) {
-                if (emojiclusters.test(segment) && !emojidrawn(segment)) out.add(segment);
-            }
-        }
-        return Array.from(out);
+        return scanned(texts, (r) => r.emoji);
     }
 
     const problemwords = {
@@ -421,7 +453,28 @@
         return label(svg, paper, i);
     }
 
+    // The sheets in view, as the browser tells them when they come and go: read at each key
+    // without making the browser lay the page out first.
+    const showing = new Set();
+    const sheetindex = new WeakMap();
+    const watcher = typeof IntersectionObserver === 'function' ? new IntersectionObserver((entries) => {
+        for (const e of entries) {
+            const i = sheetindex.get(e.target);
+            if (i === undefined) continue;
+            if (e.isIntersecting) showing.add(i);
+            else showing.delete(i);
+        }
+    }) : null;
+    function watch(svg, i) {
+        sheetindex.set(svg, i);
+        if (watcher) watcher.observe(svg);
+    }
+    function unwatch(svg) {
+        if (watcher) watcher.unobserve(svg);
+    }
+
     function label(svg, paper, i) {
+        watch(svg, i);
         svg.setAttribute('class', paper);
         // Printed a little shorter than its paper (see style.css), a sheet keeps its scale and
         // its top left corner and loses the blank strip at its foot.
@@ -433,10 +486,15 @@
 
     // The sheets as many as the set, each of the paper chosen.
     function fitsheets(n, paper) {
-        while (sheets.children.length > n) sheets.lastElementChild.remove();
+        while (sheets.children.length > n) {
+            unwatch(sheets.lastElementChild);
+            sheets.lastElementChild.remove();
+            showing.delete(sheets.children.length);
+        }
         drawn.length = Math.min(drawn.length, n);
         for (let i = 0; i < sheets.children.length; ++i) {
             if (sheets.children[i].getAttribute('class') !== paper) {
+                unwatch(sheets.children[i]);
                 sheets.replaceChild(placeholder(paper, i), sheets.children[i]);
                 drawn[i] = null;
             }
@@ -455,13 +513,47 @@
     function putsheet(i, made, paper) {
         if (drawn[i] === made.keys[i]) return;
         const doc = parser.parseFromString(made.sheets[i], 'image/svg+xml');
-        // Moved over rather than copied: a sheet's hundreds of elements are made once.
-        const svg = document.adoptNode(doc.documentElement);
-        for (const text of svg.querySelectorAll('text[font-family^="\'Noto Color Emoji\'"]')) {
+        const fresh = doc.documentElement;
+        for (const text of fresh.querySelectorAll('g[font-family^="\'Noto Color Emoji\'"] > text')) {
             if (noemoji.has(text.textContent)) text.textContent = '〓';
         }
-        sheets.replaceChild(label(svg, paper, i), sheets.children[i]);
+        const shown = sheets.children[i];
+        if (drawn[i] && shown.getAttribute('class') === paper) {
+            patch(shown, fresh, 3);
+        } else {
+            // Moved over rather than copied: a sheet's hundreds of elements are made once.
+            unwatch(shown);
+            sheets.replaceChild(label(document.adoptNode(fresh), paper, i), shown);
+        }
         drawn[i] = made.keys[i];
+    }
+
+    // A sheet drawn anew put over the one shown, element by element, down to depth levels: only
+    // what changed is laid out again. A key changes the characters after it, seldom the rules.
+    function patch(shown, fresh, depth) {
+        const was = Array.from(shown.childNodes);
+        const now = Array.from(fresh.childNodes);
+        const n = Math.min(was.length, now.length);
+        for (let k = 0; k < n; ++k) {
+            const a = was[k];
+            const b = now[k];
+            if (a.isEqualNode(b)) continue;
+            if (depth > 1 && a.nodeName === 'g' && b.nodeName === 'g' && sameattributes(a, b)) {
+                patch(a, b, depth - 1);
+            } else {
+                shown.replaceChild(document.adoptNode(b), a);
+            }
+        }
+        for (let k = n; k < was.length; ++k) was[k].remove();
+        for (let k = n; k < now.length; ++k) shown.appendChild(document.adoptNode(now[k]));
+    }
+
+    function sameattributes(a, b) {
+        if (a.attributes.length !== b.attributes.length) return false;
+        for (const x of a.attributes) {
+            if (b.getAttributeNS(x.namespaceURI, x.localName) !== x.value) return false;
+        }
+        return true;
     }
 
     // A run of the core that writes sheets first to last (from 0), but of those the ones the
@@ -475,6 +567,11 @@
     // The sheets that show in the window now, at least the first: in the window and in the
     // sheets' own pane where it scrolls apart from the form (a narrow window).
     function inview(n) {
+        if (showing.size) {
+            const inside = Array.from(showing).filter((i) => i < n);
+            if (inside.length) return [Math.min(...inside), Math.max(...inside)];
+        }
+        // Before the browser has told: measured.
         let first = -1;
         let last = -1;
         const pane = sheets.getBoundingClientRect();
@@ -511,7 +608,7 @@
     // typesetting of the text), put in a few at a time, leaving room for the next key press
     // between them. A key press in the meantime starts over from the new text.
     let aftersheets = null; // {request, made, last}: the run that draws them, up to sheet last
-    function catchupsoon() {
+    function catchupsoon(delay = 40) {
         clearTimeout(catchup);
         // The mark says at once what is still to come, so that nothing reads an old "0".
         markstale();
@@ -529,15 +626,18 @@
                 if (made.sheets.length !== sheets.children.length) return;
                 aftersheets = {request, made, last};
             }
+            // A few milliseconds of work at a time, at least a sheet, so that a key pressed
+            // meanwhile waits for no more than that.
             const paper = paperof(request.layout);
-            for (let n = 0; n < 4 && stale.size && Math.min(...stale) <= aftersheets.last; ++n) {
+            const until = performance.now() + 8;
+            do {
                 const next = Math.min(...stale);
                 putsheet(next, aftersheets.made, paper);
                 stale.delete(next);
-            }
+            } while (stale.size && Math.min(...stale) <= aftersheets.last && performance.now() < until);
             markstale();
-            catchupsoon();
-        }, 40);
+            catchupsoon(0);
+        }, delay);
     }
 
     // Printing needs every sheet.
@@ -668,7 +768,25 @@
         $('printhelpgo').focus();
     }
 
+    // The school faces' rules, in a sheet of their own that the first sheet does not wait for:
+    // fetched once a face other than the Mincho is chosen. Resolves once read (or failed, when
+    // the sheets fall back to the Mincho).
+    let schoolfaces = null;
+    function loadschoolfaces() {
+        if (!schoolfaces) {
+            schoolfaces = new Promise((done) => {
+                const link = document.createElement('link');
+                link.rel = 'stylesheet';
+                link.href = 'fonts/faces.css';
+                link.onload = link.onerror = () => done();
+                document.head.appendChild(link);
+            });
+        }
+        return schoolfaces;
+    }
+
     function redraw() {
+        performance.mark('redraw-start');
         // The numbers follow the writing until chosen by hand, as the core has them.
         if (!numberedbyhand) {
             $('numbered').checked = ['heading', 'class', 'name', 'body'].some((id) => $(id).value !== '');
@@ -676,11 +794,11 @@
         enablegroups();
         echoes();
         const o = options();
+        if (o.face && o.face !== 'mincho') loadschoolfaces();
         addresssoon(o, typing);
         typing = false;
         showpaper(paperof(o.layout));
         if (!core) return;
-        performance.mark('redraw-start');
         if (columnsof !== roster) offercolumns();
         const request = Object.assign({}, o, {roster, rostercolumn, classset: $('classset').checked});
         lastrequest = request;
@@ -702,6 +820,7 @@
         const lost = missing([o.heading, o.name, o.body, o.title || '', o.school || '']);
         if (lost.length) words.push('このページのフォントにない字があります：' + lost.join(''));
         noemoji = new Set(missingemoji([o.heading, o.name, o.body]));
+        scansdone();
         if (noemoji.size) words.push(Array.from(noemoji, (e) => '「' + e + '」').join('') + 'を表せる書体がないため〓で印刷します');
         $('warning').textContent = words.join('\n');
         $('printcount').textContent = made.count;
@@ -1135,6 +1254,9 @@
                 loadlists();
                 buildform();
                 redraw();
+                // Ready once the faces the sheets ask for are known to the page.
+                return schoolfaces;
+            }).then(() => {
                 document.body.dataset.ready = '1';
             }, () => corefailed('原稿用紙を作るプログラムを読み込めませんでした。ページを読み込み直して下さい。'));
     }

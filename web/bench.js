@@ -124,8 +124,10 @@ const median = (xs) => xs.slice().sort((a, b) => a - b)[Math.floor(xs.length / 2
                 const middle = Math.floor(body.value.length / 2);
                 performance.clearMeasures();
                 const t0 = performance.now();
-                body.value = body.value.slice(0, middle) + 'あ' + body.value.slice(middle);
-                body.dispatchEvent(new Event('input', {bubbles: true}));
+                // Typed as a key types it: one character into the box at the caret.
+                body.focus({preventScroll: true});
+                body.setSelectionRange(middle, middle);
+                document.execCommand('insertText', false, 'あ');
                 await new Promise((done) => requestAnimationFrame(() => setTimeout(done, 0)));
                 return {
                     key: performance.now() - t0,

@@ -53,16 +53,12 @@ std::string_view fallbackfamilies(std::string_view facename) {
 constexpr std::string_view emojifamilies =
     "'Noto Color Emoji', 'Apple Color Emoji', 'Segoe UI Emoji', 'Noto Emoji'";
 
-// A written character's place, face and colour: its em box's centre across the line, its
-// baseline, the cell's own face (if any), then the composition's face, before the Mincho and its
-// fallbacks, which give what the faces before them lack; its ink.
-void runattributes(std::string& out, const glyphrun& run, std::string_view face, typeface composed,
-                   int ink) {
-    out += " x=\"";
-    append(out, run.x, 7);
-    out += "\" y=\"";
-    append(out, run.baseline(), 7);
-    out += "\" text-anchor=\"middle\" font-family=\"";
+// What the written characters of a group share, said once on the <g> around them: centred on
+// their em box, the cell's own face (if any), then the composition's face, before the Mincho and
+// its fallbacks, which give what the faces before them lack; their ink.
+std::string textgroupattributes(const glyphrun& run, std::string_view face, typeface composed,
+                                int ink) {
+    std::string out = " text-anchor=\"middle\" font-family=\"";
     if (run.emoji) {
         // The viewer's own emoji face, whichever the device has, before the Mincho.
         out += emojifamilies;
@@ -82,11 +78,30 @@ void runattributes(std::string& out, const glyphrun& run, std::string_view face,
     out += fontmincho;
     out += "', ";
     out += fallbackfamilies(fontmincho);
-    out += "\" font-size=\"";
-    append(out, run.size, 7);
     out += "\" fill=\"";
     out += hexcolor(ink);
     out += '"';
+    return out;
+}
+
+// A written character's own place: its em box's centre across the line, its baseline.
+void runplace(std::string& out, const glyphrun& run) {
+    out += " x=\"";
+    append(out, run.x, 7);
+    out += "\" y=\"";
+    append(out, run.baseline(), 7);
+    out += '"';
+}
+
+// The end of a <text>'s start tag and its text. Spaces are kept as written only where the
+// text has any: a cell's character never does, and the attribute costs every other one.
+void textcontent(std::string& out, std::string_view text) {
+    if (text.find_first_of(" \t\r\n") != std::string_view::npos) {
+        out += " xml:space=\"preserve\"";
+    }
+    out += '>';
+    appendescaped(out, text);
+    out += "</text>\n";
 }
 
 } // namespace
@@ -185,9 +200,37 @@ void svgsurface::setpen(int width, penstyle style) {
 }
 
 void svgsurface::closegroup() {
-    if (groupopen) {
+    if (open == groupkind::rules) {
+        out += "<path d=\"";
+        out += path;
+        out += "\"/>\n</g>\n";
+        path.clear();
+    } else if (open == groupkind::texts) {
         out += "</g>\n";
-        groupopen = false;
+    }
+    open = groupkind::none;
+}
+
+void svgsurface::opentextgroup(std::string attributes, double size) {
+    if (open != groupkind::texts || attributes != groupattributes) {
+        closegroup();
+        out += "<g";
+        out += attributes;
+        out += " font-size=\"";
+        append(out, size, 7);
+        out += "\">\n";
+        groupattributes = std::move(attributes);
+        groupsize = size;
+        open = groupkind::texts;
+    }
+}
+
+void svgsurface::placetext(const glyphrun& run) {
+    runplace(out, run);
+    if (run.size != groupsize) {
+        out += " font-size=\"";
+        append(out, run.size, 7);
+        out += '"';
     }
 }
 
@@ -195,9 +238,10 @@ void svgsurface::drawline(float x1, float y1, float x2, float y2, int color) {
     if (!repeats.first(x1, y1, x2, y2, penwidth, pen, color)) {
         return;
     }
-    if (!groupopen || groupcolor != color || groupwidth != penwidth || groupstyle != pen) {
+    if (open != groupkind::rules || groupcolor != color || groupwidth != penwidth ||
+        groupstyle != pen) {
         closegroup();
-        out += "<g stroke=\"";
+        out += "<g fill=\"none\" stroke=\"";
         out += hexcolor(color);
         out += "\" stroke-width=\"";
         append(out, penwidth * 25.4 / dpi, 6);
@@ -210,20 +254,29 @@ void svgsurface::drawline(float x1, float y1, float x2, float y2, int color) {
             out += '"';
         }
         out += ">\n";
-        groupopen = true;
+        open = groupkind::rules;
         groupcolor = color;
         groupwidth = penwidth;
         groupstyle = pen;
     }
-    out += "<line x1=\"";
-    append(out, x1);
-    out += "\" y1=\"";
-    append(out, y1);
-    out += "\" x2=\"";
-    append(out, x2);
-    out += "\" y2=\"";
-    append(out, y2);
-    out += "\"/>\n";
+    // One path for the group's rules, each a subpath of its own, where the dots start again
+    // as they do on a line of its own.
+    path += 'M';
+    append(path, x1);
+    path += ' ';
+    append(path, y1);
+    if (y1 == y2) {
+        path += 'H';
+        append(path, x2);
+    } else if (x1 == x2) {
+        path += 'V';
+        append(path, y2);
+    } else {
+        path += 'L';
+        append(path, x2);
+        path += ' ';
+        append(path, y2);
+    }
 }
 
 void svgsurface::drawtext(std::string_view given) {
@@ -261,7 +314,6 @@ void svgsurface::drawgroup(const groupbox& given) {
     if (group.text.empty()) {
         return;
     }
-    closegroup();
     // One <text> a run, each at its own place and centred by the advance the viewer's face
     // gives it, as the painter centres it by its own. A full stop and its bracket are two runs:
     // written as one text, a browser would set the bracket after the stop's advance, which it
@@ -273,6 +325,7 @@ void svgsurface::drawgroup(const groupbox& given) {
     }
     bool first = true;
     for (const glyphrun& run : runs) {
+        opentextgroup(textgroupattributes(run, face, group.face, group.ink), run.size);
         out += "<text data-line=\"";
         out += std::to_string(group.line);
         out += "\" data-cell=\"";
@@ -283,7 +336,7 @@ void svgsurface::drawgroup(const groupbox& given) {
             out += " data-glyph=\"2\"";
         }
         first = false;
-        runattributes(out, run, face, group.face, group.ink);
+        placetext(run);
         if (run.turned) {
             out += " transform=\"rotate(90 ";
             append(out, run.x, 7);
@@ -296,9 +349,7 @@ void svgsurface::drawgroup(const groupbox& given) {
             append(out, run.width, 7);
             out += "\" lengthAdjust=\"spacingAndGlyphs\"";
         }
-        out += " xml:space=\"preserve\">";
-        appendescaped(out, run.text);
-        out += "</text>\n";
+        textcontent(out, run.text);
     }
 }
 
@@ -309,14 +360,14 @@ void svgsurface::drawruby(const rubybox& ruby) {
         if (text.empty()) {
             continue;
         }
-        closegroup();
         const glyphrun run{text, given.x, given.y, given.size, given.turned, 0};
+        opentextgroup(textgroupattributes(run, {}, ruby.face, ruby.ink), run.size);
         out += "<text data-ruby-line=\"";
         out += std::to_string(ruby.line);
         out += "\" data-ruby-cells=\"";
         out += cells;
         out += '"';
-        runattributes(out, run, {}, ruby.face, ruby.ink);
+        placetext(run);
         // The squeeze and the turn both act about the centre of the character's em box.
         if (given.turned || given.scalex != 1 || given.scaley != 1) {
             out += " transform=\"translate(";
@@ -340,9 +391,7 @@ void svgsurface::drawruby(const rubybox& ruby) {
             append(out, -run.y, 7);
             out += ")\"";
         }
-        out += " xml:space=\"preserve\">";
-        appendescaped(out, text);
-        out += "</text>\n";
+        textcontent(out, text);
     }
 }
 

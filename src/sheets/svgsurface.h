@@ -1,7 +1,9 @@
 #pragma once
-// Writes a sheet as SVG in millimetres: lines as <line>, texts as <text> at their baseline, and
-// every cell group as a <text> that names its line and cell (a group of two runs, 。」, as two,
-// the second marked data-glyph="2").
+// Writes a sheet as SVG in millimetres: the rules of one pen and colour as one <path> in a <g>
+// that holds the pen, texts as <text> at their baseline, and every cell group as a <text> that
+// names its line and cell (a group of two runs, 。」, as two, the second marked data-glyph="2"),
+// written one after another inside a <g> holding the face, size and ink they share. A browser
+// makes a sheet of the page from this at every key, so it is kept small.
 
 #include "correction.h"
 #include "drawsurface.h"
@@ -11,6 +13,8 @@
 #include <string>
 
 namespace masuwaku {
+
+struct glyphrun;
 
 class svgsurface final : public drawsurface {
 public:
@@ -47,7 +51,13 @@ public:
     std::string finish();
 
 private:
+    enum class groupkind { none, rules, texts };
     void closegroup();
+    // Opens a <g> with these attributes for the texts that follow, unless one is open already;
+    // a new one takes the size of the run that opens it.
+    void opentextgroup(std::string attributes, double size);
+    // A run's place, and its size where it is not its group's.
+    void placetext(const glyphrun& run);
     // The stroke of a measured figure: colour and the pen's width, with no fill.
     void strokeattributes(int color);
 
@@ -61,8 +71,11 @@ private:
     bool fontbold = false;
     float posx = 0;
     float posy = 0;
-    bool groupopen = false;
-    bool corrected = false; // the sheet is inside the correction's <g>
+    groupkind open = groupkind::none;
+    std::string path;            // the open rules' path data
+    std::string groupattributes; // the open texts' shared attributes
+    double groupsize = 0;        // and their font size
+    bool corrected = false;      // the sheet is inside the correction's <g>
     int groupcolor = -1;
     int groupwidth = -1;
     penstyle groupstyle = penstyle::solid;

@@ -440,8 +440,8 @@ TEST(clicomposition, rosterfromaspreadsheet) {
     r = runin(dir, "--export " + one.string() + " --roster " + read);
     ASSERT_EQ(r.status, 0) << r.err;
     const std::string sheet = readfile(one);
-    EXPECT_NE(sheet.find("preserve\">あ<"), std::string::npos);
-    EXPECT_NE(sheet.find("preserve\">た<"), std::string::npos);
+    EXPECT_NE(sheet.find("\">あ</text>"), std::string::npos);
+    EXPECT_NE(sheet.find("\">た</text>"), std::string::npos);
     EXPECT_EQ(sheet.find("《"), std::string::npos);
     EXPECT_EQ(sheet.find("ふりがな"), std::string::npos);
 }
@@ -1052,8 +1052,11 @@ TEST(clicomposition, practicesheets) {
         int written = 0;
         for (std::size_t at = sheet.find("<text data-line="); at != std::string::npos;
              at = sheet.find("<text data-line=", at + 1)) {
-            const std::size_t fill = sheet.find(" fill=\"", at);
-            ASSERT_NE(fill, std::string::npos);
+            // The ink of the group the text is written in.
+            const std::size_t group = sheet.rfind("<g text-anchor=", at);
+            ASSERT_NE(group, std::string::npos);
+            const std::size_t fill = sheet.find(" fill=\"", group);
+            ASSERT_LT(fill, sheet.find('>', group));
             EXPECT_EQ(sheet.substr(fill + 7, 7), r.ink);
             ++written;
         }

@@ -263,21 +263,31 @@ TEST(faces, svgnamesthefacefirst) {
                                        : QStringLiteral("'ＭＳ 明朝'");
         int groups = 0;
         int readings = 0;
-        static const QRegularExpression text(
-            QStringLiteral("<text ([^>]*)font-family=\"([^\"]*)\"[^>]*>([^<]*)</text>"));
-        for (auto it = text.globalMatch(svg); it.hasNext();) {
-            const QRegularExpressionMatch m = it.next();
-            const bool group = m.captured(1).contains(QStringLiteral("data-line="));
-            const bool reading = m.captured(1).contains(QStringLiteral("data-ruby-line="));
-            if (group || reading) {
+        // The written texts share their face in the <g> around them; the sheet's own texts
+        // name theirs each.
+        static const QRegularExpression written(
+            QStringLiteral("<g text-anchor=\"middle\" font-family=\"([^\"]*)\"[^>]*>\n((?:<text "
+                           "[^>]*>[^<]*</text>\n)*)</g>"));
+        static const QRegularExpression inside(QStringLiteral("<text ([^>]*)>([^<]*)</text>"));
+        for (auto it = written.globalMatch(svg); it.hasNext();) {
+            const QRegularExpressionMatch g = it.next();
+            for (auto t = inside.globalMatch(g.captured(2)); t.hasNext();) {
+                const QRegularExpressionMatch m = t.next();
+                const bool group = m.captured(1).contains(QStringLiteral("data-line="));
+                const bool reading = m.captured(1).contains(QStringLiteral("data-ruby-line="));
+                EXPECT_TRUE(group || reading) << m.captured(0).toStdString();
                 groups += group ? 1 : 0;
                 readings += reading ? 1 : 0;
-                EXPECT_TRUE(m.captured(2).startsWith(first))
-                    << m.captured(3).toStdString() << ": " << m.captured(2).toStdString();
-            } else if (f.family) {
-                EXPECT_FALSE(m.captured(2).contains(q(f.family)))
-                    << "the sheet's own text " << m.captured(3).toStdString();
+                EXPECT_TRUE(g.captured(1).startsWith(first))
+                    << m.captured(2).toStdString() << ": " << g.captured(1).toStdString();
             }
+        }
+        static const QRegularExpression own(
+            QStringLiteral("<text ([^>]*)font-family=\"([^\"]*)\"[^>]*>([^<]*)</text>"));
+        for (auto it = own.globalMatch(svg); it.hasNext() && f.family;) {
+            const QRegularExpressionMatch m = it.next();
+            EXPECT_FALSE(m.captured(2).contains(q(f.family)))
+                << "the sheet's own text " << m.captured(3).toStdString();
         }
         EXPECT_EQ(groups, 1 + 2 + 5); // heading, name, body
         EXPECT_EQ(readings, 3);

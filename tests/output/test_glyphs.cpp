@@ -193,7 +193,9 @@ TEST(variants, exportsnamewhatwasdrawn) {
                                         {"辻\U000E0101", "IPAexMincho"},
                                         {"葛\U000E0104", "IPAmjMincho"}}) {
         const QRegularExpression element(
-            QStringLiteral("<text [^>]*font-family=\"'([^']*)'[^>]*>%1</text>").arg(q(written)));
+            QStringLiteral("<g [^>]*font-family=\"'([^']*)'[^>]*>\n(?:<text [^>]*>[^<]*</text>\n)*"
+                           "<text [^>]*>%1</text>")
+                .arg(q(written)));
         const QRegularExpressionMatch match = element.match(QString::fromStdString(svg));
         ASSERT_TRUE(match.hasMatch()) << written;
         EXPECT_EQ(match.captured(1), QString::fromLatin1(face)) << written;

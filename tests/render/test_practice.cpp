@@ -249,34 +249,36 @@ TEST(copysheet, classset) {
 
 namespace {
 
-// The written texts' fills, and the sheet's SVG with those texts taken out.
+// The written texts' fills, one a text, and the sheet's SVG with those texts and the <g>s that
+// hold their face and ink taken out.
 std::pair<std::vector<std::string>, std::string> writtenfills(const std::string& svg) {
     std::vector<std::string> fills;
     std::string rest;
+    std::string fill; // the ink of the <g> the texts are in
     std::size_t at = 0;
-    while (true) {
-        const std::size_t open = svg.find("<text ", at);
-        if (open == std::string::npos) {
-            rest += svg.substr(at);
+    while (at < svg.size()) {
+        const std::size_t end = svg.find('\n', at) + 1;
+        if (end == 0) {
+            ADD_FAILURE() << "an unended line";
             break;
         }
-        const std::size_t close = svg.find("</text>\n", open);
-        if (close == std::string::npos) {
-            ADD_FAILURE() << "an unclosed text";
-            break;
-        }
-        const std::size_t end = close + 8;
-        const std::string element = svg.substr(open, end - open);
-        if (element.starts_with("<text data-line=") ||
-            element.starts_with("<text data-ruby-line=")) {
-            const std::size_t fill = element.find(" fill=\"");
-            fills.push_back(fill == std::string::npos ? std::string()
-                                                      : element.substr(fill + 7, 7));
-            rest += svg.substr(at, open - at);
-        } else {
-            rest += svg.substr(at, end - at);
-        }
+        const std::string line = svg.substr(at, end - at);
         at = end;
+        if (line.starts_with("<g text-anchor=")) {
+            const std::size_t f = line.find(" fill=\"");
+            fill = f == std::string::npos ? std::string() : line.substr(f + 7, 7);
+            continue;
+        }
+        if (line.starts_with("<text data-line=") || line.starts_with("<text data-ruby-line=")) {
+            EXPECT_FALSE(fill.empty()) << "a written text outside its group: " << line;
+            fills.push_back(fill);
+            continue;
+        }
+        if (line == "</g>\n" && !fill.empty()) {
+            fill.clear();
+            continue;
+        }
+        rest += line;
     }
     return {fills, rest};
 }

@@ -17,7 +17,8 @@ using namespace masuwaku::testing;
 
 namespace {
 
-// One <line> or <text> with its own attributes merged over its enclosing <g>'s.
+// One <line> or <text> with its own attributes merged over its enclosing <g>'s. A <path> of rules
+// is read as the lines it is made of, one a subpath ("M1 2H3", "M1 2V4" or "M1 2L3 4").
 struct element {
     std::string name;
     std::map<std::string, std::string> attrs;
@@ -35,7 +36,10 @@ std::map<std::string, std::string> attributes(const std::string& tag) {
 }
 
 std::vector<element> elements(const std::string& svg) {
-    static const std::regex token(R"re(<(/?)(g|line|text|svg)\b([^>]*)>(?:([^<]*)</text>)?)re");
+    static const std::regex token(
+        R"re(<(/?)(g|line|path|text|svg)\b([^>]*)>(?:([^<]*)</text>)?)re");
+    static const std::regex subpath(
+        R"re(M([-\d.e]+) ([-\d.e]+)(?:H([-\d.e]+)|V([-\d.e]+)|L([-\d.e]+) ([-\d.e]+)))re");
     std::vector<element> out;
     std::vector<std::map<std::string, std::string>> groups;
     for (auto it = std::sregex_iterator(svg.begin(), svg.end(), token);
@@ -58,7 +62,31 @@ std::vector<element> elements(const std::string& svg) {
         for (const auto& [k, v] : attributes((*it)[3])) {
             e.attrs[k] = v;
         }
-        out.push_back(e);
+        if (name != "path" || e.attrs.contains("data-measure")) {
+            out.push_back(e);
+            continue;
+        }
+        // Nothing but whole subpaths in the path's data.
+        const std::string d = e.attrs.at("d");
+        e.attrs.erase("d");
+        e.name = "line";
+        std::size_t read = 0;
+        for (auto m = std::sregex_iterator(d.begin(), d.end(), subpath);
+             m != std::sregex_iterator(); ++m) {
+            EXPECT_EQ(static_cast<std::size_t>(m->position()), read) << d;
+            read = m->position() + m->length();
+            element line = e;
+            line.attrs["x1"] = (*m)[1];
+            line.attrs["y1"] = (*m)[2];
+            line.attrs["x2"] = (*m)[3].matched   ? (*m)[3].str()
+                               : (*m)[5].matched ? (*m)[5].str()
+                                                 : (*m)[1].str();
+            line.attrs["y2"] = (*m)[4].matched   ? (*m)[4].str()
+                               : (*m)[6].matched ? (*m)[6].str()
+                                                 : (*m)[2].str();
+            out.push_back(line);
+        }
+        EXPECT_EQ(read, d.size()) << d;
     }
     return out;
 }

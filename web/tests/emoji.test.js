@@ -18,7 +18,7 @@ test('emoji on the page', async () => {
         for (const c of cases) {
             const page = await open(b, site.base, 'layout=a4&body=' + encodeURIComponent(c.body));
             const cells = await page.$$eval('#sheets text[data-cell]', (ts) =>
-                ts.map((t) => ({cell: Number(t.dataset.cell), text: t.textContent, emoji: t.getAttribute('font-family').startsWith("'Noto Color Emoji'")})));
+                ts.map((t) => ({cell: Number(t.dataset.cell), text: t.textContent, emoji: t.closest('[font-family]').getAttribute('font-family').startsWith("'Noto Color Emoji'")})));
             // One cell each, in the order written from the indent on.
             assert.deepEqual(cells.map((x) => x.cell), Array.from(cells, (_, i) => i + 2), c.body);
             assert.deepEqual(cells.filter((x) => x.emoji).map((x) => x.text), c.emoji, c.body);

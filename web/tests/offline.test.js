@@ -59,8 +59,10 @@ test('the built folder', async (t) => {
     await t.test('holds only what the page, its worker or its manifest uses', () => {
         const files = filesof(site);
         assert.ok(!files.some((f) => f.startsWith('obj/') || /\.(o|d)$/.test(f)), files.join(' '));
-        // What the page names: its markup, its style sheet, its script, and the manifest.
-        const named = [read('index.html'), read('style.css'), read('app.js'), read('manifest.webmanifest')].join('\n');
+        // What the page names: its markup, its style sheets (the school faces' naming their
+        // pieces beside it, in fonts/), its script, and the manifest.
+        const schoolfaces = read('fonts/faces.css').replace(/url\("([^"]+)"\)/g, 'url("fonts/$1")');
+        const named = [read('index.html'), read('style.css'), schoolfaces, read('app.js'), read('manifest.webmanifest')].join('\n');
         const unused = files.filter((f) => !['index.html', 'fonts/COPYRIGHT'].includes(f) && !named.includes('"' + f + '"') &&
             !named.includes("'" + f + "'"));
         assert.deepEqual(unused, []);
@@ -190,21 +192,32 @@ test('the page served and from a folder, in headless Chromium', async (t) => {
             }
         });
 
-        await t.test('typing at the end of a long body puts in the last sheet alone', async () => {
+        await t.test('typing at the end of a long body adds to the last sheet alone', async () => {
             const server = await serve(site);
             try {
                 const body = 'あいうえおかきくけこさしすせそたちつてとな'.repeat(43);
                 const page = await open(b, server.base, 'body=' + encodeURIComponent(body));
                 assert.equal(await page.$$eval('#sheets > svg', (s) => s.length), 3);
-                await page.$$eval('#sheets > svg', (s) => s.forEach((e, i) => { e.dataset.mark = String(i); }));
+                // Every element of the sheets noted (not marked in the page, which would change
+                // them): what a key replaces is not among them.
+                await page.evaluate(() => {
+                    window.noted = new WeakSet(document.querySelectorAll('#sheets > svg, #sheets > svg *'));
+                });
+                const before = await page.$$eval('#sheets > svg', (s) => s.map((e) => e.outerHTML));
                 const drawn = await page.evaluate(() => Number(document.body.dataset.drawn));
                 await page.focus('#body');
                 await page.keyboard.press('End');
                 await page.keyboard.type('ん');
                 await page.waitForFunction((n) => Number(document.body.dataset.drawn) > n, {}, drawn);
                 await page.waitForSelector('#sheets[data-stale="0"]');
-                assert.deepEqual(await page.$$eval('#sheets > svg', (s) => s.map((e) => e.dataset.mark || null)),
-                    ['0', '1', null]);
+                const after = await page.$$eval('#sheets > svg', (s) => s.map((e) => e.outerHTML));
+                assert.equal(after[0], before[0]);
+                assert.equal(after[1], before[1]);
+                assert.notEqual(after[2], before[2]);
+                // The sheets are the same elements, and on the last the one new character is the
+                // only element put in.
+                assert.deepEqual(await page.evaluate(() => Array.from(document.querySelectorAll('#sheets > svg, #sheets > svg *'))
+                    .filter((x) => !window.noted.has(x)).map((x) => x.textContent)), ['ん']);
                 assert.ok((await sheettext(page)).endsWith('ん'));
                 await page.close();
             } finally {

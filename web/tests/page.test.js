@@ -206,7 +206,8 @@ test('the page in headless Chromium', async (t) => {
                 // cell with the baseline 0.38 em below the cell's centre.
                 const [x, y, em] = await page.$$eval('#sheets text[data-line]', (ts) => {
                     const t = ts.find((e) => e.textContent === 'い');
-                    return ['x', 'y', 'font-size'].map((a) => Number(t.getAttribute(a)));
+                    // Its own, or its group's.
+                    return ['x', 'y', 'font-size'].map((a) => Number(t.closest('[' + a + ']').getAttribute(a)));
                 });
                 const side = em / 0.75;
                 const cell = [x - side / 2, y - 0.38 * em + side / 2, side];
