@@ -155,7 +155,10 @@ void composition400(benchmark::State& state) {
     discardsurface surface;
     for (auto _ : state) {
         for (const sheetpage& page : set.pages) {
-            drawpage(page, surface);
+            if (!drawpage(page, surface)) {
+                state.SkipWithError("a sheet was not drawn");
+                return;
+            }
         }
     }
     state.counters["sheets"] = static_cast<double>(set.pages.size());
@@ -168,7 +171,10 @@ void svgcomposition400(benchmark::State& state) {
     for (auto _ : state) {
         for (const sheetpage& page : set.pages) {
             svgsurface surface(364, 257, 600);
-            drawpage(page, surface);
+            if (!drawpage(page, surface)) {
+                state.SkipWithError("a sheet was not drawn");
+                return;
+            }
             benchmark::DoNotOptimize(surface.finish());
         }
     }

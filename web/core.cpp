@@ -369,7 +369,10 @@ std::string sheetkeys(const sheetset& pages, const paperinfo& paper, double dpi)
             sheet.mix(paper.widthmm, paper.heightmm, dpi);
             sheetpage empty;
             empty.settings = page.settings;
-            drawpage(empty, sheet);
+            // A sheet not drawn has its own key: drawn once it can be, it is drawn anew.
+            if (const outcome<void> drawn = drawpage(empty, sheet); !drawn) {
+                sheet.mix(static_cast<int>(drawn.problem().code));
+            }
             blank = sheet.value();
         }
         digestsurface digest;
@@ -480,7 +483,15 @@ answer run(std::string_view bytes) {
             continue; // the page shows this drawing already
         }
         svgsurface surface(paper.widthmm, paper.heightmm, dpi);
-        drawpage(made.pages[i - 1], surface);
+        if (const outcome<void> drawn = drawpage(made.pages[i - 1], surface); !drawn) {
+            // Said as a problem of the request, which 印刷 refuses; the sheet stays empty paper.
+            if (out.problem == fine) {
+                out.problem = nogrid;
+                outputproblem why = drawn.problem();
+                why.page = static_cast<int>(i);
+                out.said = japanesenotdrawn(why);
+            }
+        }
         out.sheets[i - 1] = surface.finish();
     }
     return out;
@@ -506,7 +517,10 @@ bool calibrationsheet(std::string_view bytes) {
         correction = *given;
     }
     svgsurface surface(paper.widthmm, paper.heightmm, defaultdpi(exportformat::svg), correction);
-    drawpage(page, surface);
+    if (const outcome<void> drawn = drawpage(page, surface); !drawn) {
+        fileanswer = japanesenotdrawn(drawn.problem());
+        return false;
+    }
     fileanswer = surface.finish();
     return true;
 }

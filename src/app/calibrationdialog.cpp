@@ -1,6 +1,7 @@
 #include "calibrationdialog.h"
 
 #include "output/printercorrections.h"
+#include "words/japanese.h"
 
 #include <QComboBox>
 #include <QFormLayout>

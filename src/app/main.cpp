@@ -113,9 +113,13 @@ int exportsheets(int argc, char** argv, const masuwaku::commandline& cmd,
     // Qt. Anything else is drawn by Qt's painter, in its module.
     // An emoji too, to say whether the faces here have it.
     if (cmd.format == exportformat::svg && !choosesforms(sheets) && !hasemoji(sheets)) {
-        if (const outcome<void> written =
-                writesetfiles(svgfiles(sheets, cmd.dpi, {}, cmd.correction), path);
-            !written) {
+        const outcome<std::vector<std::string>> files =
+            svgfiles(sheets, cmd.dpi, {}, cmd.correction);
+        if (!files) {
+            say(printable("cannot write " + path.string() + ": " + files.message()));
+            return 1;
+        }
+        if (const outcome<void> written = writesetfiles(*files, path); !written) {
             say(printable(written.message()));
             return 1;
         }

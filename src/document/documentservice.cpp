@@ -263,83 +263,6 @@ documentrequest documentrequestof(const sheetsettings& settings, const setreques
     return out;
 }
 
-std::string problemwords(const inputproblem& problem) {
-    const std::string limit = std::to_string(problem.limit);
-    const auto field = [&] {
-        switch (problem.field) {
-        case documentfield::heading:
-            return "題名";
-        case documentfield::classname:
-            return "組";
-        case documentfield::body:
-            return "本文";
-        default:
-            return "名前";
-        }
-    };
-    switch (problem.code) {
-    case problemcode::none:
-        return {};
-    case problemcode::toolong:
-        return std::string(problem.field == documentfield::heading ? "題名" : "名前") +
-               "が長すぎます（最大 " + limit + " 字）" +
-               (problem.line > 0 ? "：名簿の " + std::to_string(problem.line) + " 行目"
-                                 : std::string());
-    case problemcode::notutf8:
-    case problemcode::controlcharacter:
-        if (problem.field == documentfield::roster) {
-            return std::to_string(problem.line) + " 行目の名前に制御文字があります。";
-        }
-        return std::string(field()) + "に書けない文字があります。";
-    case problemcode::outofrange:
-        return std::string(problem.field == documentfield::sheets ? "用紙の枚数" : "最初の番号") +
-               "は " + std::to_string(problem.low) + " から " + limit + " までです。";
-    case problemcode::rosterempty:
-        return "名簿に名前がありません。";
-    case problemcode::rostercolumns: {
-        std::string found;
-        for (std::size_t i = 0; i < problem.columns.size(); ++i) {
-            found += std::string(i == 0 ? "" : "、") + std::to_string(problem.columns[i]) +
-                     " 列目" + (i < problem.firsts.size() ? "「" + problem.firsts[i] + "」" : "");
-        }
-        return "名簿のどの列が名前か決められません（" + found +
-               "）。名前の列に見出し「氏名」を付けてください。";
-    }
-    case problemcode::rostertoolarge:
-        return "名簿の名前が多すぎます（" + std::to_string(problem.given) + " 人、最大 " + limit +
-               " 人）";
-    case problemcode::ruleform:
-    case problemcode::rulekey:
-    case problemcode::rulevalue:
-        return "書き方の決まりが読めません：" + problem.value;
-    case problemcode::toomanysheets:
-        return "用紙が多すぎます（最大 " + limit + " 枚）";
-    case problemcode::ruby: {
-        const std::string where =
-            problem.field == documentfield::body ? "本文 " + std::to_string(problem.line) + " 行目"
-            : problem.field == documentfield::roster
-                ? (problem.line > 0
-                       ? "名簿 " + std::to_string(problem.line) + " 行目の名前"
-                       : "名簿の " + std::to_string(problem.member + 1) + " 人目の名前")
-                : std::string(field());
-        switch (problem.reading) {
-        case rubyerror::unclosed:
-            return where + "のルビを閉じる》がありません";
-        case rubyerror::emptyreading:
-            return where + "のルビ《》が空です";
-        case rubyerror::longbase:
-            return where + "のルビは " + std::to_string(maxbaselength) + " 字までの言葉に付けます";
-        case rubyerror::none:
-            break;
-        }
-        return where + "のルビの書き方が正しくありません";
-    }
-    case problemcode::nogrid:
-        break;
-    }
-    return "この用紙には書き込めません。";
-}
-
 rosterread readroster(std::string_view text, int column) {
     rosterread out;
     rosterlist read = rosterlines(text, column);
@@ -391,14 +314,6 @@ inputproblem readrule(std::string_view keyvalue, schoolrules& rules) {
         break;
     }
     return p;
-}
-
-std::string classsetwords(int pupils, int sheets, int each) {
-    std::string out = std::to_string(pupils) + "人\u3000" + std::to_string(sheets) + "枚";
-    if (each > 0 && pupils > 1) {
-        out += "（1人 " + std::to_string(each) + "枚）";
-    }
-    return out;
 }
 
 } // namespace masuwaku

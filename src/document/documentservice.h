@@ -109,9 +109,6 @@ documentresult makedocument(const documentrequest& request);
 // The request of a set's request, its roster's lines not known.
 documentrequest documentrequestof(const sheetsettings& settings, const setrequest& request);
 
-// A problem in the words of the windows and the browser, which share them.
-std::string problemwords(const inputproblem& problem);
-
 // The names of a roster's text (rosterlines): a problem when there is none, a line holds a
 // control character, or there are more names than one print job has sheets.
 struct rosterread {
@@ -134,9 +131,5 @@ int fieldcells(std::string_view text, const schoolrules& rules,
 
 // One school's choice written KEY=VALUE, put into the rules.
 inputproblem readrule(std::string_view keyvalue, schoolrules& rules);
-
-// A class set's sheets in the words of the windows and the browser: "30人　150枚（1人 5枚）",
-// the sheets a pupil left out for one pupil or when the sets differ in length (each 0).
-std::string classsetwords(int pupils, int sheets, int each);
 
 } // namespace masuwaku

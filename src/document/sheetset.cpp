@@ -254,21 +254,30 @@ sheetpage calibrationpage(const sheetsettings& settings) {
     return page;
 }
 
-bool drawpage(const sheetpage& page, drawsurface& surface) {
+outcome<void> drawpage(const sheetpage& page, drawsurface& surface) {
     const sheetgeometry geometry = makesheetgeometry(page.settings);
     if (page.calibration) {
         drawcalibration(geometry.paper(), surface);
-        return true;
+        return {};
     }
     if (!geometry.draw(page.settings, surface)) {
-        return false;
+        // A kind draws nothing only without a grid: a format unknown, or a cell side out of range.
+        if (page.settings.layout == layoutkind::fixed) {
+            return failure{std::string(),
+                           {.code = outputfault::format, .given = page.settings.fixedformat}};
+        }
+        return failure{std::string(),
+                       {.code = outputfault::cellside,
+                        .given = page.settings.cellside,
+                        .low = mincellside,
+                        .high = maxcellside}};
     }
     if (page.number > 0) {
         drawnumbers(page, geometry, surface);
     }
     drawgroups(page, geometry, surface);
     drawreadings(page, geometry, surface);
-    return true;
+    return {};
 }
 
 } // namespace masuwaku

@@ -3,6 +3,7 @@
 // groups typeset into its cells and its page numbers. Every page is drawn by drawpage, on every
 // surface.
 
+#include "base/outcome.h"
 #include "base/settings.h"
 #include "options/optionwords.h"
 #include "sheets/drawsurface.h"
@@ -86,7 +87,9 @@ setresult makesheetset(const sheetsettings& settings, const setrequest& request)
 sheetpage calibrationpage(const sheetsettings& settings);
 
 // One page through the one drawing path: the sheet its settings draw, then the page numbers,
-// then the groups. False, with nothing drawn, when the settings draw no sheet.
-bool drawpage(const sheetpage& page, drawsurface& surface);
+// then the groups. A failure, with nothing drawn, when the settings draw no sheet: its code says
+// why (a fixed format unknown, a cell side outside its range), its message is empty, for the
+// caller to word.
+[[nodiscard]] outcome<void> drawpage(const sheetpage& page, drawsurface& surface);
 
 } // namespace masuwaku

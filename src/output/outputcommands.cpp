@@ -255,7 +255,7 @@ bool outputcommands::exportsheet() {
         const QString cause = fault.status.problem != fileproblem::none
                                   ? QString::fromStdString(describejapanese(fault.status)) +
                                         QStringLiteral("別の名前か別のフォルダに書き出して下さい。")
-                                  : QStringLiteral("用紙の絵を作れませんでした。");
+                                  : QString::fromStdString(japanesenotdrawn(written.problem()));
         warn(window, QStringLiteral("書き出せませんでした。\n%1\n%2").arg(file, cause));
         return false;
     }

@@ -370,24 +370,29 @@ void paintersurface::drawruby(const rubybox& ruby) {
     fontset = false;
 }
 
-void paintpage(QPainter& painter, double dpi, const sheetpage& page, textlayer* layer,
-               const printcorrection& correction) {
+outcome<void> paintpage(QPainter& painter, double dpi, const sheetpage& page, textlayer* layer,
+                        const printcorrection& correction) {
     paintersurface surface(painter, dpi, layer, correction);
     surface.setfontname(fontgothic);
-    drawpage(page, surface); // no matching kind: the page stays blank
+    return drawpage(page, surface);
 }
 
-QImage pageimage(const sheetpage& page, QSize size, double dpi, const printcorrection& correction) {
+outcome<QImage> pageimage(const sheetpage& page, QSize size, double dpi,
+                          const printcorrection& correction) {
     QImage image(size, QImage::Format_RGB32);
     if (image.isNull()) {
-        return image;
+        return failure{std::string(), {.code = outputfault::memory}};
     }
     const int dotspermetre = static_cast<int>(std::lround(dpi / 0.0254));
     image.setDotsPerMeterX(dotspermetre);
     image.setDotsPerMeterY(dotspermetre);
     image.fill(Qt::white);
     QPainter painter(&image);
-    paintpage(painter, dpi, page, nullptr, correction);
+    if (const outcome<void> painted = paintpage(painter, dpi, page, nullptr, correction);
+        !painted) {
+        return painted.reason();
+    }
+    painter.end();
     return image;
 }
 

@@ -3,6 +3,7 @@
 // Millimetres are mapped to device pixels here, once; the painter keeps an identity
 // transform so that pen widths stay in device pixels.
 
+#include "base/outcome.h"
 #include "document/sheetset.h"
 #include "sheets/correction.h"
 #include "sheets/drawsurface.h"
@@ -86,13 +87,16 @@ private:
 };
 
 // The one way a page reaches a Qt device: a surface of its own on the painter (a line is left out
-// only as a repeat on the same page) with the sheets' default face, the page drawn whole.
-void paintpage(QPainter& painter, double dpi, const sheetpage& page, textlayer* layer = nullptr,
-               const printcorrection& correction = {});
+// only as a repeat on the same page) with the sheets' default face, the page drawn whole. A page
+// its settings draw no sheet for fails as drawpage does, nothing drawn.
+[[nodiscard]] outcome<void> paintpage(QPainter& painter, double dpi, const sheetpage& page,
+                                      textlayer* layer = nullptr,
+                                      const printcorrection& correction = {});
 
 // A page as a picture of size pixels, white under the sheet, dpi pixels per inch both in the
-// drawing and in the picture's own resolution: a PNG sheet and the preview canvas.
-QImage pageimage(const sheetpage& page, QSize size, double dpi,
-                 const printcorrection& correction = {});
+// drawing and in the picture's own resolution: a PNG sheet and the preview canvas. It fails when
+// there is no memory for the picture (outputfault::memory) or when paintpage fails.
+outcome<QImage> pageimage(const sheetpage& page, QSize size, double dpi,
+                          const printcorrection& correction = {});
 
 } // namespace masuwaku

@@ -4,6 +4,7 @@
 #include "wheelstep.h"
 
 #include "document/documentservice.h"
+#include "words/japanese.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -184,7 +185,22 @@ QImage previewcanvas::render(const sheetpage& page) const {
     // dots on paper; always at the sheet's true size, since a fitted canvas only shows the
     // image smaller and the same image serves both.
     const qreal ratio = devicePixelRatioF();
-    QImage image = pageimage(page, truesize * ratio, dpi * ratio);
+    outcome<QImage> drawn = pageimage(page, truesize * ratio, dpi * ratio);
+    if (!drawn) {
+        // The sheet says on itself why it is not there.
+        QImage said(truesize * ratio, QImage::Format_RGB32);
+        if (said.isNull()) {
+            return said;
+        }
+        said.fill(Qt::white);
+        QPainter painter(&said);
+        painter.drawText(said.rect().adjusted(20, 20, -20, -20), Qt::AlignCenter | Qt::TextWordWrap,
+                         QString::fromStdString(japanesenotdrawn(drawn.problem())));
+        painter.end();
+        said.setDevicePixelRatio(ratio);
+        return said;
+    }
+    QImage image = std::move(drawn).value();
     image.setDevicePixelRatio(ratio);
     return image;
 }

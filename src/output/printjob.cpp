@@ -5,6 +5,8 @@
 #include "printspool.h"
 #include "sheets/sheetgeometry.h"
 #include "textlayer.h"
+#include "words/english.h"
+#include "words/japanese.h"
 
 #include <QPainter>
 #include <QPrintDialog>
@@ -86,11 +88,12 @@ bool ready(const QPrinter& printer) {
 }
 
 // Where a job stopped, and with what: worded for the windows or for the command line.
-enum class stopcause { unknownprinter, notready, nostart, nopage, notsent, error };
+enum class stopcause { unknownprinter, notready, nostart, nopage, notdrawn, notsent, error };
 struct jobstop {
     stopcause cause = stopcause::error;
-    QString printer; // the printer's name, or the PDF file a PDF writer writes
-    QString detail;  // the page, the scheduler's or the system's words
+    QString printer;          // the printer's name, or the PDF file a PDF writer writes
+    QString detail;           // the page, the scheduler's or the system's words
+    outputproblem drawn = {}; // notdrawn: why, with the page
 };
 using jobresult = std::variant<printoutcome, jobstop>;
 
@@ -113,6 +116,10 @@ QString japanese(const jobstop& stop) {
         break;
     case stopcause::nopage:
         text = QStringLiteral("%1 枚目の用紙で印刷が止まりました。").arg(stop.detail);
+        break;
+    case stopcause::notdrawn:
+        text = QStringLiteral("%1 枚目の用紙で印刷が止まりました。\n").arg(stop.drawn.page) +
+               QString::fromStdString(japanesenotdrawn(stop.drawn));
         break;
     case stopcause::notsent:
         text = QStringLiteral("印刷の文書を「%1」に渡せませんでした。").arg(stop.printer);
@@ -141,6 +148,9 @@ QString english(const jobstop& stop) {
         break;
     case stopcause::nopage:
         return QStringLiteral("the job stopped at sheet %1").arg(stop.detail);
+    case stopcause::notdrawn:
+        return QStringLiteral("the job stopped at sheet %1: ").arg(stop.drawn.page) +
+               QString::fromStdString(englishcause(stop.drawn));
     case stopcause::notsent:
         text = QStringLiteral("printer '%1' did not take the sheet").arg(stop.printer);
         break;
@@ -209,8 +219,15 @@ jobresult runjob(const printjob& job, QPrinter& printer, const sheetset& set) {
             painter.end();
             return jobstop{stopcause::nopage, printernamed(printer), QString::number(i + 1)};
         }
-        // No matching kind: a blank page, and the job still ends.
-        paintpage(painter, printer.resolution(), pages[i], &layer, correction);
+        if (const outcome<void> painted =
+                paintpage(painter, printer.resolution(), pages[i], &layer, correction);
+            !painted) {
+            // The job stops at the sheet; a spooled job is never handed over.
+            painter.end();
+            jobstop stop{stopcause::notdrawn, printernamed(printer), {}, painted.problem()};
+            stop.drawn.page = static_cast<int>(i + 1);
+            return stop;
+        }
     }
     if (!painter.end()) {
         return jobstop{stopcause::notsent, printernamed(printer), {}};

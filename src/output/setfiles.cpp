@@ -11,23 +11,36 @@
 
 namespace masuwaku {
 
-std::string svgpage(const sheetpage& page, double dpi, const formface& faces,
-                    const printcorrection& correction) {
+failure drawingfailure(const failure& drawn, std::size_t page) {
+    outputproblem problem = drawn.problem;
+    problem.page = static_cast<int>(page);
+    const std::string said = englishcause(problem);
+    return failure{said.empty() ? drawn.message : said, std::move(problem)};
+}
+
+outcome<std::string> svgpage(const sheetpage& page, double dpi, const formface& faces,
+                             const printcorrection& correction) {
     const paperinfo paper = makesheetgeometry(page.settings).paper();
     svgsurface surface(paper.widthmm, paper.heightmm, dpi, correction);
     if (faces) {
         surface.setgroupface(faces);
     }
-    drawpage(page, surface);
+    if (const outcome<void> drawn = drawpage(page, surface); !drawn) {
+        return drawingfailure(drawn.reason(), 0);
+    }
     return surface.finish();
 }
 
-std::vector<std::string> svgfiles(const sheetset& set, double dpi, const formface& faces,
-                                  const printcorrection& correction) {
+outcome<std::vector<std::string>> svgfiles(const sheetset& set, double dpi, const formface& faces,
+                                           const printcorrection& correction) {
     std::vector<std::string> files;
     files.reserve(set.size());
-    for (const sheetpage& page : set) {
-        files.push_back(svgpage(page, dpi, faces, correction));
+    for (std::size_t i = 0; i < set.size(); ++i) {
+        outcome<std::string> svg = svgpage(set[i], dpi, faces, correction);
+        if (!svg) {
+            return drawingfailure(svg.reason(), i + 1);
+        }
+        files.push_back(std::move(svg).value());
     }
     return files;
 }

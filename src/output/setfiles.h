@@ -27,13 +27,18 @@ using formface = std::function<std::string(std::string_view, typeface)>;
 
 // The SVG document of one page of a set; faces, when given, names the face of a group whose
 // character is written with a variation selector. A printer's correction, when given, holds the
-// page.
-std::string svgpage(const sheetpage& page, double dpi, const formface& faces,
-                    const printcorrection& correction = {});
+// page. A page its settings draw no sheet for fails with drawpage's code, its message in English.
+outcome<std::string> svgpage(const sheetpage& page, double dpi, const formface& faces,
+                             const printcorrection& correction = {});
 
-// The SVG documents of a set, one a page.
-std::vector<std::string> svgfiles(const sheetset& set, double dpi, const formface& faces,
-                                  const printcorrection& correction = {});
+// The SVG documents of a set, one a page; the first page that fails fails them all, its code
+// carrying the page's number.
+outcome<std::vector<std::string>> svgfiles(const sheetset& set, double dpi, const formface& faces,
+                                           const printcorrection& correction = {});
+
+// A page's drawing failure as the export says it: the page's number from 1, the message in
+// English.
+failure drawingfailure(const failure& drawn, std::size_t page);
 
 // Whether a code point chooses the form of the character before it (U+FE00–FE0F, and the
 // ideographic selectors U+E0100–E01EF).

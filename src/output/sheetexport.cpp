@@ -7,6 +7,7 @@
 #include "paintersurface.h"
 #include "sheets/sheetgeometry.h"
 #include "textlayer.h"
+#include "words/english.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -20,6 +21,7 @@
 #include <atomic>
 #include <cmath>
 #include <exception>
+#include <optional>
 #include <thread>
 
 namespace masuwaku {
@@ -42,7 +44,7 @@ std::string installedformface(std::string_view text, typeface face) {
 
 } // namespace
 
-std::string svgpage(const sheetpage& page, double dpi) {
+outcome<std::string> svgpage(const sheetpage& page, double dpi) {
     return svgpage(page, dpi, installedformface);
 }
 
@@ -51,10 +53,16 @@ namespace {
 // zlib's own default level.
 constexpr int pngquality = -1;
 
+// A failure of the export's own, its message the command line's words.
+failure said(outputproblem problem) {
+    std::string message = englishcause(problem);
+    return failure{std::move(message), std::move(problem)};
+}
+
 // Every page in one document, so that each face is embedded once for all of them.
 outcome<std::string> pdfbytes(const sheetset& set, double dpi, const printcorrection& correction) {
     if (set.empty()) {
-        return failure{"there is no sheet to write"};
+        return said({.code = outputfault::nosheet});
     }
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -68,41 +76,49 @@ outcome<std::string> pdfbytes(const sheetset& set, double dpi, const printcorrec
         writer.setPageLayout(pagelayoutfor(makesheetgeometry(set.front().settings).paper()));
         QPainter painter;
         if (!painter.begin(&writer)) {
-            return failure{"the PDF writer did not start"};
+            return said({.code = outputfault::pdfstart});
         }
         for (std::size_t i = 0; i < set.size(); ++i) {
             if (i > 0) {
                 writer.setPageLayout(pagelayoutfor(makesheetgeometry(set[i].settings).paper()));
                 if (!writer.newPage()) {
-                    return failure{"the PDF writer did not start page " + std::to_string(i + 1)};
+                    painter.end();
+                    return said({.code = outputfault::pdfpage, .page = static_cast<int>(i + 1)});
                 }
             }
-            paintpage(painter, writer.resolution(), set[i], &layer, correction);
+            if (const outcome<void> painted =
+                    paintpage(painter, writer.resolution(), set[i], &layer, correction);
+                !painted) {
+                painter.end();
+                return drawingfailure(painted.reason(), i + 1);
+            }
         }
         if (!painter.end()) {
-            return failure{"the PDF writer did not finish the page"};
+            return said({.code = outputfault::pdffinish});
         }
     }
     layer.correct(bytes);
     return bytes.toStdString();
 }
 
-outcome<std::string> pngbytes(const sheetpage& page, double dpi,
+// Page number is the page's place in its set, from 1, for the failure to name it.
+outcome<std::string> pngbytes(const sheetpage& page, std::size_t number, double dpi,
                               const printcorrection& correction) {
     const paperinfo paper = makesheetgeometry(page.settings).paper();
     const double scale = dpi / 25.4;
-    const QImage image = pageimage(page,
-                                   QSize(static_cast<int>(std::lround(paper.widthmm * scale)),
-                                         static_cast<int>(std::lround(paper.heightmm * scale))),
-                                   dpi, correction);
-    if (image.isNull()) {
-        return failure{"there is not enough memory for the picture"};
+    const outcome<QImage> image =
+        pageimage(page,
+                  QSize(static_cast<int>(std::lround(paper.widthmm * scale)),
+                        static_cast<int>(std::lround(paper.heightmm * scale))),
+                  dpi, correction);
+    if (!image) {
+        return drawingfailure(image.reason(), number);
     }
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    if (!image.save(&buffer, "PNG", pngquality)) {
-        return failure{"the PNG writer failed"};
+    if (!image->save(&buffer, "PNG", pngquality)) {
+        return said({.code = outputfault::pngwriter, .page = static_cast<int>(number)});
     }
     return bytes.toStdString();
 }
@@ -112,19 +128,21 @@ outcome<std::string> pngbytes(const sheetpage& page, double dpi,
 outcome<std::vector<std::string>> pngfiles(const sheetset& set, double dpi,
                                            const printcorrection& correction) {
     std::vector<std::string> files(set.size());
-    std::vector<std::string> problems(set.size());
+    std::vector<std::optional<failure>> problems(set.size());
     std::atomic<std::size_t> next{0};
     const auto work = [&] {
         for (std::size_t i = next++; i < set.size(); i = next++) {
             try {
-                outcome<std::string> png = pngbytes(set[i], dpi, correction);
+                outcome<std::string> png = pngbytes(set[i], i + 1, dpi, correction);
                 if (png) {
                     files[i] = std::move(png).value();
                 } else {
-                    problems[i] = png.message();
+                    problems[i] = png.reason();
                 }
             } catch (const std::exception& error) {
-                problems[i] = error.what();
+                problems[i] = said({.code = outputfault::thrown,
+                                    .page = static_cast<int>(i + 1),
+                                    .detail = error.what()});
             }
         }
     };
@@ -138,9 +156,9 @@ outcome<std::vector<std::string>> pngfiles(const sheetset& set, double dpi,
     for (std::thread& helper : helpers) {
         helper.join();
     }
-    for (const std::string& problem : problems) {
-        if (!problem.empty()) {
-            return failure{problem};
+    for (const std::optional<failure>& problem : problems) {
+        if (problem) {
+            return *problem;
         }
     }
     return files;
@@ -154,7 +172,7 @@ outcome<std::vector<std::string>> setfiles(const sheetset& set, exportformat for
     case exportformat::pdf: {
         outcome<std::string> pdf = pdfbytes(set, dpi, correction);
         if (!pdf) {
-            return failure{pdf.message()};
+            return pdf.reason();
         }
         return std::vector<std::string>{std::move(pdf).value()};
     }
@@ -183,7 +201,7 @@ outcome<void> exportset(const sheetset& set, const std::filesystem::path& path, 
                         double dpi, exportfault* fault, const printcorrection& correction) {
     const outcome<std::vector<std::string>> files = setfiles(set, format, dpi, correction);
     if (!files) {
-        return failure{"cannot write " + path.string() + ": " + files.message()};
+        return failure{"cannot write " + path.string() + ": " + files.message(), files.problem()};
     }
     return writesetfiles(*files, path, fault);
 }

@@ -24,8 +24,8 @@ std::optional<exportformat> exportformatfor(const QString& path);
 
 // The SVG document of one page of a set. A group whose character is written with a variation
 // selector names the face that has that form first, when Qt's fonts are at hand (an application
-// object exists).
-std::string svgpage(const sheetpage& page, double dpi);
+// object exists). It fails as drawpage does.
+outcome<std::string> svgpage(const sheetpage& page, double dpi);
 
 // The files a set is written to: one PDF with every page in order, or one SVG or PNG a page.
 // The pages of PNG files are drawn side by side on every core. A printer's correction, when

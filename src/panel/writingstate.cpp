@@ -3,6 +3,7 @@
 #include "base/utf8.h"
 #include "document/roster.h"
 #include "sheets/sheetgeometry.h"
+#include "words/japanese.h"
 
 #include <algorithm>
 #include <utility>

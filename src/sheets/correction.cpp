@@ -212,43 +212,4 @@ correctionresult makecorrection(const paperinfo& paper, const rulermeasures& m) 
     return result;
 }
 
-namespace {
-
-// At most to the hundredth, without trailing zeros, a minus sign before a negative number.
-std::string shown(double v) {
-    char buf[32];
-    const auto r = std::to_chars(buf, buf + sizeof buf, hundredth(std::abs(v)));
-    const std::string digits(buf, r.ptr);
-    return hundredth(v) < 0 ? "\u2212" + digits : digits;
-}
-
-} // namespace
-
-std::string correctionwords(const printcorrection& c) {
-    return "横 " + shown(c.scalex) + " %　縦 " + shown(c.scaley) + " %　右へ " + shown(c.shiftx) +
-           " mm　下へ " + shown(c.shifty) + " mm";
-}
-
-std::string measurewords(const correctionresult& result) {
-    switch (result.problem) {
-    case measurefault::none:
-        break;
-    case measurefault::nothing:
-        return "定規で測った値を入れてください。";
-    case measurefault::notpositive:
-        return "測った値は 0 より大きい数で入れてください。";
-    case measurefault::outofrange: {
-        const char* what = result.fault == correctionfault::scalex   ? "横の倍率"
-                           : result.fault == correctionfault::scaley ? "縦の倍率"
-                           : result.fault == correctionfault::shiftx ? "左右のずれ"
-                                                                     : "上下のずれ";
-        return std::string(what) +
-               "が大きすぎて調整できません（倍率は 90〜110 %、ずれは ±10 mm まで）。"
-               "印刷のときに「用紙に合わせる」などの拡大・縮小が選ばれていないか、"
-               "測った値が正しいかを確かめてください。";
-    }
-    }
-    return {};
-}
-
 } // namespace masuwaku

@@ -81,9 +81,4 @@ struct correctionresult {
 // not at all keeps 100 % and 0 mm. The sheet is taken as printed with no correction.
 correctionresult makecorrection(const paperinfo& paper, const rulermeasures& measures);
 
-// The windows' and the page's words: a correction ("横 100.81 %　縦 100.6 %　右へ −1.59 mm　下へ
-// 0 mm"), and why measures give none (empty when they give one).
-std::string correctionwords(const printcorrection& correction);
-std::string measurewords(const correctionresult& result);
-
 } // namespace masuwaku

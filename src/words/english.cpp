@@ -83,4 +83,33 @@ std::string englishcause(const liststatus& status) {
     return describe(status.file);
 }
 
+std::string englishcause(const outputproblem& problem) {
+    const std::string page = std::to_string(problem.page);
+    switch (problem.code) {
+    case outputfault::none:
+        break;
+    case outputfault::cellside:
+        return "the cell side " + std::to_string(problem.given) + " mm is outside " +
+               std::to_string(problem.low) + ".." + std::to_string(problem.high) +
+               " mm: the sheet has no grid";
+    case outputfault::format:
+        return "there is no fixed sheet of " + std::to_string(problem.given) + " characters";
+    case outputfault::nosheet:
+        return "there is no sheet to write";
+    case outputfault::pdfstart:
+        return "the PDF writer did not start";
+    case outputfault::pdfpage:
+        return "the PDF writer did not start page " + page;
+    case outputfault::pdffinish:
+        return "the PDF writer did not finish the page";
+    case outputfault::memory:
+        return "there is not enough memory for the picture of page " + page;
+    case outputfault::pngwriter:
+        return "the PNG writer failed on page " + page;
+    case outputfault::thrown:
+        return "drawing page " + page + " stopped: " + problem.detail;
+    }
+    return {};
+}
+
 } // namespace masuwaku

@@ -2,6 +2,7 @@
 // What the command line says, in English. The layers below give a problem as a code with its
 // data; these turn it into the few words after the file's name.
 
+#include "base/outcome.h"
 #include "files/safefile.h"
 #include "texts/textfile.h"
 #include "texts/textlist.h"
@@ -16,5 +17,7 @@ std::string describe(const filestatus& status);
 std::string englishcause(const textread& read);
 // Why a list could not be read or written.
 std::string englishcause(const liststatus& status);
+// Why a sheet was not drawn or an export's files not made: "the PDF writer did not start".
+std::string englishcause(const outputproblem& problem);
 
 } // namespace masuwaku

@@ -326,8 +326,9 @@ TEST(exportfaults, everysvgisxmlwhatevertheoptions) {
         }
         ++written;
         std::string why;
-        ASSERT_TRUE(wellformed(svgpage(sheetpage{parsed.value().settings, {}, 0}, 600), &why))
-            << why;
+        const outcome<std::string> svg = svgpage(sheetpage{parsed.value().settings, {}, 0}, 600);
+        ASSERT_TRUE(svg) << svg.message();
+        ASSERT_TRUE(wellformed(*svg, &why)) << why;
     }
     EXPECT_GT(refused, 100);
     EXPECT_GT(written, 100);

@@ -169,7 +169,9 @@ TEST(composition, svgmatchesthelayout) {
         int pairs = 0;
         for (const sheetpage& page : set) {
             QString error;
-            const std::vector<svggroup> found = svggroups(svgpage(page, 600), &error);
+            const outcome<std::string> svg = svgpage(page, 600);
+            ASSERT_TRUE(svg) << svg.message();
+            const std::vector<svggroup> found = svggroups(*svg, &error);
             ASSERT_TRUE(error.isEmpty()) << error.toStdString();
             ASSERT_EQ(found.size(), page.groups.size());
             std::map<std::pair<int, int>, int> percell;

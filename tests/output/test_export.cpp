@@ -1,8 +1,11 @@
 // Sheets written to PDF, PNG and SVG files, and the painter surface behind them.
 
 #include "output/fonts.h"
+#include "output/outputcommands.h"
 #include "output/paintersurface.h"
 #include "output/sheetexport.h"
+#include "words/english.h"
+#include "words/japanese.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,6 +18,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextLayout>
+#include <QWidget>
 
 #include "layoutsettings.h"
 
@@ -152,6 +156,108 @@ TEST(exportsheet, failedwrite) {
     EXPECT_FALSE(nofolder.message().empty());
     EXPECT_FALSE(exportsheet({}, filesystempath(dir.path()), exportformat::pdf, 600));
     EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+}
+
+// A sheet that cannot be drawn fails the export in every format with its reason and the number
+// of its page, and nothing is written.
+TEST(exportsheet, asheetnotdrawnsayswhichandwhy) {
+    QTemporaryDir dir;
+    const sheetsettings good = layoutsettings(layoutkind::a4portrait);
+    sheetsettings bad = good;
+    bad.cellside = 3;
+    const sheetset set{sheetpage{good, {}, 1}, sheetpage{bad, {}, 2}, sheetpage{good, {}, 3}};
+    const outputproblem expected{
+        .code = outputfault::cellside, .page = 2, .given = 3, .low = 5, .high = 40};
+    for (const QString& name :
+         {QStringLiteral("set.pdf"), QStringLiteral("set.png"), QStringLiteral("set.svg")}) {
+        SCOPED_TRACE(name.toStdString());
+        const std::filesystem::path path = filesystempath(dir.filePath(name));
+        const outcome<void> written = exportset(set, path, *exportformatfor(name), 150);
+        ASSERT_FALSE(written);
+        EXPECT_EQ(written.problem(), expected);
+        EXPECT_EQ(written.message(), "cannot write " + path.string() +
+                                         ": the cell side 3 mm is outside 5..40 mm: the sheet "
+                                         "has no grid");
+        EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    }
+}
+
+// 書き出し in the windows says why a sheet could not be drawn, not only that it was not.
+TEST(exportcommand, asheetnotdrawnsayswhy) {
+    QTemporaryDir dir;
+    QWidget window;
+    outputcommands commands(&window,
+                            [] {
+                                sheetsettings s = layoutsettings(layoutkind::b5portrait);
+                                s.cellside = 41;
+                                return s;
+                            },
+                            {});
+    const QString path = dir.filePath(QStringLiteral("作文.png"));
+    commands.savefile = [path](QWidget*, const QString&) { return path; };
+    std::vector<QString> warned;
+    commands.warn = [&warned](QWidget*, const QString& text) { warned.push_back(text); };
+    EXPECT_FALSE(commands.exportsheet());
+    ASSERT_EQ(warned.size(), 1u);
+    EXPECT_EQ(warned.front(),
+              QStringLiteral("書き出せませんでした。\n%1\n用紙の絵を作れませんでした。"
+                             "マスの１辺 41 mm は 5〜40 mm の外で、マスを引けません。")
+                  .arg(QDir::toNativeSeparators(path)));
+    EXPECT_FALSE(QFile::exists(path));
+}
+
+// Each reason a sheet is not drawn or an export's files not made, in the windows' Japanese and
+// the command line's English, the page named where there is one.
+TEST(outputwords, eachfaultsaysitsreason) {
+    struct wordcase {
+        outputproblem problem;
+        const char* japanese;
+        const char* english;
+    };
+    const wordcase cases[] = {
+        {{}, "", ""},
+        {{.code = outputfault::cellside, .given = 4, .low = 5, .high = 40},
+         "マスの１辺 4 mm は 5〜40 mm の外で、マスを引けません。",
+         "the cell side 4 mm is outside 5..40 mm: the sheet has no grid"},
+        {{.code = outputfault::format, .given = 300},
+         "文字数 300 の決まった用紙はありません。",
+         "there is no fixed sheet of 300 characters"},
+        {{.code = outputfault::nosheet},
+         "書き出す用紙がありません。",
+         "there is no sheet to write"},
+        {{.code = outputfault::pdfstart},
+         "PDF を書き始められませんでした。",
+         "the PDF writer did not start"},
+        {{.code = outputfault::pdfpage, .page = 3},
+         "PDF の 3 枚目の用紙を始められませんでした。",
+         "the PDF writer did not start page 3"},
+        {{.code = outputfault::pdffinish},
+         "PDF を書き終えられませんでした。",
+         "the PDF writer did not finish the page"},
+        {{.code = outputfault::memory, .page = 2},
+         "2 枚目の絵を作るメモリが足りません。",
+         "there is not enough memory for the picture of page 2"},
+        {{.code = outputfault::pngwriter, .page = 12},
+         "12 枚目の PNG を作れませんでした。",
+         "the PNG writer failed on page 12"},
+        {{.code = outputfault::thrown, .page = 1, .detail = "std::bad_alloc"},
+         "1 枚目を描く途中で止まりました（std::bad_alloc）。",
+         "drawing page 1 stopped: std::bad_alloc"},
+    };
+    for (const wordcase& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.problem.code));
+        EXPECT_EQ(japanesecause(c.problem), c.japanese);
+        EXPECT_EQ(japanesenotdrawn(c.problem),
+                  std::string("用紙の絵を作れませんでした。") + c.japanese);
+        EXPECT_EQ(englishcause(c.problem), c.english);
+    }
+}
+
+// A class set's count as the windows and the page say it.
+TEST(outputwords, classsetcount) {
+    EXPECT_EQ(classsetwords(30, 150, 5), "30人\u3000150枚（1人 5枚）");
+    EXPECT_EQ(classsetwords(1, 3, 3), "1人\u30003枚");
+    EXPECT_EQ(classsetwords(4, 9, 0), "4人\u30009枚");
 }
 
 // The SVG writer places texts by the same line box as the painter's real fonts.

@@ -256,7 +256,9 @@ TEST(faces, svgnamesthefacefirst) {
         SCOPED_TRACE(static_cast<int>(f.face));
         sheetsettings s = a4();
         const sheetset set = written(s, doc, f.face, true);
-        const QString svg = QString::fromStdString(svgpage(set.front(), 300, {}));
+        const outcome<std::string> drawn = svgpage(set.front(), 300, {});
+        ASSERT_TRUE(drawn) << drawn.message();
+        const QString svg = QString::fromStdString(*drawn);
         const QString first = f.family ? QStringLiteral("'%1', 'ＭＳ 明朝'").arg(q(f.family))
                                        : QStringLiteral("'ＭＳ 明朝'");
         int groups = 0;

@@ -186,7 +186,9 @@ TEST(variants, exportsnamewhatwasdrawn) {
     }
     EXPECT_TRUE(text.out.contains(q("葛\U000E0104"))) << "the Moji Joho form from IPAmj";
 
-    const std::string svg = svgpage(set.front(), 600);
+    const outcome<std::string> drawn = svgpage(set.front(), 600);
+    ASSERT_TRUE(drawn) << drawn.message();
+    const std::string& svg = *drawn;
     for (const auto& [written, face] : {std::pair{"葛\U000E0100", "IPAexMincho"},
                                         {"辻\U000E0101", "IPAexMincho"},
                                         {"葛\U000E0104", "IPAmjMincho"}}) {

@@ -369,12 +369,20 @@ TEST_F(previewtest, drawnonceattheprintedsize) {
     }
 }
 
-TEST_F(previewtest, blankwhennorenderermatches) {
+// No sheet for the settings: no frame nor rule, only the reason written across the middle of the
+// white page.
+TEST_F(previewtest, sayswhywhennorenderermatches) {
     sheetsettings none = layoutsettings(layoutkind::fixed);
     none.fixedformat = 0;
     previewwindow window(none, job(none));
     EXPECT_EQ(window.objectName(), QStringLiteral("preb4"));
-    EXPECT_TRUE(allwhite(window.findChild<previewcanvas*>(QStringLiteral("Picture1"))->image()));
+    const QImage shown = window.findChild<previewcanvas*>(QStringLiteral("Picture1"))->image();
+    ASSERT_FALSE(shown.isNull());
+    EXPECT_FALSE(allwhite(shown)) << "the reason is written";
+    const int band = shown.height() / 3;
+    EXPECT_TRUE(allwhite(shown.copy(0, 0, shown.width(), band))) << "no frame at the top";
+    EXPECT_TRUE(allwhite(shown.copy(0, shown.height() - band, shown.width(), band)))
+        << "none at the bottom";
 }
 
 TEST_F(previewtest, escapeandbackclose) {

@@ -246,12 +246,16 @@ TEST_F(printjobtest, anotherpaperhasnopreparingtext) {
     EXPECT_TRUE(pdf.paperis(215.9, 279.4)) << pdf.info.toStdString();
 }
 
-// The settings draw no sheet: nothing drawn, the document still ends.
-TEST_F(printjobtest, norendererstillendsthedocument) {
+// The settings draw no sheet: nothing drawn, the job stops there and says why, and the document
+// it began still ends.
+TEST_F(printjobtest, norenderersayswhyandstillendsthedocument) {
     sheetsettings none = layoutsettings(layoutkind::fixed);
     none.fixedformat = 0;
-    ASSERT_EQ(print(job(none), printer), "printed");
-    EXPECT_EQ(statuses.back(), statusblank());
+    EXPECT_EQ(print(job(none), printer),
+              "failed: 1 枚目の用紙で印刷が止まりました。\n"
+              "用紙の絵を作れませんでした。文字数 0 の決まった用紙はありません。");
+    EXPECT_TRUE(std::find(statuses.begin(), statuses.end(), statusblank()) == statuses.end())
+        << "the status is not cleared as after a print";
     const pdfsummary pdf = summarisepdf(output());
     EXPECT_EQ(pdf.pages, 1);
     EXPECT_TRUE(pdf.text.trimmed().isEmpty()) << pdf.text.toStdString();

@@ -2,6 +2,7 @@
 // follows the text, the roster, and what counts as an unsaved body.
 
 #include "panel/writingstate.h"
+#include "words/japanese.h"
 
 #include <gtest/gtest.h>
 

@@ -6,6 +6,7 @@
 #include "sheets/correction.h"
 #include "sheets/sheetgeometry.h"
 #include "sheets/svgsurface.h"
+#include "words/japanese.h"
 
 #include <gtest/gtest.h>
 
@@ -293,7 +294,7 @@ TEST(calibrationsheet, figuresinsvg) {
 TEST(calibrationsheet, svgcorrection) {
     const sheetpage page = calibrationpage(layoutsettings(layoutkind::a4portrait));
     svgsurface surface(210, 297, 300, {98.5, 101, 1.5, -0.5});
-    drawpage(page, surface);
+    ASSERT_TRUE(drawpage(page, surface));
     const std::string svg = surface.finish();
     const std::size_t paperwhite = svg.find("<rect width=\"100%\"");
     const std::size_t group = svg.find("<g data-correction=\"98.5,101,1.5,-0.5\" "

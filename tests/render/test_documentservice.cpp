@@ -5,6 +5,7 @@
 #include "layoutsettings.h"
 #include "recordingsurface.h"
 #include "sheets/sheetgeometry.h"
+#include "words/japanese.h"
 
 #include <gtest/gtest.h>
 
@@ -507,7 +508,7 @@ TEST(documentservice, face) {
         for (const sheetpage& page : made.pages) {
             EXPECT_EQ(page.face, face);
             drawn.emplace_back();
-            drawpage(page, drawn.back());
+            EXPECT_TRUE(drawpage(page, drawn.back()));
         }
         return drawn;
     };

@@ -6,6 +6,7 @@
 #include "sheets/svgsurface.h"
 #include "typeset/typeset.h"
 #include "typesetlines.h"
+#include "words/japanese.h"
 
 #include <gtest/gtest.h>
 

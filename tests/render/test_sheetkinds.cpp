@@ -29,7 +29,11 @@ struct sheetcase {
 std::string svgof(const sheetpage& page) {
     const paperinfo paper = makesheetgeometry(page.settings).paper();
     svgsurface surface(paper.widthmm, paper.heightmm, 600);
-    drawpage(page, surface);
+    // Only the fixed layout with no format draws no sheet, and says so.
+    const outcome<void> drawn = drawpage(page, surface);
+    const bool none = page.settings.layout == layoutkind::fixed && page.settings.fixedformat == 0;
+    EXPECT_EQ(static_cast<bool>(drawn), !none);
+    EXPECT_EQ(drawn.problem().code, none ? outputfault::format : outputfault::none);
     return surface.finish();
 }
 

@@ -155,6 +155,50 @@ TEST(sheetset, blanksheetdrawsasbefore) {
 
 // Every placed group is one drawgroup, after everything else of its sheet, in the square the
 // grid draws for its cell; the group a mark hangs beside is told to share its cell.
+// A sheet whose cell side lies outside 5..40 mm has no grid: drawpage draws nothing and says
+// why with the cell side and the range, for each front end to word; the sides at the ends of the
+// range draw, and the calibration sheet, which has no cells, draws whatever the side.
+TEST(drawpage, asheetwithoutagridfailswithitsreason) {
+    struct sidecase {
+        layoutkind layout;
+        std::int16_t side;
+        bool draws;
+    };
+    const sidecase cases[] = {
+        {layoutkind::a4portrait, 4, false}, {layoutkind::a4portrait, 5, true},
+        {layoutkind::b5portrait, 0, false}, {layoutkind::b5portrait, 40, true},
+        {layoutkind::landscape, 41, false}, {layoutkind::landscape, -3, false},
+    };
+    for (const sidecase& c : cases) {
+        SCOPED_TRACE(std::to_string(static_cast<int>(c.layout)) + " side " +
+                     std::to_string(c.side));
+        sheetpage page{custom(c.layout, c.side), {{1, 1, 1, "春"}}, 3};
+        recordingsurface surface;
+        const outcome<void> result = drawpage(page, surface);
+        EXPECT_EQ(static_cast<bool>(result), c.draws);
+        if (c.draws) {
+            EXPECT_FALSE(surface.lines().empty());
+            continue;
+        }
+        EXPECT_EQ(
+            result.problem(),
+            (outputproblem{.code = outputfault::cellside, .given = c.side, .low = 5, .high = 40}));
+        EXPECT_TRUE(result.message().empty()) << "the core words nothing";
+        EXPECT_TRUE(surface.ops.empty()) << "nothing is drawn";
+        page.calibration = true;
+        recordingsurface calibration;
+        EXPECT_TRUE(drawpage(page, calibration));
+        EXPECT_FALSE(calibration.lines().empty());
+    }
+    // The fixed layout knows four formats; with none chosen it names the one asked for.
+    recordingsurface surface;
+    const outcome<void> noformat = drawpage(sheetpage{fixedformat(0), {}, 0}, surface);
+    EXPECT_FALSE(noformat);
+    EXPECT_EQ(noformat.problem(), (outputproblem{.code = outputfault::format, .given = 0}));
+    EXPECT_TRUE(surface.ops.empty());
+    EXPECT_TRUE(drawpage(sheetpage{fixedformat(182), {}, 0}, surface));
+}
+
 TEST(sheetset, groupsintheircells) {
     for (const sheetsettings& s : {fixedformat(100), custom(layoutkind::a4portrait, 15)}) {
         SCOPED_TRACE(static_cast<int>(s.layout));

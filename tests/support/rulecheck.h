@@ -22,7 +22,10 @@ namespace masuwaku::testing {
 // The lines a page draws, in mm, as its sheet gives them to a surface.
 inline std::vector<recordedline> pagelines(const sheetpage& page) {
     recordingsurface surface;
-    drawpage(page, surface);
+    // A page its settings draw no sheet for has no rules at all.
+    if (!drawpage(page, surface)) {
+        return {};
+    }
     return surface.lines();
 }
 
