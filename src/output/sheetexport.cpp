@@ -5,6 +5,7 @@
 #include "fonts.h"
 #include "pages.h"
 #include "paintersurface.h"
+#include "pngfile.h"
 #include "sheets/sheetgeometry.h"
 #include "textlayer.h"
 
@@ -47,9 +48,6 @@ std::string svgpage(const sheetpage& page, double dpi) {
 }
 
 namespace {
-
-// zlib's own default level.
-constexpr int pngquality = -1;
 
 // Every page in one document, so that each face is embedded once for all of them.
 outcome<std::string> pdfbytes(const sheetset& set, double dpi, const printcorrection& correction) {
@@ -98,13 +96,11 @@ outcome<std::string> pngbytes(const sheetpage& page, double dpi,
     if (image.isNull()) {
         return failure{"there is not enough memory for the picture"};
     }
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    if (!image.save(&buffer, "PNG", pngquality)) {
+    std::string bytes = pngfile(image);
+    if (bytes.empty()) {
         return failure{"the PNG writer failed"};
     }
-    return bytes.toStdString();
+    return bytes;
 }
 
 // One PNG a page. The pages are independent: each thread draws its own on a picture of its own,
