@@ -28,9 +28,11 @@ void chunk(std::string& out, const char (&type)[5], const std::string& data) {
 }
 
 bool grey(const QImage& image) {
-    for (int y = 0; y < image.height(); ++y) {
+    const int width = image.width();
+    const int height = image.height();
+    for (int y = 0; y < height; ++y) {
         const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        for (int x = 0; x < image.width(); ++x) {
+        for (int x = 0; x < width; ++x) {
             const QRgb p = row[x];
             if (qRed(p) != qGreen(p) || qGreen(p) != qBlue(p)) {
                 return false;
@@ -45,6 +47,7 @@ bool grey(const QImage& image) {
 // is, where zlib finds the repeats itself.
 bool deflaterows(const QImage& image, bool greyscale, std::string& stream) {
     const auto width = static_cast<std::size_t>(image.width());
+    const int height = image.height();
     const std::size_t rowbytes = width * (greyscale ? 1 : 3);
     std::vector<unsigned char> line(rowbytes + 1);
     z_stream z{};
@@ -53,7 +56,7 @@ bool deflaterows(const QImage& image, bool greyscale, std::string& stream) {
     }
     std::array<unsigned char, 65536> out{};
     bool ok = true;
-    for (int y = 0; y < image.height() && ok; ++y) {
+    for (int y = 0; y < height && ok; ++y) {
         const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
         const bool repeat = y > 0 && std::memcmp(row, image.constScanLine(y - 1), width * 4) == 0;
         if (repeat) {
@@ -76,7 +79,7 @@ bool deflaterows(const QImage& image, bool greyscale, std::string& stream) {
         }
         z.next_in = line.data();
         z.avail_in = static_cast<uInt>(line.size());
-        const int flush = y + 1 == image.height() ? Z_FINISH : Z_NO_FLUSH;
+        const int flush = y + 1 == height ? Z_FINISH : Z_NO_FLUSH;
         int status = Z_OK;
         do {
             z.next_out = out.data();
