@@ -85,14 +85,26 @@ outcome<std::string> pdfbytes(const sheetset& set, double dpi, const printcorrec
     return bytes.toStdString();
 }
 
-outcome<std::string> pngbytes(const sheetpage& page, double dpi,
-                              const printcorrection& correction) {
+// The page drawn as pageimage draws it, on a picture the thread keeps from page to page: a
+// fresh one of some megabytes a page costs the system's mapping and first touch of every page of
+// memory again.
+outcome<std::string> pngbytes(const sheetpage& page, double dpi, const printcorrection& correction,
+                              QImage& image) {
     const paperinfo paper = makesheetgeometry(page.settings).paper();
     const double scale = dpi / 25.4;
-    const QImage image = pageimage(page,
-                                   QSize(static_cast<int>(std::lround(paper.widthmm * scale)),
-                                         static_cast<int>(std::lround(paper.heightmm * scale))),
-                                   dpi, correction);
+    const QSize size(static_cast<int>(std::lround(paper.widthmm * scale)),
+                     static_cast<int>(std::lround(paper.heightmm * scale)));
+    if (image.size() != size) {
+        image = QImage(size, QImage::Format_RGB32);
+    }
+    if (!image.isNull()) {
+        const int dotspermetre = static_cast<int>(std::lround(dpi / 0.0254));
+        image.setDotsPerMeterX(dotspermetre);
+        image.setDotsPerMeterY(dotspermetre);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        paintpage(painter, dpi, page, nullptr, correction);
+    }
     if (image.isNull()) {
         return failure{"there is not enough memory for the picture"};
     }
@@ -111,9 +123,10 @@ outcome<std::vector<std::string>> pngfiles(const sheetset& set, double dpi,
     std::vector<std::string> problems(set.size());
     std::atomic<std::size_t> next{0};
     const auto work = [&] {
+        QImage canvas;
         for (std::size_t i = next++; i < set.size(); i = next++) {
             try {
-                outcome<std::string> png = pngbytes(set[i], dpi, correction);
+                outcome<std::string> png = pngbytes(set[i], dpi, correction, canvas);
                 if (png) {
                     files[i] = std::move(png).value();
                 } else {
