@@ -1,8 +1,8 @@
 #pragma once
 // A sheet's picture as PNG bytes. Qt's writer leaves every row to libpng's trial of five filters
 // and writes 24-bit colour whatever the picture holds; a sheet is mostly blank paper, rows repeat,
-// and a sheet in grey ink has one value a pixel, so a writer of its own takes a fifth of the time
-// for a smaller file of the same pixels.
+// and a sheet in grey ink needs one value a pixel, so this writer takes a fifth of the time for a
+// grey sheet (half for a coloured one) and writes the same pixels in fewer bytes.
 
 #include <QImage>
 
