@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Times the whole `masuwaku --export` process (median of several runs) and reports file sizes:
 # blank sheets, a 20-sheet composition of 8,000 characters beside the blank 400 sheet (as one PDF,
-# as 20 PNG files, as 20 SVG files with the syncs they make), and a class set of 40 pupils.
+# as 20 PNG files, as 20 SVG files with the syncs they make), and a class set of 40 pupils; and the
+# blank 400 sheet's PDF beside the same sheet drawn by a minimal cairo program (bench/cairosheet,
+# built where cairo's development files are installed), the two turn about.
 # Given a second build, runs every case on both, turn about, and shows them side by side.
 # Usage: bench/export.sh [build dir] [earlier build dir]
 set -euo pipefail
@@ -28,7 +30,8 @@ measure() {
         : >"$out/times-$k"
     done
     for _ in $(seq "$runs"); do
-        for k in "${!exes[@]}"; do
+        # This build last, so that the files left to measure are its own.
+        for k in $(seq $((${#exes[@]} - 1)) -1 0); do
             local t0 t1
             t0=$(date +%s%N)
             "${exes[$k]}" "$@" >/dev/null 2>&1
@@ -93,6 +96,11 @@ for f in s400.pdf s400.svg s400.png l5.pdf l5.svg essay.pdf essay-1.png class.pd
     printf '%-36s %8d bytes\n' "$f" "$(size "$f")"
 done
 printf '%-36s %8d bytes\n' "essay-*.png, all 20" "$(cat "$out"/essay-*.png | wc -c)"
+if [ ${#exes[@]} -gt 1 ]; then
+    mkdir "$out/earlier"
+    "${exes[1]}" --export "$out/earlier/essay.png" --text "$out/essay.txt" >/dev/null 2>&1
+    printf '%-36s %8d bytes\n' "essay-*.png, earlier build" "$(cat "$out"/earlier/essay-*.png | wc -c)"
+fi
 counted=$("${exes[0]}" --count --text "$out/essay.txt")
 characters=$(echo "$counted" | awk '{print $5}')
 echo "composition: $counted"
@@ -102,6 +110,26 @@ awk -v es="$(size essay.pdf)" -v bs="$(size s400.pdf)" -v c="$characters" 'BEGIN
     printf "composition PDF: %d bytes of at most %d (20 x the blank sheet + 40 a character)\n",
         es, 20 * bs + 40 * c
 }'
+# This build's 400 sheet to PDF and cairosheet's, turn about, as medians.
+cairo="$(dirname "${exes[0]}")/../../bench/cairosheet"
+if [ -x "$cairo" ]; then
+    "${exes[0]}" --export "$out/y400.pdf" >/dev/null 2>&1
+    "$cairo" "$out/cairo.pdf" >/dev/null 2>&1
+    : >"$out/own" && : >"$out/cairo"
+    for _ in $(seq "$runs"); do
+        t0=$(date +%s%N)
+        "${exes[0]}" --export "$out/y400.pdf" >/dev/null 2>&1
+        t1=$(date +%s%N)
+        "$cairo" "$out/cairo.pdf" >/dev/null 2>&1
+        t2=$(date +%s%N)
+        echo $(( (t1 - t0) / 1000 )) >>"$out/own"
+        echo $(( (t2 - t1) / 1000 )) >>"$out/cairo"
+    done
+    awk -v o="$(median <"$out/own")" -v c="$(median <"$out/cairo")" 'BEGIN {
+        printf "400 to PDF beside cairosheet: %.1f ms, cairosheet %.1f ms: %.2f x (at most 1)\n",
+            o / 1000, c / 1000, o / c
+    }'
+fi
 if command -v strace >/dev/null; then
     for k in "${!exes[@]}"; do
         label=$([ "$k" = 0 ] && echo "this build" || echo "earlier build")

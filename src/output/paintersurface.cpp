@@ -379,7 +379,18 @@ outcome<void> paintpage(QPainter& painter, double dpi, const sheetpage& page, te
 
 outcome<QImage> pageimage(const sheetpage& page, QSize size, double dpi,
                           const printcorrection& correction) {
-    QImage image(size, QImage::Format_RGB32);
+    QImage image;
+    if (const outcome<void> painted = paintimage(image, page, size, dpi, correction); !painted) {
+        return painted.reason();
+    }
+    return image;
+}
+
+outcome<void> paintimage(QImage& image, const sheetpage& page, QSize size, double dpi,
+                         const printcorrection& correction) {
+    if (image.size() != size || image.format() != QImage::Format_RGB32) {
+        image = QImage(size, QImage::Format_RGB32);
+    }
     if (image.isNull()) {
         return failure{std::string(), {.code = outputfault::memory}};
     }
@@ -393,7 +404,7 @@ outcome<QImage> pageimage(const sheetpage& page, QSize size, double dpi,
         return painted.reason();
     }
     painter.end();
-    return image;
+    return {};
 }
 
 } // namespace masuwaku

@@ -98,5 +98,10 @@ private:
 // there is no memory for the picture (outputfault::memory) or when paintpage fails.
 outcome<QImage> pageimage(const sheetpage& page, QSize size, double dpi,
                           const printcorrection& correction = {});
+// The same drawn on image, made anew only when it is not already of that size: a thread that
+// draws many pages keeps one picture, and does not map and touch some megabytes of memory again
+// for each.
+[[nodiscard]] outcome<void> paintimage(QImage& image, const sheetpage& page, QSize size, double dpi,
+                                       const printcorrection& correction = {});
 
 } // namespace masuwaku

@@ -5,6 +5,7 @@
 #include "fonts.h"
 #include "pages.h"
 #include "paintersurface.h"
+#include "pngfile.h"
 #include "sheets/sheetgeometry.h"
 #include "textlayer.h"
 #include "words/english.h"
@@ -49,9 +50,6 @@ outcome<std::string> svgpage(const sheetpage& page, double dpi) {
 }
 
 namespace {
-
-// zlib's own default level.
-constexpr int pngquality = -1;
 
 // A failure of the export's own, its message the command line's words.
 failure said(outputproblem problem) {
@@ -101,26 +99,22 @@ outcome<std::string> pdfbytes(const sheetset& set, double dpi, const printcorrec
     return bytes.toStdString();
 }
 
-// Page number is the page's place in its set, from 1, for the failure to name it.
+// The page drawn on a picture the thread keeps from page to page. Page number is the page's
+// place in its set, from 1, for the failure to name it.
 outcome<std::string> pngbytes(const sheetpage& page, std::size_t number, double dpi,
-                              const printcorrection& correction) {
+                              const printcorrection& correction, QImage& image) {
     const paperinfo paper = makesheetgeometry(page.settings).paper();
     const double scale = dpi / 25.4;
-    const outcome<QImage> image =
-        pageimage(page,
-                  QSize(static_cast<int>(std::lround(paper.widthmm * scale)),
-                        static_cast<int>(std::lround(paper.heightmm * scale))),
-                  dpi, correction);
-    if (!image) {
-        return drawingfailure(image.reason(), number);
+    const QSize size(static_cast<int>(std::lround(paper.widthmm * scale)),
+                     static_cast<int>(std::lround(paper.heightmm * scale)));
+    if (const outcome<void> painted = paintimage(image, page, size, dpi, correction); !painted) {
+        return drawingfailure(painted.reason(), number);
     }
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    if (!image->save(&buffer, "PNG", pngquality)) {
+    std::string bytes = pngfile(image);
+    if (bytes.empty()) {
         return said({.code = outputfault::pngwriter, .page = static_cast<int>(number)});
     }
-    return bytes.toStdString();
+    return bytes;
 }
 
 // One PNG a page. The pages are independent: each thread draws its own on a picture of its own,
@@ -131,9 +125,10 @@ outcome<std::vector<std::string>> pngfiles(const sheetset& set, double dpi,
     std::vector<std::optional<failure>> problems(set.size());
     std::atomic<std::size_t> next{0};
     const auto work = [&] {
+        QImage canvas;
         for (std::size_t i = next++; i < set.size(); i = next++) {
             try {
-                outcome<std::string> png = pngbytes(set[i], i + 1, dpi, correction);
+                outcome<std::string> png = pngbytes(set[i], i + 1, dpi, correction, canvas);
                 if (png) {
                     files[i] = std::move(png).value();
                 } else {

@@ -8,6 +8,7 @@
 #include "sheets/sheetgeometry.h"
 
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
@@ -18,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <string>
@@ -297,6 +299,46 @@ TEST(composition, pdfofseveralsheets) {
     EXPECT_EQ(names.size(),
               static_cast<qsizetype>(QSet<QString>(names.begin(), names.end()).size()))
         << names.join(' ').toStdString();
+}
+
+// A set of PNG sheets, drawn side by side, is every sheet in order under its number, each the
+// same file as that sheet written alone.
+TEST(composition, pngsetmatchessheetsalone) {
+    struct setcase {
+        const char* name;
+        sheetsettings settings;
+    };
+    const setcase cases[] = {
+        {"A4 portrait, 20 mm cells", withside(layoutkind::a4portrait, 20)},
+        {"240 format in red, shifted", format240()},
+        {"portrait, bound on the left", portraitbound()},
+    };
+    for (const setcase& c : cases) {
+        const sheetset set = setfor(c.settings);
+        ASSERT_GE(set.size(), 2u) << c.name;
+        QTemporaryDir dir;
+        ASSERT_TRUE(exportset(set, filesystempath(dir.filePath(QStringLiteral("out.png"))),
+                              exportformat::png, 72))
+            << c.name;
+        QStringList names;
+        for (std::size_t i = 1; i <= set.size(); ++i) {
+            names << QStringLiteral("out-%1.png").arg(i);
+        }
+        QStringList written = QDir(dir.path()).entryList(QDir::Files);
+        std::sort(written.begin(), written.end());
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(written, names) << c.name;
+        for (std::size_t i = 0; i < set.size(); ++i) {
+            const outcome<std::vector<std::string>> alone =
+                setfiles(sheetset{set[i]}, exportformat::png, 72);
+            ASSERT_TRUE(alone) << c.name;
+            ASSERT_EQ(alone->size(), 1u) << c.name;
+            QFile file(dir.filePath(QStringLiteral("out-%1.png").arg(i + 1)));
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << c.name << " sheet " << i + 1;
+            EXPECT_TRUE(file.readAll().toStdString() == alone->front())
+                << c.name << " sheet " << i + 1;
+        }
+    }
 }
 
 // One PDF for a set; one SVG or PNG a sheet, numbered when there are several. A path that will

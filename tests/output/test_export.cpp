@@ -3,6 +3,7 @@
 #include "output/fonts.h"
 #include "output/outputcommands.h"
 #include "output/paintersurface.h"
+#include "output/pngfile.h"
 #include "output/sheetexport.h"
 #include "words/english.h"
 #include "words/japanese.h"
@@ -138,6 +139,70 @@ TEST(exportsheet, png) {
     // Inside a cell is paper.
     EXPECT_EQ(image.pixelColor(static_cast<int>(38.5 * px), static_cast<int>(36 * px)),
               QColor(Qt::white));
+}
+
+// Whatever form the writer picks, a PNG reads back as the very pixels and resolution it was
+// given: greyscale exactly when every pixel is a grey, rows repeated or not, and a stream longer
+// than zlib's output buffer.
+TEST(pngfile, samepixels) {
+    struct picturecase {
+        const char* name;
+        QImage picture;
+        int colourtype; // 0 greyscale, 2 colour
+    };
+    const auto paper = [](int width, int height) {
+        QImage picture(width, height, QImage::Format_RGB32);
+        picture.fill(Qt::white);
+        picture.setDotsPerMeterX(7874); // 200 dpi
+        picture.setDotsPerMeterY(7874);
+        return picture;
+    };
+    QImage blank = paper(7, 5);
+    QImage greyrule = paper(9, 6);
+    for (int y = 0; y < 6; ++y) {
+        greyrule.setPixel(3, y, qRgb(128, 128, 128));
+    }
+    greyrule.setPixel(0, 2, qRgb(0, 0, 0));
+    greyrule.setPixel(8, 2, qRgb(0, 0, 0));
+    QImage redatlast = paper(9, 6);
+    redatlast.setPixel(8, 5, qRgb(255, 0, 0));
+    QImage lastdiffers = paper(5, 5);
+    lastdiffers.fill(qRgb(20, 40, 200));
+    lastdiffers.setPixel(4, 4, qRgb(20, 40, 201));
+    lastdiffers.setDotsPerMeterX(11811); // 300 dpi across, 200 down
+    QImage noise = paper(600, 400);
+    std::uint32_t seed = 12345;
+    for (int y = 0; y < noise.height(); ++y) {
+        for (int x = 0; x < noise.width(); ++x) {
+            seed = seed * 1664525 + 1013904223;
+            noise.setPixel(x, y, 0xff000000 | (seed >> 8));
+        }
+    }
+    QImage argb = paper(4, 3).convertToFormat(QImage::Format_ARGB32);
+    argb.setPixel(1, 1, qRgb(50, 50, 50));
+    const picturecase cases[] = {
+        {"blank paper", blank, 0},
+        {"a grey rule, black at both ends of a row", greyrule, 0},
+        {"red only at the last pixel", redatlast, 2},
+        {"the last row differs only at its end", lastdiffers, 2},
+        {"noise past zlib's buffer", noise, 2},
+        {"an opaque picture with alpha", argb, 0},
+    };
+    for (const picturecase& c : cases) {
+        const std::string png = pngfile(c.picture);
+        ASSERT_GT(png.size(), 26u) << c.name;
+        EXPECT_EQ(png.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8)) << c.name;
+        EXPECT_EQ(png[24], 8) << c.name; // bits a sample
+        EXPECT_EQ(png[25], c.colourtype) << c.name;
+        const QImage back = QImage::fromData(QByteArray::fromStdString(png), "PNG");
+        ASSERT_FALSE(back.isNull()) << c.name;
+        EXPECT_EQ(back.convertToFormat(QImage::Format_RGB32),
+                  c.picture.convertToFormat(QImage::Format_RGB32))
+            << c.name;
+        EXPECT_EQ(back.dotsPerMeterX(), c.picture.dotsPerMeterX()) << c.name;
+        EXPECT_EQ(back.dotsPerMeterY(), c.picture.dotsPerMeterY()) << c.name;
+    }
+    EXPECT_TRUE(pngfile(QImage()).empty());
 }
 
 TEST(exportsheet, formatsbyextension) {
