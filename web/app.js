@@ -696,11 +696,12 @@
         sheets.dataset.stale = String(stale.size);
     }
 
-    // The sheets out of view, after the ones in view: several from each run of the core (one
-    // typesetting of the text), put in a few at a time, leaving room for the next key press
-    // between them. A key press in the meantime starts over from the new text.
+    // The sheets out of view, after the ones in view, once typing pauses for a quarter of a
+    // second: several from each run of the core (one typesetting of the text), put in a few at a
+    // time, leaving room for the next key press between them. A key press in the meantime starts
+    // over from the new text. Printing draws them all first.
     let aftersheets = null; // {request, made, last}: the run that draws them, up to sheet last
-    function catchupsoon(delay = 40) {
+    function catchupsoon(delay = 250) {
         clearTimeout(catchup);
         // The mark says at once what is still to come, so that nothing reads an old "0".
         markstale();
