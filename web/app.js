@@ -207,7 +207,11 @@
         for (const key of pupiltexts) q.delete(key);
         // Numbers that follow the writing start the next visit following it again.
         if (!numberedbyhand) q.delete('numbered');
-        if (q.toString() === storedsettings()) return;
+        if (q.toString() === storedsettings()) {
+            // Kept already: a warning that they could not be is out of date.
+            masuwakuwithdraw(storagefull('用紙の設定'));
+            return;
+        }
         try {
             localStorage.setItem(storekey, q.toString());
             masuwakuwithdraw(storagefull('用紙の設定'));
@@ -432,7 +436,8 @@
 
     const problemwords = {
         badvalue: (made) => made.said,
-        nogrid: () => 'この用紙には本文を書くマスがありません',
+        // The core's words where it gives its own (a sheet it could not draw, and why).
+        nogrid: (made) => made.said || 'この用紙には本文を書くマスがありません',
     };
 
     // The sheets: the core's SVG of each, the ones in view drawn at once and the others after
@@ -884,6 +889,8 @@
                 link.href = 'fonts/faces.css';
                 link.onload = link.onerror = () => done();
                 document.head.appendChild(link);
+                // A server that never answers holds nothing up: the Mincho draws meanwhile.
+                setTimeout(done, 5000);
             });
         }
         return schoolfaces;

@@ -15,6 +15,8 @@ const twocolumns = '1,青木,太郎\r\n2,井上,花子\r\n3,上田,次郎\r\n4,�
 // What each sheet writes on its name line, sheet by sheet, once all count sheets are drawn.
 async function sheetnames(page, count) {
     await page.waitForFunction((n) => document.querySelectorAll('#sheets > svg').length === n, {}, count);
+    // Every sheet drawn from the text as it stands, those out of view included.
+    await page.waitForSelector('#sheets[data-stale="0"]');
     await page.waitForFunction(() => Array.from(document.querySelectorAll('#sheets > svg'))
         .every((svg) => svg.querySelector('text[data-line="2"]') !== null));
     return page.$$eval('#sheets > svg', (all) => all.map((svg) =>
