@@ -6,6 +6,7 @@
 #include "sheets/correction.h"
 #include "sheets/sheetgeometry.h"
 #include "sheets/svgsurface.h"
+#include "svgtags.h"
 #include "words/japanese.h"
 
 #include <gtest/gtest.h>
@@ -184,25 +185,16 @@ TEST(correction, text) {
 
 namespace {
 
-std::map<std::string, std::string> attributes(const std::string& tag) {
-    static const std::regex attr(R"re(([\w:-]+)="([^"]*)")re");
-    std::map<std::string, std::string> out;
-    for (auto it = std::sregex_iterator(tag.begin(), tag.end(), attr); it != std::sregex_iterator();
-         ++it) {
-        out[(*it)[1]] = (*it)[2];
-    }
-    return out;
-}
-
 // Every element naming a measured figure, with its attributes.
 std::vector<std::map<std::string, std::string>> measured(const std::string& svg) {
-    static const std::regex tag(R"re(<(rect|line|path)\b([^>]*data-measure[^>]*)/>)re");
     std::vector<std::map<std::string, std::string>> out;
-    for (auto it = std::sregex_iterator(svg.begin(), svg.end(), tag); it != std::sregex_iterator();
-         ++it) {
-        auto a = attributes((*it)[2]);
-        a["element"] = (*it)[1];
-        out.push_back(a);
+    for (const masuwaku::testing::svgtag& t : masuwaku::testing::svgtags(svg)) {
+        if (!t.closing && (t.name == "rect" || t.name == "line" || t.name == "path") &&
+            t.attrs.contains("data-measure")) {
+            auto a = t.attrs;
+            a["element"] = t.name;
+            out.push_back(a);
+        }
     }
     return out;
 }

@@ -6,6 +6,7 @@
 #include "sheets/glyphplacement.h"
 #include "sheets/sheetgeometry.h"
 #include "sheets/svgsurface.h"
+#include "svgtags.h"
 
 #include <gtest/gtest.h>
 
@@ -25,41 +26,31 @@ struct element {
     std::string content;
 };
 
-std::map<std::string, std::string> attributes(const std::string& tag) {
-    static const std::regex attr(R"re(([\w:-]+)="([^"]*)")re");
-    std::map<std::string, std::string> out;
-    for (auto it = std::sregex_iterator(tag.begin(), tag.end(), attr); it != std::sregex_iterator();
-         ++it) {
-        out[(*it)[1]] = (*it)[2];
-    }
-    return out;
-}
-
 std::vector<element> elements(const std::string& svg) {
-    static const std::regex token(
-        R"re(<(/?)(g|line|path|text|svg)\b([^>]*)>(?:([^<]*)</text>)?)re");
     static const std::regex subpath(
         R"re(M([-\d.e]+) ([-\d.e]+)(?:H([-\d.e]+)|V([-\d.e]+)|L([-\d.e]+) ([-\d.e]+)))re");
     std::vector<element> out;
     std::vector<std::map<std::string, std::string>> groups;
-    for (auto it = std::sregex_iterator(svg.begin(), svg.end(), token);
-         it != std::sregex_iterator(); ++it) {
-        const std::string name = (*it)[2];
-        if ((*it)[1] == "/") {
+    for (const svgtag& t : svgtags(svg)) {
+        const std::string& name = t.name;
+        if (t.closing) {
             if (name == "g") {
                 groups.pop_back();
             }
             continue;
         }
         if (name == "g") {
-            groups.push_back(attributes((*it)[3]));
+            groups.push_back(t.attrs);
             continue;
         }
-        element e{name, {}, (*it)[4]};
+        if (name != "line" && name != "path" && name != "text" && name != "svg") {
+            continue;
+        }
+        element e{name, {}, t.text};
         for (const auto& g : groups) {
             e.attrs.insert(g.begin(), g.end());
         }
-        for (const auto& [k, v] : attributes((*it)[3])) {
+        for (const auto& [k, v] : t.attrs) {
             e.attrs[k] = v;
         }
         if (name != "path" || e.attrs.contains("data-measure")) {
